@@ -1,0 +1,27 @@
+// Raw data correction: the measured pattern to the corrected intensity on an
+// equidistant Q grid, stored as curve (0, 3).
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+struct DrArgs {
+    double lambda = 0.0;     // wavelength, Angstrom
+    double mu_sample = 0.0;  // sample absorption mu*t (mu*R for a capillary)
+    double mu_cell = 0.0;    // substrate/cell absorption
+    double dead_time = 0.0;  // detector dead time, s
+    int geometry = 1;        // 1 reflection, 2 transmission, 3 capillary
+    int polarisation = 1;    // 1 in-house/circular, 2 synchrotron/linear
+    int data_type = 1;       // 1 abscissa 2theta in degrees, 2 abscissa Q
+    int compton = 1;         // Compton choice, written to the trace only
+    int smoothing = 0;       // 1 slight, 2 moderate, 3 heavy, anything else none
+    int mode = 0;            // 0 none, 1 background, 2 substrate/cell, 3 both
+    std::vector<double> x, intensity;  // raw data (the last point is not used)
+    std::vector<double> background;    // ordinates, used in modes 1 and 3
+    std::vector<double> cell;          // ordinates, used in modes 2 and 3
+    std::ostream* trace = nullptr;     // diagnostic trace; nullptr discards it
+};
+
+// Returns 1 and stores the result with save_curve, or 0 after a three-line
+// error, storing nothing.
+int dr(const DrArgs& args);

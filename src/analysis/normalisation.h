@@ -1,0 +1,24 @@
+// S(Q) normalisation: corrected intensity to Q[S(Q)-1] (curve (1, 1)) and S(Q)
+// (curve (1, 2)), reporting the normalisation constant through displaync.
+#pragma once
+
+#include <array>
+#include <vector>
+
+// One species as the project keeps it: Z, concentration, f', f'', a1..a5,
+// b1..b5, c.
+using SpeciesParams = std::array<double, 15>;
+
+struct NmArgs {
+    std::vector<SpeciesParams> species;  // 1 to 10
+    std::vector<double> q, intensity;
+    double lambda = 0.0;
+    int compton = 1;        // 1 all in (subtracted), 2 all out
+    double q_limit = 0.0;   // start of the high-angle range
+    int recoil = 1;         // 1, 2, 3: Breit-Dirac exponent 1, 4, 0.5
+    int method = 0;         // 0 high angle, 1 trial and error
+    double k_user = 0.0;    // constant for the trial and error method
+    double additive = 0.0;  // added to every intensity
+};
+
+int nm(const NmArgs& args);
