@@ -89,17 +89,17 @@ void draw_logo(cairo_t* cr, int w, int h) {
 
     set_colour(cr, kBlue);
     cairo_set_line_width(cr, 3);
-    plot(cr, 30, 110, w - 60, 110, structure_factor);
+    plot(cr, 30, 100, w - 60, 92, structure_factor);
     cairo_stroke(cr);
     set_colour(cr, kOrange);
     cairo_set_line_width(cr, 2.5);
-    plot(cr, 30, 110, w - 60, 110, pair_distribution);
+    plot(cr, 30, 100, w - 60, 92, pair_distribution);
     cairo_stroke(cr);
 
     set_colour(cr, kNavy);
     text_centred(cr, "QUOL", w / 2.0, 62, 64, true);
     set_colour(cr, kGrey);
-    text_centred(cr, "X-ray diffraction of amorphous materials", w / 2.0, h - 24, 15, false);
+    text_centred(cr, "X-ray diffraction of amorphous materials", w / 2.0, h - 20, 15, false);
 }
 
 void draw_badge(cairo_t* cr, int w, int h, const char* text, Rgb colour) {
