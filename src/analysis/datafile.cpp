@@ -12,7 +12,8 @@ namespace {
 
 // Longest part of a line that is kept for parsing. The two numbers of a point
 // sit at the start of a line, so a longer line is cut and the rest skipped
-// unread; a single line of a huge file then cannot exhaust the memory.
+// without being kept; a single line of a huge file then cannot exhaust the
+// memory.
 constexpr std::size_t kKeptLineLength = 1 << 16;
 // Marks the cut of a long line: it is neither a digit nor a separator, so a
 // number running into the cut, or a line that might go on with more numbers,
@@ -22,6 +23,8 @@ constexpr char kCutMark = '\0';
 // Hands out the lines of a stream one at a time, without the line end ("\n"
 // or "\r\n").
 class LineReader {
+    using Traits = std::streambuf::traits_type;
+
 public:
     explicit LineReader(std::streambuf& buffer) : buffer_(buffer) {}
 
@@ -30,8 +33,8 @@ public:
         if (cut_) skip_rest();
         line.clear();
         int c = buffer_.sbumpc();
-        if (c == EOF) return false;
-        for (; c != EOF && c != '\n'; c = buffer_.sbumpc()) {
+        if (c == Traits::eof()) return false;
+        for (; c != Traits::eof() && c != '\n'; c = buffer_.sbumpc()) {
             if (line.size() == kKeptLineLength) {
                 line.push_back(kCutMark);
                 cut_ = true;
@@ -46,7 +49,7 @@ public:
 private:
     void skip_rest() {
         int c = buffer_.sbumpc();
-        while (c != EOF && c != '\n') c = buffer_.sbumpc();
+        while (c != Traits::eof() && c != '\n') c = buffer_.sbumpc();
         cut_ = false;
     }
 
@@ -70,73 +73,86 @@ std::size_t skip_digits(const std::string& s, std::size_t p) {
     return p;
 }
 
-// The power of ten of the first digit other than 0 in the mantissa
-// [begin, end), before the exponent is applied (only asked of a mantissa that
-// holds such a digit).
-long leading_power(const std::string& s, std::size_t begin, std::size_t end) {
-    std::size_t point = end;
-    for (std::size_t p = begin; p < end; ++p)
-        if (s[p] == '.') point = p;
-    for (std::size_t p = begin; p < end; ++p) {
-        if (s[p] == '.' || s[p] == '0') continue;
-        return p < point ? static_cast<long>(point - p) - 1 : -static_cast<long>(p - point);
-    }
-    return 0;
-}
-
-// The exponent digits [begin, end) with their sign, held within a range that
-// cannot overflow (any value beyond it is far outside a double).
-long exponent_value(const std::string& s, std::size_t begin, std::size_t end) {
+// Where the parts of a number sit in its line: the mantissa (digits with an
+// optional point) and the exponent (sign and digits after the letter; empty,
+// at the mantissa's end, when there is none).
+struct NumberText {
     bool negative = false;
-    if (s[begin] == '+' || s[begin] == '-') negative = s[begin++] == '-';
-    long value = 0;
-    for (std::size_t p = begin; p < end && value < 100000; ++p) value = value * 10 + (s[p] - '0');
-    return negative ? -value : value;
-}
+    std::size_t mantissa = 0, mantissa_end = 0, exponent = 0, end = 0;
+    bool has_exponent() const { return exponent != mantissa_end; }
+};
 
-// Reads the number that starts at `pos` and ends at a separator or the end of
+// Finds the number that starts at `pos` and ends at a separator or the end of
 // the line: an optional sign, digits with an optional fraction, and an optional
-// exponent introduced by E or D in either case. Advances `pos` past it. A
-// number too large for a double is not a number; one too small reads as 0.
-bool read_number(const std::string& s, std::size_t& pos, double& value) {
+// exponent introduced by E or D in either case.
+bool scan_number(const std::string& s, std::size_t pos, NumberText& t) {
     std::size_t p = pos;
-    const bool negative = p < s.size() && s[p] == '-';
+    t.negative = p < s.size() && s[p] == '-';
     if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
-    const std::size_t mantissa = p;
+    t.mantissa = p;
     p = skip_digits(s, p);
-    std::size_t digits = p - mantissa;
+    std::size_t digits = p - t.mantissa;
     if (p < s.size() && s[p] == '.') {
         const std::size_t fraction = ++p;
         p = skip_digits(s, p);
         digits += p - fraction;
     }
     if (digits == 0) return false;
-    const std::size_t mantissa_end = p;
-    std::size_t exponent = p;
+    t.mantissa_end = t.exponent = p;
     if (p < s.size() && (s[p] == 'e' || s[p] == 'E' || s[p] == 'd' || s[p] == 'D')) {
-        exponent = ++p;
+        t.exponent = ++p;
         if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
         const std::size_t first = p;
         p = skip_digits(s, p);
         if (p == first) return false;
     }
-    if (!ends_number(s, p)) return false;
+    t.end = p;
+    return ends_number(s, p);
+}
 
+// The power of ten of the first digit other than 0 in the mantissa, exponent
+// included (only asked of a number with such a digit). The exponent is held
+// within a range that cannot overflow; beyond it any value is far outside a
+// double anyway.
+long leading_power(const std::string& s, const NumberText& t) {
+    long power = 0;
+    if (t.has_exponent()) {
+        std::size_t p = t.exponent;
+        const bool negative = s[p] == '-';
+        if (s[p] == '+' || s[p] == '-') ++p;
+        for (; p < t.end && power < 100000; ++p) power = power * 10 + (s[p] - '0');
+        if (negative) power = -power;
+    }
+    std::size_t point = t.mantissa_end;
+    for (std::size_t p = t.mantissa; p < t.mantissa_end; ++p)
+        if (s[p] == '.') point = p;
+    for (std::size_t p = t.mantissa; p < t.mantissa_end; ++p) {
+        if (s[p] == '.' || s[p] == '0') continue;
+        return power + (p < point ? static_cast<long>(point - p) - 1 : -static_cast<long>(p - point));
+    }
+    return power;
+}
+
+// The value of a scanned number. A number too large for a double is not a
+// number; one too small reads as 0.
+bool convert(const std::string& s, const NumberText& t, double& value) {
     // The standard conversion is locale independent but wants no "+" and
     // knows only the letter E.
-    std::string text = negative ? "-" : "";
-    text.append(s, mantissa, mantissa_end - mantissa);
-    if (exponent != mantissa_end) text.append("e").append(s, exponent, p - exponent);
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range) {
-        const long power = leading_power(s, mantissa, mantissa_end) +
-                           (exponent != mantissa_end ? exponent_value(s, exponent, p) : 0);
-        if (power > 0) return false;  // overflow
-        value = negative ? -0.0 : 0.0;
-    } else if (error != std::errc() || end != text.data() + text.size()) {
-        return false;
-    }
-    pos = p;
+    std::string text = t.negative ? "-" : "";
+    text.append(s, t.mantissa, t.mantissa_end - t.mantissa);
+    if (t.has_exponent()) text.append("e").append(s, t.exponent, t.end - t.exponent);
+    const std::errc error = std::from_chars(text.data(), text.data() + text.size(), value).ec;
+    if (error != std::errc::result_out_of_range) return true;
+    if (leading_power(s, t) > 0) return false;
+    value = t.negative ? -0.0 : 0.0;
+    return true;
+}
+
+// Reads the number at `pos` and advances `pos` past it.
+bool read_number(const std::string& s, std::size_t& pos, double& value) {
+    NumberText t;
+    if (!scan_number(s, pos, t) || !convert(s, t, value)) return false;
+    pos = t.end;
     return true;
 }
 
