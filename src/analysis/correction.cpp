@@ -158,8 +158,10 @@ bool allocate(std::vector<double>& v, int size, const char* table) {
 }
 
 // The equidistant grid: the first Q step rounded to 0.001 1/Angstrom, both Q
-// values taken in single precision first; the grid runs from the first Q to
-// the step nearest the last Q. Refuses a grid that cannot be built.
+// values taken in single precision first; as many points as there are steps
+// from 0 to the last Q, plus one, starting at the first Q (so a grid whose
+// first Q is not 0 runs that far beyond the last Q). Refuses a grid that
+// cannot be built.
 bool grid_size(const std::vector<double>& q, double& dq, int& points) {
     const double thousandths =
         1000.0 * static_cast<float>(q[1]) - 1000.0 * static_cast<float>(q[0]);
