@@ -7,6 +7,7 @@
 #include "shell/ref.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 struct rgba {
@@ -39,7 +40,11 @@ inline void pixel_axes(curve& c) {
 struct image {
     SurfaceRef surface;
 
+    // The pixel at (x, y); a position outside the image reads as {-1, ...}.
     rgba at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(surface) ||
+            y >= cairo_image_surface_get_height(surface))
+            return {-1, -1, -1, -1};
         const unsigned char* row =
             cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
         std::uint32_t p = 0;
@@ -58,6 +63,25 @@ struct image {
     bool reddish(int x, int y) const {
         const rgba p = at(x, y);
         return p.r > 200 && p.g < 150 && p.b < 150;
+    }
+    // Whether some pixel of the box x0..x1, y0..y1 (inclusive) satisfies f.
+    template <typename F>
+    bool any(int x0, int y0, int x1, int y1, F f) const {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (f(at(x, y))) return true;
+        return false;
+    }
+    // A pixel of the 3 x 3 box around (x, y) is red or a strong red tint
+    // (a thin line covers a pixel only in part).
+    bool red_near(int x, int y) const {
+        return any(x - 1, y - 1, x + 1, y + 1, [](const rgba& p) {
+            return p.r > 240 && p.g < 170 && std::abs(p.g - p.b) <= 2;
+        });
+    }
+    bool white_box(int x0, int y0, int x1, int y1) const {
+        return !any(x0, y0, x1, y1,
+                    [](const rgba& p) { return p.r != 255 || p.g != 255 || p.b != 255; });
     }
 };
 
