@@ -19,9 +19,9 @@ struct Scattering {
     std::vector<double> compton;  // incoherent scattering times the recoil factor
 };
 
-std::string number_line(const char* format, double value) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, format, value);
+std::string limit_line(double q_limit, double q_max) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "Integration limit: %f  largest Q: %f", q_limit, q_max);
     return buf;
 }
 
@@ -117,7 +117,7 @@ int nm(const NmArgs& a) {
         while (i0 < n && !(a.q[i0] >= a.q_limit)) ++i0;
         if (i0 == n) {
             cb.show_error_("No data point at or above the integration limit",
-                           "Subroutine: nm ", number_line("Integration limit: %f", a.q_limit));
+                           "Subroutine: nm ", limit_line(a.q_limit, a.q.back()));
             return 0;
         }
         double coherent = 0.0, measured = 0.0;

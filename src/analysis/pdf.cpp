@@ -52,52 +52,64 @@ void pair_distribution(const std::vector<double>& r, const std::vector<double>& 
         g[j] = 1.0f + static_cast<float>(big_g[j]) / (four_pi_rho * static_cast<float>(r[j]));
 }
 
-}  // namespace
-
-int cd(const CdArgs& a) {
+// Refuses, with a three-line error, input that leaves nothing to compute.
+bool usable(const CdArgs& a, long double points, long double fit_points) {
     CoreCallbacks& cb = core_callbacks();
-    const std::size_t n = a.q.size();
-    if (n < 2 || a.f.size() != n) {
+    if (a.q.size() < 2 || a.f.size() != a.q.size()) {
         cb.show_error_("At least two points of Q[S(Q)-1] are needed", kSubroutine,
-                       "Points: " + std::to_string(n));
-        return 0;
+                       "Points: " + std::to_string(a.q.size()));
+        return false;
     }
     if (!(a.rmax > 0.0 && a.dr > 0.0)) {
         cb.show_error_("Rmax and the distance step must be > 0.0", kSubroutine,
                        distance_line(a.rmax, a.dr));
-        return 0;
+        return false;
     }
-    const long double points = truncated_quotient(a.rmax, a.dr);
-    const long double fit_last = truncated_quotient(1.0, a.dr);
-    // The density fit takes (r_j, G(r_j)) for j = 0..m, within the computed distances.
-    if (!(std::min(fit_last + 1.0L, points) >= 2.0L)) {
+    if (!(std::min(fit_points, points) >= 2.0L)) {
         cb.show_error_("Rmax must hold at least two distances for the density fit", kSubroutine,
                        distance_line(a.rmax, a.dr));
-        return 0;
+        return false;
     }
-    const long double used = static_cast<long double>(n - 1);  // the last point is not used
-    std::vector<double> g, big_g, r, damped, scratch;
-    if (!obtain(g, points, "B") || !obtain(big_g, points, "C") || !obtain(r, points, "D") ||
-        !obtain(damped, used, "W") || !obtain(scratch, used, "W"))
-        return 0;
-    const std::size_t count = r.size();
+    return true;
+}
 
-    for (std::size_t j = 0; j < count; ++j) r[j] = static_cast<double>(j) * a.dr;
-    const double dq = a.q[1] - a.q[0];
-    for (std::size_t i = 0; i + 1 < n; ++i)
+// G(r_j) = (2 / pi) dQ sum_i exp(-B Q_i^2) F_i sin(r_j Q_i) over all input
+// points but the last, with dQ the first step; G(r_0) stays 0.
+void transform(const CdArgs& a, const std::vector<double>& r, std::vector<double>& big_g,
+               std::vector<double>& damped, std::vector<double>& scratch) {
+    const std::size_t used = damped.size();
+    for (std::size_t i = 0; i < used; ++i)
         damped[i] = std::exp(-a.damping * a.q[i] * a.q[i]) * a.f[i];
-    sine_sums(a.q.data(), damped.data(), n - 1, dq, r.data() + 1, count - 1, big_g.data() + 1,
+    const double dq = a.q[1] - a.q[0];
+    sine_sums(a.q.data(), damped.data(), used, dq, r.data() + 1, r.size() - 1, big_g.data() + 1,
               scratch.data());
     const double factor = 2.0 / kPiF * dq;
-    for (std::size_t j = 1; j < count; ++j) big_g[j] *= factor;
+    for (std::size_t j = 1; j < r.size(); ++j) big_g[j] *= factor;
+}
 
-    const int fit_points = static_cast<int>(std::min(fit_last + 1.0L, points));
-    const LineFit line = linfit(r.data(), big_g.data(), fit_points);
+}  // namespace
+
+int cd(const CdArgs& a) {
+    const long double points = truncated_quotient(a.rmax, a.dr);
+    // The density fit takes (r_j, G(r_j)) for j = 0..m, m = trunc(1 / dr),
+    // within the computed distances.
+    const long double fit_points = std::min(truncated_quotient(1.0, a.dr) + 1.0L, points);
+    if (!usable(a, points, fit_points)) return 0;
+    const long double used = static_cast<long double>(a.q.size() - 1);  // the last point is not used
+    std::vector<double> g, big_g, r, damped, scratch;
+    if (!obtain(g, points, "B") || !obtain(big_g, points, "C") || !obtain(r, points, "D") ||
+        !obtain(damped, used, "W") || !obtain(scratch, used, "E"))
+        return 0;
+    for (std::size_t j = 0; j < r.size(); ++j) r[j] = static_cast<double>(j) * a.dr;
+    transform(a, r, big_g, damped, scratch);
+
+    const LineFit line = linfit(r.data(), big_g.data(), static_cast<int>(fit_points));
     const float rho_slope = -static_cast<float>(line.b) / static_cast<float>(kFourPi);
     const bool from_slope = a.density_choice == 1;
     const float rho = from_slope ? rho_slope : static_cast<float>(a.rho_exp);
 
-    const int stored = static_cast<int>(count);
+    CoreCallbacks& cb = core_callbacks();
+    const int stored = static_cast<int>(r.size());
     cb.save_curve(stored, r.data(), big_g.data(), 3, 1);
     if (rho == 0.0f) {
         cb.show_error_("g(r) cannot be computed with a number density of 0",
