@@ -84,13 +84,13 @@ TEST(Cd, RecoversKnownPairDistribution) {
     const RecordedCurve& big_g = run(model_input(), rec);
     ASSERT_EQ(big_g.x.size(), 999u);
     for (size_t j = 0; j < big_g.x.size(); ++j)
-        EXPECT_NEAR(big_g.y[j], model_big_g(big_g.x[j]), 0.02) << "r=" << big_g.x[j];
+        EXPECT_NEAR(big_g.y[j], model_big_g(big_g.x[j]), 0.006) << "r=" << big_g.x[j];
     ASSERT_EQ(rec.densities.size(), 1u);
-    EXPECT_NEAR(rec.densities[0], kRho0, 0.005 * kRho0);
+    EXPECT_NEAR(rec.densities[0], kRho0, 1e-3 * kRho0);
     const RecordedCurve& g = rec.curve(3, 3);
     for (const double r : {1.61, 2.0, 2.63, 4.0, 8.0}) {
         const size_t j = static_cast<size_t>(std::lround(r / 0.01));
-        EXPECT_NEAR(g.y[j], model_g(g.x[j]), 0.03) << "r=" << g.x[j];
+        EXPECT_NEAR(g.y[j], model_g(g.x[j]), 0.005) << "r=" << g.x[j];
     }
 }
 
