@@ -22,6 +22,7 @@ public:
 
     void save_curve(int n, const double* x, const double* y, int calculation, int curve) override {
         curves[{calculation, curve}] = {std::vector<double>(x, x + n), std::vector<double>(y, y + n)};
+        ++saves;
     }
     void show_error_(const std::string& l1, const std::string& l2, const std::string& l3) override {
         errors.push_back({l1, l2, l3});
@@ -32,7 +33,16 @@ public:
     const RecordedCurve& curve(int calculation, int id) const { return curves.at({calculation, id}); }
     bool has(int calculation, int id) const { return curves.count({calculation, id}) != 0; }
 
+    void clear() {
+        curves.clear();
+        errors.clear();
+        constants.clear();
+        densities.clear();
+        saves = 0;
+    }
+
     std::map<std::pair<int, int>, RecordedCurve> curves;
+    int saves = 0;  // calls of save_curve, a curve stored twice counting twice
     std::vector<std::vector<std::string>> errors;
     std::vector<double> constants, densities;
 };
