@@ -27,7 +27,7 @@ public:
     void displaydens(double density) override { ::displaydens(density); }
 };
 
-InterfaceCallbacks interface_callbacks;
+InterfaceCallbacks gui_callbacks;
 
 template <typename F>
 void connect(GtkWidget* w, const char* signal, F handler, int data) {
@@ -36,8 +36,10 @@ void connect(GtkWidget* w, const char* signal, F handler, int data) {
 
 }  // namespace
 
+CoreCallbacks& interface_callbacks() { return gui_callbacks; }
+
 void connect_toolboxes() {
-    set_core_callbacks(&interface_callbacks);
+    set_core_callbacks(&gui_callbacks);
     for (int i = 0; i < 6; ++i) {
         connect(ui.fbut[i], "released", on_datafile_set, i);
         connect(ui.fbut[i], "activate", on_datafile_set, i);

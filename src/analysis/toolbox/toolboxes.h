@@ -10,6 +10,10 @@
 // Where the data correction writes its diagnostic trace (standard output).
 extern std::ostream* calc_trace;
 
+class CoreCallbacks;
+// The interface's implementation of the core callbacks.
+CoreCallbacks& interface_callbacks();
+
 // Connects the signals of the tool box widgets that the program connects
 // itself, and installs the interface's side of the core callbacks.
 void connect_toolboxes();
