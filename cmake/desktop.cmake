@@ -96,7 +96,8 @@ if(QUOL_APP_SOURCES AND QUOL_GUI_TESTS)
   target_compile_definitions(quol_gui_tests PRIVATE
     QUOL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QUOL_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    QUOL_PROGRAM="$<TARGET_FILE:quol>")
+    QUOL_PROGRAM="$<TARGET_FILE:quol>"
+    QUOL_C_COMPILER_ID="${CMAKE_C_COMPILER_ID}")
   add_dependencies(quol_gui_tests quol quol_resources)
   find_program(XVFB_RUN xvfb-run REQUIRED)
   add_test(NAME gui COMMAND ${XVFB_RUN} -a $<TARGET_FILE:quol_gui_tests>)
