@@ -8,7 +8,9 @@
 #include "gui_fixture.h"
 #include "project/project.h"
 #include "project/workspace.h"
+#include "shell/cli.h"
 #include "shell/handlers.h"
+#include "shell/startup.h"
 #include "shell/paths.h"
 #include "shell/widgets.h"
 
@@ -149,6 +151,41 @@ TEST(Locale, TheToolkitLeavesTheNumericLocaleAtC) {
     // Under LC_ALL=fr_FR.UTF-8 (the second run of these tests) a toolkit that
     // set the locale would read and write numbers with a decimal comma.
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+}
+
+}  // namespace
+
+namespace {
+
+using StartUpFiles = GuiTest;
+
+TEST_F(StartUpFiles, AFileToOpenIsReportedAsNotAvailable) {
+    const char* args[] = {"quol", "-nqp", "/data/glass%d.nqp"};
+    open_command_line_file(classify_command_line(3, args));
+    ASSERT_EQ(seam_.messages.size(), 1u);
+    EXPECT_EQ(seam_.messages[0].type, MessageType::warning);
+    EXPECT_EQ(seam_.messages[0].text,
+              "Opening QUOL project files is not available in this version of QUOL:\n/data/glass%d.nqp");
+    EXPECT_EQ(nprojects(), 0);
+    const char* none[] = {"quol", "notes.txt"};
+    open_command_line_file(classify_command_line(2, none));
+    EXPECT_EQ(seam_.messages.size(), 1u);
+}
+
+TEST_F(StartUpFiles, AboutBoxNamesTheProgram) {
+    std::string name, version;
+    bool logo = false;
+    seam_.on_modal = [&](GtkDialog* d) {
+        GtkAboutDialog* a = GTK_ABOUT_DIALOG(d);
+        name = gtk_about_dialog_get_program_name(a);
+        version = gtk_about_dialog_get_version(a);
+        logo = gtk_about_dialog_get_logo(a) != nullptr;
+        return static_cast<int>(GTK_RESPONSE_CANCEL);
+    };
+    gtk_menu_item_activate(GTK_MENU_ITEM(widget("aboutitem")));
+    EXPECT_EQ(name, "QUOL");
+    EXPECT_EQ(version, "2.0");
+    EXPECT_TRUE(logo);
 }
 
 }  // namespace
