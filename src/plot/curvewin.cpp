@@ -1,15 +1,20 @@
 #include "plot/curvewin.h"
 
+#include "plot/imgexport.h"
+#include "plot/pointer.h"
 #include "plot/registry.h"
+#include "plot/writecurve.h"
 #include "project/project.h"
+#include "shell/menuitems.h"
+#include "shell/paths.h"
 #include "shell/ref.h"
+#include "shell/widgets.h"
 
 namespace {
 
-curve* curve_of(const curve_triple* id) {
-    const int p = proj_by_id(id->p);
-    return curve_exists(p, id->r, id->c) ? &proj[p].curves[id->r][id->c] : nullptr;
-}
+// Default size of a new window, before it takes the curve's plot size.
+constexpr int kDefaultWidth = 840;
+constexpr int kDefaultHeight = 677;
 
 gboolean to_show(GtkWidget* area, GdkEventExpose*, gpointer data) {
     const auto* id = static_cast<const curve_triple*>(data);
@@ -17,58 +22,152 @@ gboolean to_show(GtkWidget* area, GdkEventExpose*, gpointer data) {
     if (!c) return TRUE;
     activer = id->r;
     activec = id->c;
-    GtkAllocation a;
-    gtk_widget_get_allocation(area, &a);
-    const int resol[2] = {a.width, a.height};
-    CairoRef cr(gdk_cairo_create(gtk_widget_get_window(area)));
-    show_curve(cr, resol, 1.0, *c, sources_of(proj_by_id(id->p)));
-    return TRUE;
-}
-
-// Closing the window unticks the curve's button, which hides it.
-gboolean to_hide_curve(GtkWidget* window, GdkEvent*, gpointer data) {
-    curve* c = curve_of(static_cast<const curve_triple*>(data));
-    if (c && c->button)
-        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c->button), FALSE);
-    else
-        gtk_widget_hide(window);
-    return TRUE;
-}
-
-GtkWidget* create_curve(curve_triple* id, curve& c) {
     const int p = proj_by_id(id->p);
-    activer = id->r;
-    activec = id->c;
-    GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(w), (proj[p].name + " - " + c.name).c_str());
-    gtk_window_set_default_size(GTK_WINDOW(w), c.wsize[0], c.wsize[1]);
-    c.plot = gtk_drawing_area_new();
-    gtk_container_add(GTK_CONTAINER(w), c.plot);
     allocextra(0, p, id->r, id->c);
-    c.mouse.id = id;
+    read_plot_size(*c);
+    CairoRef cr(gdk_cairo_create(gtk_widget_get_window(area)));
+    show_curve(cr, c->wsize, 1.0, *c, sources_of(p));
+    return TRUE;
+}
+
+// The window manager's close request hides the window; it is kept for the
+// next showing.
+gboolean to_hide_curve(GtkWidget*, GdkEvent*, gpointer triple) {
+    hide_curve(nullptr, triple);
+    return TRUE;
+}
+
+GtkWidget* menu_of(GtkWidget* bar, const char* title) {
+    GtkWidget* item = gtk_menu_item_new_with_mnemonic(title);
+    GtkWidget* menu = gtk_menu_new();
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
+    gtk_menu_shell_append(GTK_MENU_SHELL(bar), item);
+    return menu;
+}
+
+// "_Data" and "_Curve". Editing the curve is not offered by this window: its
+// item is shown but not sensitive.
+GtkWidget* menu_bar(curve_triple* id) {
+    GtkWidget* bar = gtk_menu_bar_new();
+    GtkWidget* data = menu_of(bar, "_Data");
+    append(data, labelled("_Save data", GTK_STOCK_SAVE_AS), G_CALLBACK(write_curve), id);
+    GtkWidget* sep = gtk_separator_menu_item_new();
+    gtk_widget_set_sensitive(sep, FALSE);
+    append(data, sep);
+    append(data, labelled("_Close", GTK_STOCK_CLOSE), G_CALLBACK(hide_curve), id);
+    GtkWidget* cmenu = menu_of(bar, "_Curve");
+    append(cmenu, unavailable(with_icon_file("E_dit curve", PACKAGE_EDIT)));
+    append(cmenu, with_icon_file("_Export image", PACKAGE_PNG), G_CALLBACK(save_image), id);
+    return bar;
+}
+
+GtkWidget* menu_row(curve& c, curve_triple* id) {
+    GtkWidget* row = gtk_hbox_new(FALSE, 0);
+    gtk_widget_set_size_request(row, -1, kMenuRowHeight);
+    gtk_box_pack_start(GTK_BOX(row), menu_bar(id), TRUE, TRUE, 0);
+    c.pos_label = gtk_label_new(" ");
+    gtk_misc_set_alignment(GTK_MISC(c.pos_label), 1.0, 0.5);
+    gtk_box_pack_start(GTK_BOX(row), c.pos_label, FALSE, FALSE, 0);
+    return row;
+}
+
+// The plot area inside an event box that receives the pointer's buttons and
+// motion, and the menu key.
+GtkWidget* plot_area(curve& c, curve_triple* id) {
+    GtkWidget* events = gtk_event_box_new();
+    gtk_widget_add_events(events, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
+                                      GDK_BUTTON_RELEASE_MASK);
+    gtk_widget_set_can_focus(events, TRUE);
+    c.plot = gtk_drawing_area_new();
+    gtk_container_add(GTK_CONTAINER(events), c.plot);
     g_signal_connect(c.plot, "expose-event", G_CALLBACK(to_show), id);
-    g_signal_connect(w, "delete-event", G_CALLBACK(to_hide_curve), id);
-    return w;
+    g_signal_connect(events, "motion-notify-event", G_CALLBACK(on_motion_notify_event), id);
+    g_signal_connect(events, "button-press-event", G_CALLBACK(on_button_event), id);
+    g_signal_connect(events, "button-release-event", G_CALLBACK(on_button_event), id);
+    g_signal_connect(events, "popup-menu", G_CALLBACK(view_cpopup), id);
+    return events;
 }
 
 }  // namespace
+
+curve* curve_of(const curve_triple* id) {
+    if (!id) return nullptr;
+    const int p = proj_by_id(id->p);
+    return curve_exists(p, id->r, id->c) ? &proj[p].curves[id->r][id->c] : nullptr;
+}
+
+GtkWidget* create_cwin(int p, int r, int c) {
+    GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(w), (proj[p].name + " - " + proj[p].curves[r][c].name).c_str());
+    if (ui.THEQUOL) gtk_window_set_icon(GTK_WINDOW(w), ui.THEQUOL);
+    gtk_window_set_resizable(GTK_WINDOW(w), TRUE);
+    GtkAccelGroup* accels = gtk_accel_group_new();
+    gtk_window_add_accel_group(GTK_WINDOW(w), accels);
+    g_object_unref(accels);  // the window holds it
+    return w;
+}
+
+GtkWidget* create_curve(curve_triple* id) {
+    curve* c = curve_of(id);
+    if (!c) return nullptr;
+    const int p = proj_by_id(id->p);
+    activer = id->r;
+    activec = id->c;
+    GtkWidget* w = create_cwin(p, id->r, id->c);
+    gtk_window_set_default_size(GTK_WINDOW(w), kDefaultWidth, kDefaultHeight);
+    gtk_window_resize(GTK_WINDOW(w), c->wsize[0], c->wsize[1] + kMenuRowHeight);
+    gtk_widget_set_double_buffered(w, TRUE);
+    GtkWidget* box = gtk_vbox_new(FALSE, 0);
+    gtk_container_add(GTK_CONTAINER(w), box);
+    gtk_box_pack_start(GTK_BOX(box), menu_row(*c, id), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), plot_area(*c, id), TRUE, TRUE, 0);
+    c->data_table = nullptr;
+    allocextra(0, p, id->r, id->c);
+    c->mouse.id = id;
+    g_signal_connect(w, "delete-event", G_CALLBACK(to_hide_curve), id);
+    return w;
+}
 
 void on_viewcurve_toggled(GtkToggleButton* button, gpointer data) {
     auto* id = static_cast<curve_triple*>(data);
     curve* c = curve_of(id);
     if (!c) return;
     if (gtk_toggle_button_get_active(button)) {
-        if (!c->window) c->window = create_curve(id, *c);
+        if (!c->window) c->window = create_curve(id);
         gtk_widget_show_all(c->window);
     } else if (c->window) {
         gtk_widget_hide(c->window);
     }
 }
 
+void update_curve(int p, int r, int c) {
+    if (!curve_exists(p, r, c)) return;
+    const curve& cv = proj[p].curves[r][c];
+    if (cv.window && cv.plot) gtk_widget_queue_draw(cv.plot);
+}
+
+void hide_curve(GtkWidget*, gpointer triple) {
+    curve* c = curve_of(static_cast<const curve_triple*>(triple));
+    if (!c) return;
+    if (c->button)
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c->button), FALSE);
+    else if (c->window)
+        gtk_widget_hide(c->window);
+}
+
 void destroy_curve_window(curve& c) {
     if (!c.window) return;
+    end_zoom_drag(c);
     gtk_widget_destroy(c.window);
     c.window = nullptr;
     c.plot = nullptr;
     c.pos_label = nullptr;
+}
+
+void read_plot_size(curve& c) {
+    if (!c.plot) return;
+    GtkAllocation a;
+    gtk_widget_get_allocation(c.plot, &a);
+    c.wsize[0] = a.width;
+    c.wsize[1] = a.height;
 }

@@ -31,6 +31,8 @@ void show_warning(const std::string& message) {
 
 void show_error(const std::string& message) { report_error(with_bug_report(message)); }
 
+void show_file_error(const std::string& message) { report_error(message); }
+
 void show_error_(const std::string& line1, const std::string& line2, const std::string& line3) {
     report_error(with_bug_report(line1 + "\n" + line2 + "\n" + line3));
 }

@@ -13,6 +13,9 @@ void show_warning(const std::string& message);
 // Error with the bug-report line; also logged at the warning level.
 void show_error(const std::string& message);
 void show_error_(const std::string& line1, const std::string& line2, const std::string& line3);
+// Error about a file the user chose that could not be written or read: not a
+// bug, so without the bug-report line; also logged at the warning level.
+void show_file_error(const std::string& message);
 
 // The quit confirmation: Yes quits, No shows the main window again.
 void show_question(GtkWidget* widget = nullptr, gpointer data = nullptr);

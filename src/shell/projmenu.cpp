@@ -5,6 +5,7 @@
 #include "project/lifecycle.h"
 #include "project/project.h"
 #include "project/workspace.h"
+#include "shell/menuitems.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/widgets.h"
@@ -13,40 +14,6 @@ namespace {
 
 // The accelerators of the menu bar's menu; popup copies have none.
 GtkAccelGroup* accel_group = nullptr;
-
-GtkWidget* append(GtkWidget* menu, GtkWidget* item, GCallback callback = nullptr,
-                  gpointer data = nullptr) {
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
-    if (callback) g_signal_connect(item, "activate", callback, data);
-    return item;
-}
-
-void separator(GtkWidget* menu) { append(menu, gtk_separator_menu_item_new()); }
-
-GtkWidget* stock(const char* id, GtkAccelGroup* accels) {
-    return gtk_image_menu_item_new_from_stock(id, accels);
-}
-
-GtkWidget* labelled(const char* label, const char* stock_id) {
-    GtkWidget* item = gtk_image_menu_item_new_with_mnemonic(label);
-    gtk_image_menu_item_set_image(GTK_IMAGE_MENU_ITEM(item),
-                                  gtk_image_new_from_stock(stock_id, GTK_ICON_SIZE_MENU));
-    return item;
-}
-
-GtkWidget* with_pixbuf(const char* label, GdkPixbuf* icon) {
-    GtkWidget* item = gtk_image_menu_item_new_with_mnemonic(label);
-    gtk_image_menu_item_set_image(GTK_IMAGE_MENU_ITEM(item), gtk_image_new_from_pixbuf(icon));
-    gtk_image_menu_item_set_always_show_image(GTK_IMAGE_MENU_ITEM(item), TRUE);
-    return item;
-}
-
-// Reading and writing project, workspace and XML files come with their own
-// code; until then their items are shown, but not sensitive.
-GtkWidget* unavailable(GtkWidget* item) {
-    gtk_widget_set_sensitive(item, FALSE);
-    return item;
-}
 
 void workspace_items(GtkWidget* menu) {
     append(menu, with_pixbuf("Workspace", ui.THEQUOL));

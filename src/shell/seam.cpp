@@ -26,6 +26,14 @@ bool is_valid_markup(const std::string& text) {
     return pango_parse_markup(text.c_str(), -1, 0, nullptr, nullptr, nullptr, nullptr);
 }
 
+// Position of the chooser's selected filter among its filters (0 if none).
+int chosen_filter(GtkFileChooser* chooser) {
+    GSList* filters = gtk_file_chooser_list_filters(chooser);
+    const int index = g_slist_index(filters, gtk_file_chooser_get_filter(chooser));
+    g_slist_free(filters);
+    return index < 0 ? 0 : index;
+}
+
 class GtkDialogs final : public DialogSeam {
 public:
     void show_message(MessageType type, const std::string& text, GtkWindow* parent) override {
@@ -44,11 +52,17 @@ public:
     }
 
     std::optional<std::string> choose_file(const FileRequest& request) override {
+        const std::optional<FileChoice> chosen = choose_file_and_filter(request);
+        if (!chosen) return std::nullopt;
+        return chosen->path;
+    }
+
+    std::optional<FileChoice> choose_file_and_filter(const FileRequest& request) override {
         GtkWidget* d = build_file_chooser(request);
-        std::optional<std::string> chosen;
+        std::optional<FileChoice> chosen;
         if (gtk_dialog_run(GTK_DIALOG(d)) == GTK_RESPONSE_ACCEPT) {
             if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
-                chosen = name;
+                chosen = FileChoice{name, chosen_filter(GTK_FILE_CHOOSER(d))};
                 g_free(name);
             }
         }
@@ -63,6 +77,12 @@ GtkDialogs real_dialogs;
 DialogSeam* current = &real_dialogs;
 
 }  // namespace
+
+std::optional<FileChoice> DialogSeam::choose_file_and_filter(const FileRequest& request) {
+    std::optional<std::string> path = choose_file(request);
+    if (!path) return std::nullopt;
+    return FileChoice{*path, 0};
+}
 
 DialogSeam& seam() { return *current; }
 

@@ -27,6 +27,13 @@ struct FileRequest {
     std::vector<FileFilterSpec> filters;
 };
 
+// A chosen file with the filter selected when it was chosen (its index in
+// FileRequest::filters; 0 when the request has none).
+struct FileChoice {
+    std::string path;
+    int filter = 0;
+};
+
 class DialogSeam {
 public:
     virtual ~DialogSeam() = default;
@@ -37,6 +44,9 @@ public:
     virtual Answer ask(const std::string& title, const std::string& text) = 0;
     // The chosen file's path, or nothing when cancelled.
     virtual std::optional<std::string> choose_file(const FileRequest& request) = 0;
+    // The chosen file and the selected filter, or nothing when cancelled. By
+    // default the file of choose_file with the first filter.
+    virtual std::optional<FileChoice> choose_file_and_filter(const FileRequest& request);
     // Runs a modal dialog of the program and returns its response id; the
     // caller destroys the dialog.
     virtual int run_modal(GtkDialog* dialog) = 0;

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
     std::vector<std::string> questions;  // "title|text"
     std::deque<Answer> answers;          // given in order; a question with none left fails
     std::function<int(GtkDialog*)> on_modal;
+    // Answers to the file choosers, in order: the file and the filter chosen,
+    // or nothing for a cancelled chooser. A chooser with none left fails.
+    std::deque<std::optional<FileChoice>> files;
+    std::vector<FileRequest> requests;
 
     void show_message(MessageType type, const std::string& text, GtkWindow*) override {
         messages.push_back({type, text});
@@ -37,9 +42,20 @@ public:
         answers.pop_front();
         return a;
     }
-    std::optional<std::string> choose_file(const FileRequest&) override {
-        ADD_FAILURE() << "unexpected file chooser";
-        return std::nullopt;
+    std::optional<std::string> choose_file(const FileRequest& request) override {
+        std::optional<FileChoice> f = choose_file_and_filter(request);
+        if (!f) return std::nullopt;
+        return f->path;
+    }
+    std::optional<FileChoice> choose_file_and_filter(const FileRequest& request) override {
+        requests.push_back(request);
+        if (files.empty()) {
+            ADD_FAILURE() << "unexpected file chooser: " << request.title;
+            return std::nullopt;
+        }
+        std::optional<FileChoice> f = files.front();
+        files.pop_front();
+        return f;
     }
     int run_modal(GtkDialog* dialog) override {
         if (!on_modal) {
