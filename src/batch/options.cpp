@@ -153,7 +153,7 @@ const OptionSpec kOptions[] = {
          o.slope_density = true;
          return std::string();
      }},
-    {"--start", true, kStageCorrection,
+    {"--start", true, kStageGr,
      [](const std::string& v, BatchOptions& o) {
          int stage = 0;
          const std::string e = choice_into(v, stage, {"correction", "sq", "bending", "gr"});
