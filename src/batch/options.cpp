@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
-#include <sstream>
 
 namespace {
 
@@ -28,11 +27,11 @@ int choice(const std::string& text, std::initializer_list<const char*> names) {
 }
 
 std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, sep)) parts.push_back(part);
-    if (!text.empty() && text.back() == sep) parts.emplace_back();
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == sep) parts.emplace_back();
+        else parts.back() += c;
+    }
     return parts;
 }
 

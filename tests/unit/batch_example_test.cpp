@@ -1,6 +1,7 @@
 // The bundled example: its data are what the generator makes, and the batch
 // command run on them recovers the structure model behind them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -34,7 +35,8 @@ std::string slurp(const fs::path& p) {
 }
 
 fs::path scratch(const char* name) {
-    const fs::path dir = fs::temp_directory_path() / name;
+    const fs::path dir =
+        fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

@@ -151,6 +151,8 @@ TEST(BatchOptions, BadArgumentsAreNamed) {
          "--species: 'Si:0.5:0.1' is not SYMBOL:CONCENTRATION or SYMBOL:CONCENTRATION:F1:F2"},
         {{"--species", "Si:0.5,"},
          "--species: '' is not SYMBOL:CONCENTRATION or SYMBOL:CONCENTRATION:F1:F2"},
+        {{"--species", ""},
+         "--species: '' is not SYMBOL:CONCENTRATION or SYMBOL:CONCENTRATION:F1:F2"},
         {{"--species", "Xx:0.5"}, "--species: 'Xx' is not an element symbol"},
         {{"--species", "si:0.5"}, "--species: 'si' is not an element symbol"},
         {{"--species", "Si:half"}, "--species: 'half' is not a number"},

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <filesystem>
@@ -26,7 +27,7 @@ class CurveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("quol_curvefile_" + std::string(::testing::UnitTest::GetInstance()
+               ("quol_curvefile_" + std::to_string(getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()
                                                     ->current_test_info()
                                                     ->name()));
         fs::remove_all(dir_);
