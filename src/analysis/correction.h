@@ -22,6 +22,23 @@ struct DrArgs {
     std::ostream* trace = nullptr;     // diagnostic trace; nullptr discards it
 };
 
-// Returns 1 and stores the result with save_curve, or 0 after a three-line
-// error, storing nothing.
+// Corrects the first n - 1 raw points (n the number of raw points) and stores
+// "Corrected data - Q" with save_curve(M, q, y, 0, 3); returns 1. Returns 0
+// after a three-line error, storing nothing, for fewer than 3 raw points, for
+// a background or cell set that the mode uses and that holds fewer points than
+// are corrected, for a Q grid that cannot be built (a first step that rounds
+// to 0, Q values not increasing or not finite) and when the result cannot be
+// allocated. The trace is written unless the input is refused before the
+// correction starts.
 int dr(const DrArgs& args);
+
+// The corrected points preceded by the straight line from the origin through
+// the first point, sampled with the first angle step up to at most two steps
+// below the first angle (at most 2000 points, the origin with intensity 0).
+struct ExtendedSet {
+    std::vector<double> two_theta, intensity;
+    int prefix = 0;  // points added before the corrected ones
+};
+// Angles in the unit of arc; needs at least two points.
+ExtendedSet extend_to_zero(const std::vector<double>& two_theta,
+                           const std::vector<double>& intensity);

@@ -15,9 +15,22 @@ enum DataFileResult {
 };
 
 // Reads the points of a data file. Returns n >= 1 and fills x and y, or one of
-// the codes above with x and y left empty.
+// the codes above with x and y left empty. Folders, pipes and devices count as
+// unreadable.
+//
+// Format: each point is a line whose first two numbers are x and y. Numbers are
+// decimal with an optional sign, fraction and exponent (E or D, either case),
+// read without regard to the locale, and separated by blanks, tabs or a single
+// comma. Anything after the second number is ignored; empty lines are skipped;
+// a line holding one number takes the second from the next line that is not
+// empty. Reading stops at the first line that does not give two numbers (text,
+// NaN, infinities and numbers too large for a double), so the data set is the
+// run of readable points at the top of the file. Lines may end in CRLF.
+// When the points outgrow the memory, the three-line error "Impossible to
+// allocate memory" / "Subroutine: read_data" / "Table: x" (or "Table: y") is
+// shown and kDataNoMemory returned.
 int read_data_file(const std::string& path, std::vector<double>& x, std::vector<double>& y);
 // The same on an open stream (kDataNoFile and kDataUnreadable do not arise).
 int parse_data(std::istream& in, std::vector<double>& x, std::vector<double>& y);
-// The message shown for a failed read_data_file result.
+// The message shown for a failed read_data_file result ("" for a point count).
 const char* data_file_error(int result);

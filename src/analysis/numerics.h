@@ -31,8 +31,9 @@ struct Spline {
 };
 // End conditions: n >= 4 matches the third derivative of the cubic through the
 // first four and the last four points; n = 3 zero end terms; n = 2 the straight
-// line; n < 2 gives an empty spline.
+// line; n < 2 gives an empty spline, which evaluates to NaN.
 Spline spline(int n, const double* x, const double* y);
-// Evaluates the spline at u: the interval is found by bisection; beyond the last
-// knot the last polynomial is used, below the first the first.
+// Evaluates the spline at u: the interval x[i] <= u < x[i+1] is found by
+// bisection; from the last knot on the polynomial of the last knot is used,
+// below the first knot the first interval's.
 double seval(const Spline& s, double u);

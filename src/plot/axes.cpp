@@ -1,0 +1,157 @@
+#include "plot/dashes.h"
+#include "plot/drawing.h"
+
+#include <cmath>
+
+namespace {
+
+// The settings of the axis being drawn. Tick lengths are signed: positive
+// ticks point out of the frame.
+struct axis_data {
+    int dogrid;
+    int x_shift;
+    int y_shift;
+    int tickpos;
+    int labpos;
+    double amajt;
+    double amint;
+};
+
+axis_data prep_axis_data(const curve& c, int a) {
+    const double out = c.ticks_io[a] == 1 ? 1.0 : -1.0;
+    return {c.grid[a],     c.labels_shift_x[a],  c.labels_shift_y[a],  c.ticks_pos[a],
+            c.labels_pos[a], out * c.majt_size[a], out * c.mint_size[a]};
+}
+
+// Location values: 0 normal side, 1 opposite side, 2 both, anything else none.
+bool on_side(int location, int side) { return location == side || location == 2; }
+
+// Pixel coordinate along axis a of the fraction f of its length.
+double along(const drawing& d, int a, double f) {
+    return a == 0 ? d.fr.x_min + d.fr.XDRAW * f : d.fr.y_min + d.fr.YDRAW * f;
+}
+
+void add_tick(const drawing& d, int a, double f, int side, double len) {
+    const double p = along(d, a, f);
+    if (a == 0) {
+        const double y = side == 0 ? d.fr.y_min : d.fr.y_max;
+        cairo_move_to(d.cr, p, y);
+        cairo_line_to(d.cr, p, side == 0 ? y + len : y - len);
+    } else {
+        const double x = side == 0 ? d.fr.x_min : d.fr.x_max;
+        cairo_move_to(d.cr, x, p);
+        cairo_line_to(d.cr, side == 0 ? x - len : x + len, p);
+    }
+}
+
+void stroke_ticks(const drawing& d, int a, const std::vector<double>& fs, int tickpos,
+                  double len) {
+    for (int side = 0; side < 2; ++side) {
+        if (!on_side(tickpos, side)) continue;
+        for (double f : fs) add_tick(d, a, f, side, len);
+    }
+    cairo_stroke(d.cr);
+}
+
+// One tick label with its top-left corner at (ax, ay) on the normal side;
+// on the opposite side the label ends there instead.
+void label(const drawing& d, const curve& c, double value, int a, int side, double ax,
+           double ay) {
+    double w = 0;
+    double h = 0;
+    layout_text(d.layout, label_text(value, c.labels_digit[a]), w, h);
+    const double theta = c.labels_angle[a];
+    if (side == 1 && a == 0) ay -= w * std::sin(theta) + h * std::sin(M_PI / 2 - theta);
+    if (side == 1 && a == 1) ax -= std::hypot(w, h) * std::cos(theta + std::atan(h / w));
+    show_layout_at(d.cr, d.layout, ax, ay, theta);
+}
+
+void draw_labels(const drawing& d, const curve& c, int a, const axis_data& ad,
+                 const std::vector<axis_tick>& major) {
+    for (const axis_tick& t : major) {
+        const double p = along(d, a, t.f);
+        for (int side = 0; side < 2; ++side) {
+            if (!on_side(ad.labpos, side)) continue;
+            if (a == 0)
+                label(d, c, t.value, a, side, p - ad.x_shift,
+                      side == 0 ? d.fr.y_min + ad.y_shift : d.fr.y_max - ad.y_shift);
+            else
+                label(d, c, t.value, a, side,
+                      side == 0 ? d.fr.x_min - ad.x_shift : d.fr.x_max + ad.x_shift,
+                      p - ad.y_shift);
+        }
+    }
+}
+
+// Dotted thin lines across the frame, in the current colour.
+void draw_grid(const drawing& d, int a, const std::vector<double>& fs) {
+    cairo_save(d.cr);
+    set_dash(d.cr, 10);
+    cairo_set_line_width(d.cr, 0.1);
+    for (double f : fs) {
+        const double p = along(d, a, f);
+        if (a == 0) {
+            cairo_move_to(d.cr, p, d.fr.y_min);
+            cairo_line_to(d.cr, p, d.fr.y_max);
+        } else {
+            cairo_move_to(d.cr, d.fr.x_min, p);
+            cairo_line_to(d.cr, d.fr.x_max, p);
+        }
+    }
+    cairo_stroke(d.cr);
+    cairo_restore(d.cr);
+}
+
+void draw_axis_title(const drawing& d, const curve& c, int a) {
+    double w = 0;
+    double h = 0;
+    if (a == 0) {
+        set_font(d.layout, c.x_axis_title_font);
+        layout_text(d.layout, c.x_axis_title, w, h);
+        show_layout_at(d.cr, d.layout, d.fr.x_min + d.fr.XDRAW / 2 + c.x_axis_title_pos[0],
+                       d.fr.y_min + c.x_axis_title_pos[1]);
+    } else {
+        set_font(d.layout, c.y_axis_title_font);
+        layout_text(d.layout, c.y_axis_title, w, h);
+        show_layout_at(d.cr, d.layout, d.fr.x_min - c.y_axis_title_pos[0],
+                       d.fr.y_min + d.fr.YDRAW / 2 - c.y_axis_title_pos[1], -M_PI / 2);
+    }
+}
+
+}  // namespace
+
+void draw_axis(drawing& d, const curve& c, int a) {
+    const axis_data ad = prep_axis_data(c, a);
+    const axis_map& m = d.map[a];
+    const tick_set ticks = m.scale == 1 ? log_ticks(m.log)
+                                        : linear_ticks(m.cxy, m.span, c.majt[a], c.mint[a], a);
+    draw_labels(d, c, a, ad, ticks.major);
+    std::vector<double> major;
+    for (const axis_tick& t : ticks.major) major.push_back(t.f);
+    stroke_ticks(d, a, major, ad.tickpos, ad.amajt);
+    if (ad.dogrid) draw_grid(d, a, ticks.grid);
+    stroke_ticks(d, a, ticks.minor, ad.tickpos, ad.amint);
+}
+
+void draw_frame(drawing& d, const curve& c) {
+    show_frame(d.cr, c.frame_type, c.frame_dash, d.resol, c.frame_thickness, c.frame_pos[0],
+               c.frame_pos[1], c.frame_color);
+    for (int a = 0; a < 2; ++a) {
+        set_font(d.layout, c.labels_font[a]);
+        draw_axis(d, c, a);
+        draw_axis_title(d, c, a);
+    }
+}
+
+double axis_map::fraction(double v) const {
+    return scale == 1 ? log_fraction(log, v) : (v - cxy) / span;
+}
+
+axis_map make_axis_map(const curve& c, int a) {
+    axis_map m;
+    m.scale = c.scale[a];
+    m.cxy = c.axmin[a];
+    m.span = c.axmax[a] - c.axmin[a];
+    if (m.scale == 1) m.log = log_decades(c.axmin[a], c.axmax[a], a);
+    return m;
+}

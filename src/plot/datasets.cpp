@@ -1,0 +1,116 @@
+#include "plot/clip.h"
+#include "plot/color.h"
+#include "plot/dashes.h"
+#include "plot/drawing.h"
+#include "plot/glyphs.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr GdkColor white = {0, 65535, 65535, 65535};
+
+// Line style of a set: style 0 (or below) draws no line.
+void set_line_style(cairo_t* cr, const set_style& st) {
+    if (st.dash < 1) {
+        cairo_set_line_width(cr, 0.0);
+        return;
+    }
+    set_dash(cr, st.dash);
+    cairo_set_line_width(cr, st.thickness);
+}
+
+// Each segment between neighbouring points, cut to the frame, is a path of
+// its own, so that a dash pattern starts afresh at every point. A segment
+// with an end that is not a finite number (or cannot be mapped, such as a
+// value of 0 or below on a logarithmic axis) is left out: the line breaks
+// there.
+void draw_lines(const drawing& d, const std::vector<double>& xs, const std::vector<double>& ys,
+                const set_style& st) {
+    const size_t n = xs.size();
+    if (st.dash >= 1) {
+        for (size_t i = 0; i + 1 < n; ++i) {
+            double x1 = xs[i], y1 = ys[i], x2 = xs[i + 1], y2 = ys[i + 1];
+            if (!clip_segment(d.fr, x1, y1, x2, y2)) continue;
+            cairo_move_to(d.cr, x1, y1);
+            cairo_line_to(d.cr, x2, y2);
+        }
+        cairo_stroke(d.cr);
+    }
+    if (st.glyph < 1 || n < 2) return;
+    const size_t every = static_cast<size_t>(std::max(1, st.gfreq));
+    for (size_t i = 0; i < n; i += every)
+        if (in_frame(d.fr, xs[i], ys[i])) draw_glyph(d.cr, st.glyph, xs[i], ys[i], st.gsize, st.colour);
+}
+
+void draw_bars(const drawing& d, const std::vector<double>& xs, const std::vector<double>& ys,
+               const curve& set, const set_style& st, int nshown, int k) {
+    const size_t n = xs.size();
+    // A single point gets a bar a twentieth of the frame wide.
+    const double q = n > 1 ? d.fr.XDRAW / (4.0 * (n - 1)) : d.fr.XDRAW / 40.0;
+    const axis_map& ym = d.map[1];
+    const double z =
+        ym.cxy <= 0 ? d.fr.y_min - d.fr.YDRAW * ym.cxy / ym.span : d.fr.y_min;
+    for (size_t i = 0; i < n; ++i) {
+        if (set.data[1][i] == 0 || !in_frame(d.fr, xs[i], ys[i])) continue;
+        const double xl = xs[i] - (k + 1) * q;
+        const double xr = xs[i] - (k - 1) * q;
+        const double py = ys[i];
+        if (nshown > 0) {
+            set_color(d.cr, white);
+            cairo_rectangle(d.cr, xl, py, xr - xl, z - py);
+            cairo_fill(d.cr);
+        }
+        set_color(d.cr, st.colour, 0.25);
+        cairo_rectangle(d.cr, xl, py, xr - xl, z - py);
+        cairo_fill(d.cr);
+        set_color(d.cr, st.colour);
+        cairo_move_to(d.cr, xl, z);
+        cairo_line_to(d.cr, xl, py);
+        cairo_line_to(d.cr, xr, py);
+        cairo_line_to(d.cr, xr, z);
+        cairo_stroke(d.cr);
+    }
+}
+
+}  // namespace
+
+int npoints(const curve& c) {
+    const size_t n = std::min({static_cast<size_t>(std::max(0, c.ndata)), c.data[0].size(),
+                               c.data[1].size()});
+    return static_cast<int>(n);
+}
+
+set_style own_style(const curve& c) {
+    return {c.datac, c.aspect, c.dash, c.thickness, c.glyph, c.gsize, c.gfreq};
+}
+
+size_t extra_entries(const curve& c) {
+    return std::min({c.extrasets.size(), c.extrathick.size(), c.extradash.size(),
+                     c.extraglyph.size(), c.extraspect.size(), c.extragsize.size(),
+                     c.extragfreq.size(), c.extracolor.size()});
+}
+
+set_style extra_style(const curve& c, size_t e) {
+    return {c.extracolor[e], c.extraspect[e], c.extradash[e], c.extrathick[e],
+            c.extraglyph[e], c.extragsize[e], c.extragfreq[e]};
+}
+
+void draw_curve(drawing& d, const curve& set, const set_style& st, int nshown, int k) {
+    const int n = npoints(set);
+    std::vector<double> xs(n);
+    std::vector<double> ys(n);
+    for (int i = 0; i < n; ++i) {
+        xs[i] = d.px(set.data[0][i]);
+        ys[i] = d.py(set.data[1][i]);
+    }
+    cairo_save(d.cr);
+    set_line_style(d.cr, st);
+    set_color(d.cr, st.colour);
+    if (st.aspect == 1)
+        draw_bars(d, xs, ys, set, st, nshown, k);
+    else
+        draw_lines(d, xs, ys, st);
+    cairo_restore(d.cr);
+}

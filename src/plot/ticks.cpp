@@ -1,0 +1,138 @@
+#include "plot/ticks.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+struct spacing_row {
+    double below;
+    double spacing;
+};
+
+constexpr spacing_row spacing_table[] = {
+    {0.0005, 0.00005}, {0.0025, 0.00025}, {0.005, 0.0005}, {0.025, 0.0025},
+    {0.05, 0.005},     {0.25, 0.025},     {0.5, 0.05},     {1.5, 0.1},
+    {2.5, 0.25},       {5, 0.5},          {15, 1},         {30, 2},
+    {50, 5},           {100, 10},         {250, 25},       {500, 50},
+    {1000, 100},       {5000, 500},       {10000, 1000},   {50000, 5000},
+    {100000, 10000},   {500000, 50000},   {1000000, 100000}};
+
+// Above the table the pattern of its last decades goes on: spans from D to
+// 5D (D a power of ten) get D/2, spans from 5D to 10D get D.
+double large_span_spacing(double span) {
+    double d = 1e6;
+    while (d * 10 <= span) d *= 10;
+    return span < 5 * d ? d / 2 : d;
+}
+
+bool positive_finite(double v) { return v > 0 && std::isfinite(v); }
+
+}  // namespace
+
+double scale(double span) {
+    const double s = std::fabs(span);
+    for (const spacing_row& row : spacing_table)
+        if (s < row.below) return row.spacing;
+    if (!std::isfinite(s)) return 1.0;
+    return large_span_spacing(s);
+}
+
+double first_major_offset(double cxy, double m, int axis) {
+    const double n = std::trunc(cxy / m);
+    double off = cxy - m * n;
+    if (m * n < cxy) off = m - off;
+    off = std::fabs(off);
+    if (axis == 1 && std::fabs(cxy) < m * n) off = m - off;
+    return off;
+}
+
+tick_set linear_ticks(double axmin, double span, double majt, int mint, int axis) {
+    tick_set ticks;
+    if (!positive_finite(span) || !std::isfinite(axmin)) return ticks;
+    double m = majt;
+    if (!positive_finite(m) || span / m > max_major_ticks) m = scale(span);
+    const double off = first_major_offset(axmin, m, axis);
+    // The axis minimum is too large for the spacing to be resolved.
+    if (!(off >= 0 && off <= m)) return ticks;
+
+    for (int i = 0; i * m < span; ++i) {
+        const double f = (i * m + off) / span;
+        if (f > 1) break;
+        ticks.major.push_back({f, axmin + i * m + off});
+    }
+
+    int nt = std::max(1, mint);
+    if (span / (m / nt) > max_minor_ticks)
+        nt = std::max(1, static_cast<int>(max_minor_ticks * m / span));
+    const double d = m / nt;
+    // Start from the minor position nearest above the minimum: `skipped`
+    // minor steps lie between it and the first major tick.
+    int skipped = 0;
+    while (off - skipped * d > d) ++skipped;
+    const double o = off - skipped * d;
+    for (int j = 0; j * d < span; ++j) {
+        const double f = (j * d + o) / span;
+        if (f > 1) break;
+        ticks.grid.push_back(f);
+        const bool on_major = j >= skipped && (j - skipped) % nt == 0;
+        if (!on_major) ticks.minor.push_back(f);
+    }
+    return ticks;
+}
+
+log_scale log_decades(double axmin, double axmax, int axis) {
+    double lo = axmin;
+    double hi = axmax;
+    if (!positive_finite(lo)) {
+        if (positive_finite(hi)) {
+            lo = hi / 1000;
+        } else {
+            lo = 1;
+            hi = 10;
+        }
+    }
+    // Decimal digits of the truncated ratio hi/lo.
+    double n = std::trunc(hi / lo);
+    int digits = 1;
+    while (n / 10 >= 1 && digits < max_decades) {
+        n = std::trunc(n / 10);
+        ++digits;
+    }
+    // Exponent of the largest power of ten not above lo.
+    int k = static_cast<int>(std::floor(std::log10(lo)));
+    if (std::pow(10.0, k) > lo) --k;
+    if (std::pow(10.0, k + 1) <= lo) ++k;
+    if (axis == 0) return {digits, -k - 1};
+    return {std::min(digits + 1, max_decades), -k};
+}
+
+double log_fraction(const log_scale& l, double v) {
+    return (std::log10(v) + l.shift) / l.decades;
+}
+
+tick_set log_ticks(const log_scale& l) {
+    tick_set ticks;
+    for (int i = 0; i < l.decades; ++i) {
+        const double f = static_cast<double>(i) / l.decades;
+        ticks.major.push_back({f, std::pow(10.0, i - l.shift)});
+        ticks.grid.push_back(f);
+        for (int j = 2; j <= 9; ++j) {
+            const double fm = (std::log10(j) + i) / l.decades;
+            ticks.minor.push_back(fm);
+            ticks.grid.push_back(fm);
+        }
+    }
+    return ticks;
+}
+
+std::string label_text(double value, int digits) {
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 10);
+    std::string text(buf, res.ptr);
+    const size_t point = text.find('.');
+    if (point == std::string::npos) return text;
+    const size_t keep = static_cast<size_t>(std::clamp(digits, 0, 10));
+    return text.substr(0, point + 1 + keep);
+}

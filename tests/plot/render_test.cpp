@@ -1,0 +1,337 @@
+// Whole plots drawn into image surfaces, checked pixel by pixel where the
+// drawing rules fix the result.
+#include "plot_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
+
+// A frame that leaves room on every side: x 100 to 740, y 530 (lower edge)
+// to 60, with x mapped to column 100 + x and y to row 530 - y.
+void inner_frame(curve& c) {
+    pixel_axes(c);
+    c.frame_pos[0][1] = 740.0 / 840.0;
+    c.frame_pos[1][1] = 60.0 / 600.0;
+    c.axmax[0] = 640;
+    c.axmax[1] = 470;
+}
+
+TEST(ShowCurve, DefaultPlotIsWhiteWithARightOpenFrameAndARedCurve) {
+    curve c = make_curve({300, 400}, {99.5, 99.5});
+    pixel_axes(c);
+    const image img = render(c);
+    ASSERT_TRUE(img.surface);
+    // Left side at x 100 from y 0 to 530, lower side at y 530 from x 100 to 840.
+    EXPECT_TRUE(img.dark(100, 300));
+    EXPECT_TRUE(img.dark(99, 10));
+    EXPECT_TRUE(img.dark(620, 530));
+    EXPECT_TRUE(img.dark(835, 529));
+    // No upper and no right side.
+    EXPECT_TRUE(img.white_box(300, 0, 700, 1));
+    EXPECT_TRUE(img.white_box(830, 100, 839, 500));
+    // White background, the curve in pure red on its row.
+    EXPECT_TRUE(img.white_box(600, 200, 700, 400));
+    EXPECT_TRUE(img.white(839, 599));
+    const rgba p = img.at(450, 430);
+    EXPECT_EQ(p.r, 255);
+    EXPECT_EQ(p.g, 0);
+    EXPECT_EQ(p.b, 0);
+    EXPECT_TRUE(img.white(450, 428));
+    EXPECT_TRUE(img.white(450, 432));
+}
+
+// A segment of a line plot, the pixel its drawing must reach and one that it
+// must leave white.
+struct clip_case {
+    const char* what;
+    double x1, y1, x2, y2;
+    int red_x, red_y;
+    int white_x, white_y;
+};
+
+TEST(ShowCurve, SegmentsAreCutAtTheFrameEdges) {
+    const clip_case cases[] = {
+        {"leaves through the lower edge", 200, 264.5, 400, -265.5, 350, 398, 420, 583},
+        {"leaves through the right edge", 600, 100, 700, 100, 720, 430, 760, 430},
+        {"enters from the right", 700, 200, 600, 200, 720, 330, 760, 330},
+        {"enters from the right, not from the left edge", 700, 200, 600, 200, 720, 330, 150, 330},
+        {"crosses the whole frame", -100, 150, 800, 150, 400, 380, 60, 380},
+        {"enters through the upper edge", 300, 600, 300, 300, 400, 100, 400, 40},
+    };
+    for (const clip_case& k : cases) {
+        curve c = make_curve({k.x1, k.x2}, {k.y1, k.y2});
+        inner_frame(c);
+        const image img = render(c);
+        ASSERT_TRUE(img.surface) << k.what;
+        EXPECT_TRUE(img.red_near(k.red_x, k.red_y)) << k.what;
+        EXPECT_TRUE(img.white(k.white_x, k.white_y)) << k.what;
+    }
+}
+
+TEST(ShowCurve, SegmentWithBothEndsAboveTheFrameIsNotDrawn) {
+    curve c = make_curve({300, 400}, {500, 510});
+    inner_frame(c);
+    const image img = render(c);
+    EXPECT_TRUE(img.white_box(380, 5, 520, 59));
+}
+
+TEST(ShowCurve, PointsThatAreNotNumbersBreakTheLineAndNothingElse) {
+    curve c = make_curve({0, 100, 200, 300, 400, 500, 600, 700},
+                         {264.5, 264.5, 264.5, nan, 264.5, 264.5, 264.5, 264.5});
+    c.data[0][4] = inf;
+    c.data[1][5] = -inf;
+    pixel_axes(c);
+    c.show_legend = 1;
+    const image img = render(c);
+    ASSERT_TRUE(img.surface);
+    EXPECT_TRUE(img.red_near(250, 265));
+    EXPECT_TRUE(img.white_box(310, 262, 690, 268));  // segments 2 to 6 touch a bad point
+    EXPECT_TRUE(img.red_near(750, 265));
+    // The legend, drawn after the curve, is there: its sample line in red.
+    EXPECT_TRUE(img.red_near(555, 90));
+}
+
+TEST(ShowCurve, BarsOfExtraSetsAreShiftedBySlot) {
+    curve own = make_curve({0, 370, 740}, {200, 200, 0});
+    curve extra = make_curve({0, 370, 740}, {300, 300, 300});
+    pixel_axes(own);
+    own.aspect = 1;
+    own.extrasets = {{1, 0, 3, 2}};
+    own.extrathick = {1.0};
+    own.extradash = {1};
+    own.extraglyph = {0};
+    own.extraspect = {1};
+    own.extragsize = {10.0};
+    own.extragfreq = {1};
+    own.extracolor = {{0, 0, 0, 65535}};
+    own.extras_shown = 1;
+    const plot_sources src{"P", [&](const extraset&) { return plot_set{&extra, "P"}; }};
+    const image img = render(own, src);
+    ASSERT_TRUE(img.surface);
+    // Half the point spacing wide (q = 92.5): the curve's bar centred on the
+    // point at column 470 (377.5 to 562.5, up to row 330), the extra set's
+    // shifted right by q (470 to 655, up to row 230).
+    const rgba red_tint = img.at(420, 450);
+    const rgba blue_tint = img.at(620, 450);
+    EXPECT_EQ(red_tint.r, 255);
+    EXPECT_NEAR(red_tint.b, 191, 1);
+    EXPECT_EQ(blue_tint.b, 255);
+    EXPECT_NEAR(blue_tint.r, 191, 1);
+    EXPECT_EQ(img.at(500, 450).r, 255);  // the curve's bar covers the extra one
+    EXPECT_EQ(img.at(620, 280).b, 255);
+    EXPECT_TRUE(img.white(420, 300));
+    EXPECT_TRUE(img.white(668, 450));
+    // A value of exactly 0 gets no bar.
+    EXPECT_TRUE(img.white_box(750, 400, 835, 500));
+    // The frame is drawn again over the bars.
+    EXPECT_TRUE(img.dark(420, 529));
+}
+
+TEST(ShowCurve, SinglePointDrawsNoLineAndNoGlyphButABar) {
+    curve c = make_curve({300}, {300});
+    pixel_axes(c);
+    c.glyph = 2;
+    c.gsize = 10;
+    EXPECT_TRUE(render(c).white_box(380, 210, 420, 250));
+    c.aspect = 1;
+    const image bars = render(c);
+    // A bar a twentieth of the frame wide: 37 pixels around column 400.
+    EXPECT_EQ(bars.at(385, 300).r, 255);
+    EXPECT_NEAR(bars.at(385, 300).g, 191, 1);
+    EXPECT_TRUE(bars.white(425, 300));
+}
+
+TEST(ShowCurve, LineStyleZeroDrawsOnlyGlyphsEveryGfreqPoints) {
+    curve c = make_curve({100, 200, 300, 400, 500}, {300, 300, 300, 300, 300});
+    pixel_axes(c);
+    c.dash = 0;
+    c.glyph = 2;
+    c.gsize = 10;
+    c.gfreq = 2;
+    const image img = render(c);
+    EXPECT_TRUE(img.red_near(200, 230));  // points 0, 2, 4
+    EXPECT_TRUE(img.red_near(400, 230));
+    EXPECT_TRUE(img.red_near(600, 230));
+    EXPECT_TRUE(img.white_box(290, 225, 310, 235));  // points 1 and 3
+    EXPECT_TRUE(img.white_box(490, 225, 510, 235));
+    EXPECT_TRUE(img.white_box(220, 229, 280, 231));  // no line between
+}
+
+TEST(ShowCurve, ZeroLinesAppearWithoutTheFrame) {
+    curve c = make_curve({-300, -200}, {200, 200});
+    pixel_axes(c);
+    c.axmin[0] = -370;
+    c.axmax[0] = 370;
+    c.axmin[1] = -265;
+    c.axmax[1] = 265;
+    c.show_frame = 0;
+    const image img = render(c);
+    auto dotted = [&](int x0, int y0, int x1, int y1) {
+        return img.any(x0, y0, x1, y1, [](const rgba& p) { return p.r < 200 && p.r == p.b; });
+    };
+    EXPECT_TRUE(dotted(469, 100, 470, 110));  // x = 0 at column 470
+    EXPECT_TRUE(dotted(600, 264, 610, 265));  // y = 0 at row 265
+    EXPECT_TRUE(img.white_box(95, 300, 105, 320));   // no frame
+    EXPECT_TRUE(img.white_box(0, 540, 839, 599));    // no tick labels, no axis title
+    EXPECT_TRUE(img.white_box(0, 0, 90, 599));
+
+    c.show_axis[1] = 0;
+    EXPECT_FALSE(render(c).any(469, 100, 470, 110, [](const rgba& p) { return p.r < 255; }));
+}
+
+struct frame_case {
+    int type;
+    bool top, bottom, left, right;
+};
+
+TEST(ShowFrame, EachTypeDrawsItsSides) {
+    const frame_case cases[] = {
+        {0, true, true, true, true},    {1, false, true, true, true},
+        {2, false, true, true, false},  {3, false, true, false, true},
+        {4, false, true, false, false}, {5, false, false, false, false},
+    };
+    const int size[2] = {200, 200};
+    const double xf[2] = {0.1, 0.9};
+    const double yf[2] = {0.9, 0.1};
+    for (const frame_case& k : cases) {
+        image img = new_image(200, 200);
+        CairoRef cr(cairo_create(img.surface));
+        show_frame(cr, k.type, 1, size, 2.0, xf, yf, {0, 0, 0, 0});
+        cairo_surface_flush(img.surface);
+        EXPECT_EQ(img.at(100, 20).a == 255, k.top) << k.type;
+        EXPECT_EQ(img.at(100, 180).a == 255, k.bottom) << k.type;
+        EXPECT_EQ(img.at(20, 100).a == 255, k.left) << k.type;
+        EXPECT_EQ(img.at(180, 100).a == 255, k.right) << k.type;
+    }
+}
+
+TEST(ShowCurve, TicksLabelsAndTitlesTakeTheFrameColour) {
+    curve c = make_curve({300, 400}, {99.5, 99.5});
+    pixel_axes(c);
+    c.x_axis_title = "r [Å]";
+    c.y_axis_title = "G(r)";
+    c.frame_color = {0, 0, 40000, 0};
+    const image img = render(c);
+    // Major x tick at column 200 reaching 10 pixels into the frame.
+    EXPECT_GT(img.at(200, 525).g, img.at(200, 525).r + 50);
+    // Everything below the frame (labels, title) is green or white.
+    bool drawn = false;
+    bool other = false;
+    for (int y = 540; y < 600; ++y)
+        for (int x = 60; x < 840; ++x) {
+            const rgba p = img.at(x, y);
+            if (p.r == 255 && p.g == 255 && p.b == 255) continue;
+            drawn = true;
+            if (p.g <= p.r || p.r != p.b) other = true;
+        }
+    EXPECT_TRUE(drawn);
+    EXPECT_FALSE(other);
+}
+
+TEST(ShowCurve, TickLocationAndDirection) {
+    curve c = make_curve({300, 400}, {99.5, 99.5});
+    pixel_axes(c);
+    c.ticks_io[0] = 1;  // out: below the lower edge
+    image img = render(c);
+    EXPECT_TRUE(img.dark(200, 536));
+    EXPECT_TRUE(img.white(200, 525));
+
+    // No ticks and no labels, but grid lines all the same.
+    c.ticks_pos[0] = c.ticks_pos[1] = 3;
+    c.labels_pos[0] = c.labels_pos[1] = 3;
+    c.grid[0] = 1;
+    img = render(c);
+    EXPECT_TRUE(img.white_box(190, 532, 210, 599));  // no tick, no label below x = 100
+    EXPECT_TRUE(img.white_box(0, 0, 97, 520));       // nothing left of the frame
+    EXPECT_TRUE(img.any(199, 100, 200, 300, [](const rgba& p) { return p.r < 255; }));
+}
+
+TEST(ShowCurve, LogarithmicAxes) {
+    // x from 10 to 10000 over the frame: 100 lies a third of the way.
+    curve c = make_curve({10, 100}, {300, 300});
+    pixel_axes(c);
+    c.scale[0] = 1;
+    c.axmin[0] = 1.5;
+    c.axmax[0] = 150;
+    image img = render(c);
+    ASSERT_TRUE(img.surface);
+    EXPECT_TRUE(img.red_near(110, 230));
+    EXPECT_TRUE(img.red_near(340, 230));
+    EXPECT_TRUE(img.white_box(352, 225, 400, 235));
+
+    // A minimum of 0 (and points at or below 0) on a logarithmic y axis.
+    curve z = make_curve({0, 1, 2, 3, 4}, {0, 10, 50, -5, 100});
+    z.scale[1] = 1;
+    img = render(z);
+    ASSERT_TRUE(img.surface);
+    EXPECT_TRUE(img.any(101, 0, 839, 520, [](const rgba& p) { return p.r > 200 && p.g < 100; }));
+}
+
+TEST(ShowCurve, LegendListsTheCurveThenEachShownExtraSet) {
+    curve own = make_curve({0, 700}, {10, 10}, "S(q)");
+    curve extra = make_curve({0, 700}, {20, 20}, "S(q)");
+    pixel_axes(own);
+    own.show_legend = 1;
+    own.show_legend_box = 1;
+    own.extrasets = {{0, 0, 1, 0}, {1, 1, 1, 0}};
+    own.extrathick = {1.0, 2.0};
+    own.extradash = {1, 1};
+    own.extraglyph = {0, 0};
+    own.extraspect = {0, 0};
+    own.extragsize = {10.0, 10.0};
+    own.extragfreq = {1, 1};
+    own.extracolor = {{0, 0, 65535, 0}, {0, 0, 0, 65535}};
+    own.extras_shown = 1;
+    const plot_sources src{"A", [&](const extraset& e) {
+                               return e.p == 1 ? plot_set{&extra, "B"} : plot_set{};
+                           }};
+    const image img = render(own, src);
+    // Sample lines from lx - 5 to lx + 20 (lx = 546, ly = 90): the curve's in
+    // red, the shown extra set's in blue one text line lower; the green set is
+    // not shown.
+    EXPECT_TRUE(img.red_near(555, 90));
+    auto blue = [](const rgba& p) { return p.b > 200 && p.r < 60 && p.g < 60; };
+    auto green = [](const rgba& p) { return p.g > 150 && p.r < 60 && p.b < 60; };
+    EXPECT_FALSE(img.any(545, 80, 562, 100, blue));
+    EXPECT_TRUE(img.any(545, 100, 562, 125, blue));
+    EXPECT_FALSE(img.any(0, 0, 839, 599, green));
+    // The box: its left side 25 pixels left of the anchor.
+    EXPECT_TRUE(img.dark(521, 95));
+    EXPECT_TRUE(img.white(515, 95));
+}
+
+TEST(ShowCurve, TitleAtItsFractionOfThePlot) {
+    curve c = make_curve({300, 400}, {99.5, 99.5});
+    pixel_axes(c);
+    c.title = "Project N° 0 - G(r)";
+    EXPECT_TRUE(render(c).white_box(336, 30, 500, 50));
+    c.show_title = 1;
+    const image img = render(c);
+    EXPECT_FALSE(img.white_box(336, 30, 500, 50));
+    EXPECT_TRUE(img.white_box(200, 30, 330, 50));
+}
+
+TEST(ShowCurve, LeavesTheContextAsItFoundIt) {
+    curve c = make_curve({0, 1}, {0, 1});
+    image img = new_image(840, 600);
+    CairoRef cr(cairo_create(img.surface));
+    cairo_set_line_width(cr, 7);
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    const int resol[2] = {840, 600};
+    c.draw_to = 2;
+    show_curve(cr, resol, 1.0, c, {});
+    EXPECT_EQ(c.draw_to, 0);
+    EXPECT_DOUBLE_EQ(cairo_get_line_width(cr), 7);
+    double r = 1, g = 0, b = 1, a = 0;
+    cairo_pattern_get_rgba(cairo_get_source(cr), &r, &g, &b, &a);
+    EXPECT_DOUBLE_EQ(g, 1);
+    EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+}
+
+}  // namespace

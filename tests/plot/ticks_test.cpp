@@ -1,0 +1,184 @@
+// Tick spacing, tick positions, log decades and label texts: the pure
+// computations behind the axes.
+#include "plot/ticks.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct spacing_case {
+    double span;
+    double spacing;
+};
+
+TEST(Scale, FollowsTheSpacingTableAndGoesOnAboveIt) {
+    const spacing_case cases[] = {
+        {0.0001, 0.00005}, {0.0005, 0.00025},  // a bound belongs to the next row
+        {0.3, 0.05},       {1.49, 0.1},        {2.75, 0.5},       {10, 1},
+        {-10, 1},          {29.9, 2},          {999, 100},        {1000, 500},
+        {999999, 100000},  {1e6, 5e5},         {4.9e6, 5e5},      {5e6, 1e6},
+        {9.9e6, 1e6},      {1.2e7, 5e6},       {6e12, 1e12},
+    };
+    for (const spacing_case& c : cases) EXPECT_DOUBLE_EQ(scale(c.span), c.spacing) << c.span;
+}
+
+TEST(Scale, GivesBetweenTwoAndTwentyIntervalsForLargeSpans) {
+    for (double span = 1e6; span < 1e300; span *= 1.37) {
+        const double m = scale(span);
+        EXPECT_GE(span / m, 2) << span;
+        EXPECT_LE(span / m, 20) << span;
+    }
+    EXPECT_GT(scale(std::numeric_limits<double>::infinity()), 0);
+}
+
+struct offset_case {
+    double cxy, m;
+    int axis;
+    double off;
+};
+
+TEST(FirstMajorOffset, ReachesTheFirstMultipleOfTheSpacing) {
+    const offset_case cases[] = {
+        {0, 1, 0, 0},     {-0.55, 0.5, 1, 0.05}, {0.5, 1, 0, 0.5},   {-1.5, 1, 0, 0.5},
+        {2.3, 1, 1, 0.7}, {-0.25, 0.5, 0, 0.25}, {250, 100, 0, 50},
+    };
+    for (const offset_case& c : cases)
+        EXPECT_NEAR(first_major_offset(c.cxy, c.m, c.axis), c.off, 1e-12) << c.cxy;
+}
+
+std::vector<double> values(const tick_set& t) {
+    std::vector<double> v;
+    for (const axis_tick& k : t.major) v.push_back(k.value);
+    return v;
+}
+
+TEST(LinearTicks, XFromZeroToTen) {
+    const tick_set t = linear_ticks(0, 10, 1, 2, 0);
+    EXPECT_EQ(values(t), (std::vector<double>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_DOUBLE_EQ(t.major[3].f, 0.3);
+    // Minor positions every 0.5; ticks only between the major ones.
+    ASSERT_EQ(t.grid.size(), 20u);
+    ASSERT_EQ(t.minor.size(), 10u);
+    for (double f : t.minor) EXPECT_DOUBLE_EQ(std::fmod(f * 10, 1.0), 0.5);
+}
+
+TEST(LinearTicks, AutoscaledYAxisStartsAtTheFirstMultiple) {
+    const tick_set t = linear_ticks(-0.55, 2.75, 0.5, 2, 1);
+    ASSERT_EQ(t.major.size(), 6u);
+    EXPECT_NEAR(t.major[0].value, -0.5, 1e-12);
+    EXPECT_NEAR(t.major[0].f, 0.05 / 2.75, 1e-12);
+    EXPECT_NEAR(t.major[5].value, 2.0, 1e-12);
+    for (const axis_tick& k : t.major) EXPECT_LE(k.f, 1);
+}
+
+// An axis minimum that is not a multiple of the spacing must still get its
+// minor ticks halfway between the major ones.
+TEST(LinearTicks, MinorTicksLieBetweenMajorTicksWhateverTheMinimum) {
+    const double mins[] = {0.5, -0.25, 0.3, -1.7};
+    for (double lo : mins) {
+        const tick_set t = linear_ticks(lo, 10, 1, 2, 0);
+        ASSERT_FALSE(t.minor.empty()) << lo;
+        for (double f : t.minor) {
+            const double v = lo + 10 * f;
+            EXPECT_NEAR(std::fabs(v - std::floor(v)), 0.5, 1e-9) << lo << " " << v;
+        }
+    }
+}
+
+TEST(LinearTicks, TickCountsAreBounded) {
+    const tick_set tiny_spacing = linear_ticks(0, 10, 1e-9, 2, 0);
+    EXPECT_LE(tiny_spacing.major.size(), static_cast<size_t>(max_major_ticks) + 1);
+    EXPECT_GE(tiny_spacing.major.size(), 2u);
+    const tick_set many_minor = linear_ticks(0, 10, 0.02, 1000000, 0);
+    EXPECT_EQ(many_minor.major.size(), 500u);
+    EXPECT_LE(many_minor.grid.size(), static_cast<size_t>(max_minor_ticks) + 1);
+    // A minimum far beyond what the spacing resolves: the call ends.
+    const tick_set far = linear_ticks(1e20, 1, 0.1, 2, 0);
+    EXPECT_LE(far.major.size(), 11u);
+}
+
+TEST(LinearTicks, DegenerateAxesGiveNoTicksAndBadSettingsFallBack) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_TRUE(linear_ticks(0, 0, 1, 2, 0).major.empty());
+    EXPECT_TRUE(linear_ticks(0, -3, 1, 2, 0).major.empty());
+    EXPECT_TRUE(linear_ticks(0, inf, 1, 2, 0).major.empty());
+    EXPECT_TRUE(linear_ticks(nan, 1, 1, 2, 0).major.empty());
+    // No spacing stored yet: the automatic one; no minor intervals: none.
+    const tick_set t = linear_ticks(0, 10, 0, 0, 0);
+    EXPECT_EQ(t.major.size(), 10u);
+    EXPECT_TRUE(t.minor.empty());
+    EXPECT_EQ(t.grid.size(), 10u);
+}
+
+struct decade_case {
+    double lo, hi;
+    int axis;
+    int decades, shift;
+};
+
+TEST(LogDecades, CountsDigitsOfTheRatioAndShiftsToTheFirstDecade) {
+    const decade_case cases[] = {
+        {1.5, 150, 0, 3, -1},  // decades 10, 100, 1000
+        {1.5, 150, 1, 4, 0},   // decades 1, 10, 100, 1000
+        {0.02, 50, 0, 4, 1},   {10, 1000, 0, 3, -2}, {1, 9, 0, 1, -1},
+        {1e-5, 2e-5, 1, 2, 5},
+        {0, 100, 0, 4, 0},    // minimum 0: three decades below the maximum
+        {-5, 100, 1, 5, 1},   {-5, -1, 0, 2, -1},   // nothing positive: 1 to 10
+    };
+    for (const decade_case& c : cases) {
+        const log_scale l = log_decades(c.lo, c.hi, c.axis);
+        EXPECT_EQ(l.decades, c.decades) << c.lo << " " << c.hi << " " << c.axis;
+        EXPECT_EQ(l.shift, c.shift) << c.lo << " " << c.hi << " " << c.axis;
+    }
+}
+
+TEST(LogDecades, ExtremeRangesEnd) {
+    EXPECT_LE(log_decades(DBL_TRUE_MIN, DBL_MAX, 0).decades, max_decades);
+    EXPECT_LE(log_decades(1e-300, 1e300, 1).decades, max_decades);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_GE(log_decades(nan, nan, 0).decades, 1);
+}
+
+TEST(LogTicks, DecadesAndTheirMultiples) {
+    const log_scale l = log_decades(1.5, 150, 0);
+    const tick_set t = log_ticks(l);
+    EXPECT_EQ(values(t), (std::vector<double>{10, 100, 1000}));
+    EXPECT_DOUBLE_EQ(t.major[1].f, 1.0 / 3);
+    EXPECT_EQ(t.minor.size(), 24u);
+    EXPECT_EQ(t.grid.size(), 27u);
+    EXPECT_NEAR(t.minor[0], std::log10(2.0) / 3, 1e-15);
+    EXPECT_NEAR(log_fraction(l, 150), (std::log10(150.0) - 1) / 3, 1e-15);
+    EXPECT_FALSE(std::isfinite(log_fraction(l, 0)));
+}
+
+struct label_case {
+    double value;
+    int digits;
+    const char* text;
+};
+
+TEST(LabelText, CutsTheTenDecimalForm) {
+    const label_case cases[] = {
+        {0, 1, "0.0"},        {5, 0, "5."},          {-1e-17, 1, "-0.0"},
+        {100000, 1, "100000.0"}, {0.05, 1, "0.0"},   {0.05, 2, "0.05"},
+        {2.25, 1, "2.2"},     {-0.5, 1, "-0.5"},     {1.23456789012, 12, "1.2345678901"},
+        {7, -3, "7."},        {1e20, 1, "100000000000000000000.0"},
+    };
+    for (const label_case& c : cases) EXPECT_EQ(label_text(c.value, c.digits), c.text);
+}
+
+TEST(LabelText, IgnoresADecimalCommaLocale) {
+    const std::string old = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) GTEST_SKIP() << "no fr_FR locale";
+    const std::string text = label_text(2.5, 1);
+    std::setlocale(LC_NUMERIC, old.c_str());
+    EXPECT_EQ(text, "2.5");
+}
+
+}  // namespace
