@@ -152,7 +152,7 @@ TEST_F(BatchRunnerTest, FailuresGiveANonzeroStatusAndSayWhy) {
          kBatchUsage, "In that case the integration limit must be > 0.0 and < Qmax (Qmax = 15.000000)"},
         {"bad number", {"--rmax", "5A"}, kBatchUsage,
          "quol-batch: --rmax: '5A' is not a number\nTry 'quol-batch -h' for help.\n"},
-        {"failed check", {"--start", "gr", "--rmax", "5", "--dr", "0", "in.dat"}, kBatchUsage,
+        {"failed check", {"--start", "gr", "--rmax", "5", "--dr", "0", "--slope-density", "in.dat"}, kBatchUsage,
          "quol-batch: --dr: \u03b4r must be > 0.0\n"},
     };
     for (const Case& c : cases) {
@@ -162,16 +162,21 @@ TEST_F(BatchRunnerTest, FailuresGiveANonzeroStatusAndSayWhy) {
     }
 }
 
-TEST_F(BatchRunnerTest, AShorterBackgroundIsWarnedAbout) {
-    const std::string back = table("back.dat", 5.0, 0.5, 150, [](double) { return 20.0; });
-    Args args = full_run(raw());
-    args.insert(args.begin(), {"--background", back});
-    const Outcome r = run(args);
-    EXPECT_NE(r.err.find("warning: " + back +
-                         ": The number of data points changes between data sets\n"
-                         "You might want to check this"),
-              std::string::npos)
-        << r.err;
+TEST_F(BatchRunnerTest, BackgroundsOfAnotherLengthAreWarnedAbout) {
+    const char* const kWarning =
+        ": The number of data points changes between data sets\nYou might want to check this";
+    const std::string raw_file = raw();
+    // A longer background is used point by point; a shorter one cannot be.
+    for (const int points : {200, 150}) {
+        const std::string back =
+            table("back" + std::to_string(points) + ".dat", 5.0, 0.5, points,
+                  [](double) { return 20.0; });
+        Args args = full_run(raw_file);
+        args.insert(args.begin(), {"--background", back});
+        const Outcome r = run(args);
+        EXPECT_NE(r.err.find("warning: " + back + kWarning), std::string::npos) << r.err;
+        EXPECT_EQ(r.status, points > 191 ? kBatchOk : kBatchFailed) << r.err;
+    }
 }
 
 TEST_F(BatchRunnerTest, HelpAndUnusedOptions) {
