@@ -9,6 +9,9 @@ struct ZdArgs {
     std::vector<double> x, y;
 };
 
-// Returns 1 after storing the result, or 0 after a three-line error (input the
-// calculation cannot use), storing nothing.
+// Returns 1 after storing the n - 1 corrected points. Returns 0 after a
+// three-line error, storing nothing, for fewer than 2 points or a first
+// abscissa step that is not positive or exceeds the bending point. A fit range
+// of fewer than 4 points (bending point near or beyond the end) subtracts
+// nothing: the result is then the smoothed input.
 int zd(const ZdArgs& args);

@@ -21,4 +21,9 @@ struct NmArgs {
     double additive = 0.0;  // added to every intensity
 };
 
+// Returns 1 after reporting the constant (0 for trial and error) and storing
+// both curves. Returns 0 after a three-line error, storing and reporting
+// nothing, when the species count is outside 1..10, there is no point, the
+// recoil choice is not 1, 2 or 3, or (high angle method) no abscissa reaches
+// q_limit.
 int nm(const NmArgs& args);

@@ -13,6 +13,12 @@ struct CdArgs {
     std::vector<double> f, q;  // Q[S(Q)-1] and Q (equidistant)
 };
 
-// Returns 1 after storing G(r) (3, 1) and g(r) (3, 2 or 3, 3), or 0 after a
-// three-line error, storing nothing.
+// N = trunc(rmax / dr) distances r_j = j dr from 0. Stores G(r) as (3, 1) and
+// g(r) as (3, 2) (density choice 0, rho_exp) or (3, 3) (choice 1, the density
+// from the slope of G(r) over 0 <= r <= 1 Angstrom), then shows the slope
+// density (choice 1) or nothing (choice 0) with displaydens, and returns 1.
+// With a density of 0, G(r) is stored, g(r) is not, and a three-line error
+// says so; the result is still 1. Returns 0 after a three-line error, storing
+// nothing, for fewer than 2 input points, rmax or dr not above 0, fewer than 2
+// distances for the density fit, or storage that cannot be obtained.
 int cd(const CdArgs& args);

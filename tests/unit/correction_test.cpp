@@ -7,54 +7,28 @@
 #include <string>
 #include <vector>
 
-#include "callbacks.h"
+#include "recording_callbacks.h"
 #include "correction.h"
 #include "scoped_locale.h"
 #include "tables.h"
 
 namespace {
 
-struct SavedCurve {
-    std::vector<double> x, y;
-    int calculation = -1, curve = -1;
-};
-
-class Capture final : public CoreCallbacks {
-public:
-    void save_curve(int n, const double* x, const double* y, int calculation, int curve) override {
-        saved.push_back({{x, x + n}, {y, y + n}, calculation, curve});
-    }
-    void show_error_(const std::string& a, const std::string& b, const std::string& c) override {
-        errors.push_back({a, b, c});
-    }
-    void displaync(double) override {}
-    void displaydens(double) override {}
-
-    std::vector<SavedCurve> saved;
-    std::vector<std::array<std::string, 3>> errors;
-};
-
 class Correction : public ::testing::Test {
 protected:
-    void SetUp() override { set_core_callbacks(&capture_); }
-    void TearDown() override { set_core_callbacks(nullptr); }
-
     // Runs a correction that must succeed and returns its one curve.
-    SavedCurve run(const DrArgs& args) {
-        capture_.saved.clear();
-        capture_.errors.clear();
+    RecordedCurve run(const DrArgs& args) {
+        capture_.clear();
         EXPECT_EQ(dr(args), 1);
         EXPECT_TRUE(capture_.errors.empty());
-        if (capture_.saved.size() != 1) {
-            ADD_FAILURE() << "expected one stored curve";
+        if (capture_.saves != 1 || !capture_.has(0, 3)) {
+            ADD_FAILURE() << "expected one stored curve, (0, 3)";
             return {};
         }
-        EXPECT_EQ(capture_.saved[0].calculation, 0);
-        EXPECT_EQ(capture_.saved[0].curve, 3);
-        return capture_.saved[0];
+        return capture_.curve(0, 3);
     }
 
-    Capture capture_;
+    RecordingCallbacks capture_;
 };
 
 // A scan in degrees of `count` points from `first` with `step`, reflection
@@ -122,12 +96,12 @@ TEST_F(Correction, LastRawPointIsNotUsed) {
     a.mode = 3;
     a.background.assign(40, 20.0);
     a.cell.assign(40, 5.0);
-    const SavedCurve first = run(a);
+    const RecordedCurve first = run(a);
     a.x.back() = 300.0;
     a.intensity.back() = -1e9;
     a.background.back() = 1e9;
     a.cell.back() = 1e9;
-    const SavedCurve second = run(a);
+    const RecordedCurve second = run(a);
     EXPECT_EQ(first.x, second.x);
     EXPECT_EQ(first.y, second.y);
 }
@@ -185,7 +159,7 @@ double q_of_degrees(double two_theta, double lambda) {
 TEST_F(Correction, GridFromZeroOrFromTheFirstPoint) {
     // With a prefix the grid starts at Q = 0 and steps by the Q of the first
     // angle step, rounded to 0.001.
-    const SavedCurve prefixed = run(angle_scan(10.0, 0.5, 200));
+    const RecordedCurve prefixed = run(angle_scan(10.0, 0.5, 200));
     const double dq = std::round(1000.0 * q_of_degrees(0.5, 1.5406)) / 1000.0;
     EXPECT_EQ(dq, 0.036);
     ASSERT_GT(prefixed.x.size(), 2u);
@@ -196,7 +170,7 @@ TEST_F(Correction, GridFromZeroOrFromTheFirstPoint) {
     EXPECT_EQ(prefixed.x.size(), static_cast<std::size_t>(std::lround(last / dq)) + 1);
     EXPECT_NEAR(prefixed.x.back(), last, dq / 2);
     // Starting at one step: no prefix, the grid starts at the first point.
-    const SavedCurve direct = run(neutral(angle_scan(0.5, 0.5, 200)));
+    const RecordedCurve direct = run(neutral(angle_scan(0.5, 0.5, 200)));
     EXPECT_DOUBLE_EQ(direct.x[0], q_of_degrees(0.5, 1.5406));
     EXPECT_DOUBLE_EQ(direct.y[0], 1000.0 + 200.0 * std::sin(0.5 / 7.0));
 }
@@ -228,7 +202,7 @@ TEST_F(Correction, QDataRoundTripAndSmoothingLevels) {
     for (const Case& c : cases) {
         DrArgs a = q_scan(impulse);
         a.smoothing = c.level;
-        const SavedCurve out = run(a);
+        const RecordedCurve out = run(a);
         // The grid is the data abscissae, converted to angles and back. Its
         // size counts the steps from 0 to the last Q, so without a prefix it
         // runs one step beyond the data.
@@ -251,7 +225,7 @@ TEST_F(Correction, GridStepFromSinglePrecisionQ) {
     a.data_type = 2;
     for (int i = 1; i <= 400; ++i) a.x.push_back(0.0025 * i);
     a.intensity.assign(400, 10.0);
-    const SavedCurve out = run(neutral(a));
+    const RecordedCurve out = run(neutral(a));
     ASSERT_GT(out.x.size(), 2u);
     EXPECT_NEAR(out.x[1] - out.x[0], 0.002, 1e-15);
     EXPECT_EQ(out.x.size(), static_cast<std::size_t>(std::lround(0.0025 * 399 / 0.002)) + 1);
@@ -269,16 +243,16 @@ TEST_F(Correction, ModeSelectsTheSubtractedSets) {
         a.mode = mode;
         a.background = background;
         a.cell = cell;
-        const SavedCurve loaded = run(a);
+        const RecordedCurve loaded = run(a);
         // Sets the mode leaves out make no difference...
         a.background = b ? background : unused;
         a.cell = c ? cell : unused;
-        const SavedCurve replaced = run(a);
+        const RecordedCurve replaced = run(a);
         EXPECT_EQ(loaded.y, replaced.y) << mode;
         // ...and the ones it uses do.
         a.background = b ? std::vector<double>(120, 0.0) : unused;
         a.cell = c ? std::vector<double>(120, 0.0) : unused;
-        const SavedCurve zeroed = run(a);
+        const RecordedCurve zeroed = run(a);
         EXPECT_EQ(loaded.y == zeroed.y, mode == 0) << mode;
     }
 }
@@ -345,7 +319,7 @@ TEST_F(Correction, RecoversTheTrueIntensity) {
                         a.background.push_back(m.background);
                         a.cell.push_back(m.cell);
                     }
-                    const SavedCurve out = run(a);
+                    const RecordedCurve out = run(a);
                     const double first = data_type == 1 ? q_of_degrees(5.0, a.lambda) : 0.6;
                     const double last = data_type == 1 ? q_of_degrees(5.0 + 0.05 * (count - 2), a.lambda)
                                                        : 0.6 + 0.0043 * (count - 2);
@@ -366,7 +340,7 @@ TEST_F(Correction, RefusesAndStoresNothing) {
     struct Case {
         const char* what;
         DrArgs args;
-        std::array<std::string, 3> error;
+        std::vector<std::string> error;
     };
     DrArgs two = angle_scan(10.0, 0.5, 2);
     DrArgs short_background = angle_scan(10.0, 0.5, 10);
@@ -395,10 +369,9 @@ TEST_F(Correction, RefusesAndStoresNothing) {
          {"Impossible to build the Q grid", "Subroutine: dr ", "Q values must increase and be finite"}},
     };
     for (const Case& c : cases) {
-        capture_.saved.clear();
-        capture_.errors.clear();
+        capture_.clear();
         EXPECT_EQ(dr(c.args), 0) << c.what;
-        EXPECT_TRUE(capture_.saved.empty()) << c.what;
+        EXPECT_EQ(capture_.saves, 0) << c.what;
         ASSERT_EQ(capture_.errors.size(), 1u) << c.what;
         EXPECT_EQ(capture_.errors[0], c.error) << c.what;
     }

@@ -1,0 +1,45 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "gr_reference.h"
+#include "pdf.h"
+
+namespace {
+
+// 30000 points of a silica-like Q[S(Q)-1] from 0 to 30 1/Angstrom on the grid
+// the data correction builds (repeated addition of the step): damped sine
+// waves of the first neighbour shells.
+CdArgs silica_like() {
+    CdArgs a;
+    a.rmax = 20.0;
+    a.dr = 0.01;
+    a.density_choice = 1;
+    const struct { double r, amplitude, sigma; } shells[] = {
+        {1.61, 2.4, 0.05}, {2.63, 1.8, 0.09}, {3.08, 1.2, 0.11}, {4.2, 0.8, 0.2}};
+    double q = 0.0;
+    for (int i = 0; i < 30000; ++i, q += 0.001) {
+        double f = 0.0;
+        for (const auto& s : shells)
+            f += s.amplitude * std::exp(-0.5 * s.sigma * s.sigma * q * q) * std::sin(q * s.r);
+        a.q.push_back(q);
+        a.f.push_back(f);
+    }
+    return a;
+}
+
+void BM_cd_reference(benchmark::State& state) {
+    const CdArgs a = silica_like();
+    const int count = static_cast<int>(std::trunc(static_cast<long double>(a.rmax) / a.dr));
+    for (auto _ : state) benchmark::DoNotOptimize(gr_reference(a.q, a.f, a.damping, a.dr, count));
+}
+BENCHMARK(BM_cd_reference)->Unit(benchmark::kMillisecond);
+
+void BM_cd(benchmark::State& state) {
+    const CdArgs a = silica_like();
+    for (auto _ : state) benchmark::DoNotOptimize(cd(a));
+}
+BENCHMARK(BM_cd)->Unit(benchmark::kMillisecond);
+
+}  // namespace

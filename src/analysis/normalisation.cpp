@@ -1,0 +1,142 @@
+#include "normalisation.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "callbacks.h"
+#include "tables.h"
+
+namespace {
+
+// Positions in SpeciesParams.
+enum { kZ = 0, kConc = 1, kFPrime = 2, kFSecond = 3, kA1 = 4, kB1 = 9, kC = 14 };
+
+// Per point sums over the species.
+struct Scattering {
+    std::vector<double> f2;       // <f^2>
+    std::vector<double> mean_f2;  // |<f>|^2
+    std::vector<double> compton;  // incoherent scattering times the recoil factor
+};
+
+std::string limit_line(double q_limit, double q_max) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "Integration limit: %f  largest Q: %f", q_limit, q_max);
+    return buf;
+}
+
+// Breit-Dirac recoil exponent of the settings' choice 1, 2, 3; 0 for any other.
+double recoil_exponent(int choice) {
+    switch (choice) {
+        case 1: return 1.0;
+        case 2: return 4.0;
+        case 3: return 0.5;
+        default: return 0.0;
+    }
+}
+
+// Compton scattering of the composition, times the recoil factor, when the
+// data contain it (choice 1); zero otherwise.
+std::vector<double> compton_term(const NmArgs& a, double exponent) {
+    const size_t n = a.q.size();
+    std::vector<double> c(n, 0.0);
+    if (a.compton != 1) return c;
+    for (const SpeciesParams& sp : a.species) {
+        const double z = sp[kZ];
+        const double k = std::pow(0.01422 * z, 3) - std::pow(0.01543 * z, 2) + 0.00436 * z +
+                         1.187 / z + 0.1075;
+        const double p = 2.6917 / z + 1.245;
+        for (size_t i = 0; i < n; ++i) {
+            const double x = std::pow(k * a.q[i], p);
+            c[i] += sp[kConc] * z * x / (1.0 + x);
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const double s_lambda = a.q[i] * a.lambda / kFourPi;
+        c[i] *= std::pow(a.lambda / (a.lambda + 0.048 * s_lambda * s_lambda), exponent);
+    }
+    return c;
+}
+
+Scattering scattering(const NmArgs& a, double exponent) {
+    const size_t n = a.q.size();
+    Scattering out{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0),
+                   compton_term(a, exponent)};
+    std::vector<double> re(n, 0.0), im(n, 0.0);
+    for (const SpeciesParams& sp : a.species) {
+        const double conc = sp[kConc];
+        const double f2nd = sp[kFSecond];
+        for (size_t i = 0; i < n; ++i) {
+            const double s = a.q[i] / kFourPi;
+            double f = sp[kC] + sp[kFPrime];
+            for (int g = 0; g < 5; ++g) f += sp[kA1 + g] * std::exp(-sp[kB1 + g] * s * s);
+            out.f2[i] += conc * (f * f + f2nd * f2nd);
+            re[i] += conc * f;
+            im[i] += conc * f2nd;
+        }
+    }
+    for (size_t i = 0; i < n; ++i) out.mean_f2[i] = re[i] * re[i] + im[i] * im[i];
+    return out;
+}
+
+// Checks what the formulas cannot work with; shows the error and returns false.
+bool usable(const NmArgs& a) {
+    CoreCallbacks& cb = core_callbacks();
+    if (a.species.empty() || a.species.size() > static_cast<size_t>(kMaxSpecies)) {
+        cb.show_error_("Number of species must be between 1 and 10", "Subroutine: nm ",
+                       "Species: " + std::to_string(a.species.size()));
+        return false;
+    }
+    if (a.q.empty() || a.q.size() != a.intensity.size()) {
+        cb.show_error_("No corrected intensity to normalise", "Subroutine: nm ",
+                       "Points: " + std::to_string(a.q.size()) + " abscissae, " +
+                           std::to_string(a.intensity.size()) + " intensities");
+        return false;
+    }
+    if (recoil_exponent(a.recoil) == 0.0) {
+        cb.show_error_("The Breit-Dirac factor choice must be 1, 2 or 3", "Subroutine: nm ",
+                       "Choice: " + std::to_string(a.recoil));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int nm(const NmArgs& a) {
+    if (!usable(a)) return 0;
+    CoreCallbacks& cb = core_callbacks();
+    const size_t n = a.q.size();
+    std::vector<double> in(n);
+    for (size_t i = 0; i < n; ++i) in[i] = a.intensity[i] + a.additive;
+    const Scattering sc = scattering(a, recoil_exponent(a.recoil));
+
+    double k = a.k_user;
+    if (a.method != 1) {
+        size_t i0 = 0;
+        while (i0 < n && !(a.q[i0] >= a.q_limit)) ++i0;
+        if (i0 == n) {
+            cb.show_error_("No data point at or above the integration limit",
+                           "Subroutine: nm ", limit_line(a.q_limit, a.q.back()));
+            return 0;
+        }
+        double coherent = 0.0, measured = 0.0;
+        for (size_t i = i0; i < n; ++i) {
+            coherent += sc.f2[i] + sc.compton[i];
+            measured += in[i];
+        }
+        k = coherent / measured;
+    }
+    cb.displaync(a.method != 1 ? k : 0.0);
+
+    std::vector<double> f(n), s(n);
+    for (size_t i = 0; i < n; ++i) {
+        f[i] = a.q[i] * (k * in[i] - sc.f2[i] - sc.compton[i]) / sc.mean_f2[i];
+        s[i] = f[i] / a.q[i] + 1.0;
+    }
+    s[0] = 0.0;
+    const int count = static_cast<int>(n);
+    cb.save_curve(count, a.q.data(), f.data(), 1, 1);
+    cb.save_curve(count, a.q.data(), s.data(), 1, 2);
+    return 1;
+}

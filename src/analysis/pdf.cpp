@@ -1,0 +1,125 @@
+#include "pdf.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "callbacks.h"
+#include "numerics.h"
+#include "sine_transform.h"
+#include "tables.h"
+
+namespace {
+
+const char* const kSubroutine = "Subroutine: cd ";
+
+// Whole part of a / b, formed with a 64-bit mantissa so that a decimal step
+// stored slightly above its value gives one less (10 / 0.01 -> 999).
+long double truncated_quotient(double a, double b) {
+    return std::trunc(static_cast<long double>(a) / static_cast<long double>(b));
+}
+
+// Sizes v to `count` doubles, or shows the allocation error naming the table.
+bool obtain(std::vector<double>& v, long double count, const char* table) {
+    try {
+        // A curve holds at most INT_MAX points; more than that is storage the
+        // program cannot use.
+        if (!(count >= 0.0L && count <= std::numeric_limits<int>::max())) throw std::bad_alloc();
+        v.assign(static_cast<std::size_t>(count), 0.0);
+        return true;
+    } catch (const std::exception&) {
+        core_callbacks().show_error_("Impossible to allocate memory", kSubroutine,
+                                     std::string("Table: ") + table);
+        return false;
+    }
+}
+
+std::string distance_line(double rmax, double dr) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "Rmax: %f  dr: %f", rmax, dr);
+    return buf;
+}
+
+// g = 1 + G / (4 pi rho r) in single precision; 0 at r = 0, where no pair is.
+void pair_distribution(const std::vector<double>& r, const std::vector<double>& big_g, float rho,
+                       std::vector<double>& g) {
+    const float four_pi_rho = static_cast<float>(kFourPi) * rho;
+    g[0] = 0.0;
+    for (std::size_t j = 1; j < r.size(); ++j)
+        g[j] = 1.0f + static_cast<float>(big_g[j]) / (four_pi_rho * static_cast<float>(r[j]));
+}
+
+// Refuses, with a three-line error, input that leaves nothing to compute.
+bool usable(const CdArgs& a, long double points, long double fit_points) {
+    CoreCallbacks& cb = core_callbacks();
+    if (a.q.size() < 2 || a.f.size() != a.q.size()) {
+        cb.show_error_("At least two points of Q[S(Q)-1] are needed", kSubroutine,
+                       "Points: " + std::to_string(a.q.size()));
+        return false;
+    }
+    if (!(a.rmax > 0.0 && a.dr > 0.0)) {
+        cb.show_error_("Rmax and the distance step must be > 0.0", kSubroutine,
+                       distance_line(a.rmax, a.dr));
+        return false;
+    }
+    if (!(std::min(fit_points, points) >= 2.0L)) {
+        cb.show_error_("Rmax must hold at least two distances for the density fit", kSubroutine,
+                       distance_line(a.rmax, a.dr));
+        return false;
+    }
+    return true;
+}
+
+// G(r_j) = (2 / pi) dQ sum_i exp(-B Q_i^2) F_i sin(r_j Q_i) over all input
+// points but the last, with dQ the first step; G(r_0) stays 0.
+void transform(const CdArgs& a, const std::vector<double>& r, std::vector<double>& big_g,
+               std::vector<double>& damped, std::vector<double>& scratch) {
+    const std::size_t used = damped.size();
+    for (std::size_t i = 0; i < used; ++i)
+        damped[i] = std::exp(-a.damping * a.q[i] * a.q[i]) * a.f[i];
+    const double dq = a.q[1] - a.q[0];
+    sine_sums(a.q.data(), damped.data(), used, dq, r.data() + 1, r.size() - 1, big_g.data() + 1,
+              scratch.data());
+    const double factor = 2.0 / kPiF * dq;
+    for (std::size_t j = 1; j < r.size(); ++j) big_g[j] *= factor;
+}
+
+}  // namespace
+
+int cd(const CdArgs& a) {
+    const long double points = truncated_quotient(a.rmax, a.dr);
+    // The density fit takes (r_j, G(r_j)) for j = 0..m, m = trunc(1 / dr),
+    // within the computed distances.
+    const long double fit_points = std::min(truncated_quotient(1.0, a.dr) + 1.0L, points);
+    if (!usable(a, points, fit_points)) return 0;
+    const long double used = static_cast<long double>(a.q.size() - 1);  // the last point is not used
+    std::vector<double> g, big_g, r, damped, scratch;
+    if (!obtain(g, points, "B") || !obtain(big_g, points, "C") || !obtain(r, points, "D") ||
+        !obtain(damped, used, "W") || !obtain(scratch, used, "E"))
+        return 0;
+    for (std::size_t j = 0; j < r.size(); ++j) r[j] = static_cast<double>(j) * a.dr;
+    transform(a, r, big_g, damped, scratch);
+
+    const LineFit line = linfit(r.data(), big_g.data(), static_cast<int>(fit_points));
+    const float rho_slope = -static_cast<float>(line.b) / static_cast<float>(kFourPi);
+    const bool from_slope = a.density_choice == 1;
+    const float rho = from_slope ? rho_slope : static_cast<float>(a.rho_exp);
+
+    CoreCallbacks& cb = core_callbacks();
+    const int stored = static_cast<int>(r.size());
+    cb.save_curve(stored, r.data(), big_g.data(), 3, 1);
+    if (rho == 0.0f) {
+        cb.show_error_("g(r) cannot be computed with a number density of 0",
+                       from_slope ? "The slope of G(r) near r = 0 is 0"
+                                  : "The sample density is 0",
+                       "Only G(r) has been stored");
+    } else {
+        pair_distribution(r, big_g, rho, g);
+        cb.save_curve(stored, r.data(), g.data(), 3, from_slope ? 3 : 2);
+    }
+    cb.displaydens(from_slope ? rho_slope : 0.0);
+    return 1;
+}

@@ -1,0 +1,43 @@
+// Project menu actions on the workspace: New, Close workspace, and the rename
+// dialog.
+#include "project/lifecycle.h"
+#include "project/project.h"
+#include "project/workspace.h"
+#include "shell/seam.h"
+
+void on_new_activate(GtkWidget*, gpointer) {
+    init_project();
+    add_project_to_workspace();
+    newspace = 0;
+}
+
+void on_close_workspace(GtkWidget*, gpointer ask) {
+    if (GPOINTER_TO_INT(ask) == 1 && seam().ask("Closing workspace", "Close workspace ?") != Answer::yes)
+        return;
+    for (int i = nprojects() - 1; i >= 0; --i) close_project(i);
+}
+
+int cask(const std::string& question, int index) {
+    GtkWidget* dialog = gtk_message_dialog_new(
+        nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
+        GTK_BUTTONS_OK_CANCEL, nullptr);
+    g_object_set(dialog, "text", question.c_str(), nullptr);
+    gtk_container_set_border_width(GTK_CONTAINER(dialog), 5);
+    gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
+    gtk_box_set_spacing(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), 15);
+
+    GtkWidget* entry = gtk_entry_new();
+    gtk_widget_set_size_request(entry, 200, -1);
+    gtk_entry_set_alignment(GTK_ENTRY(entry), 1.0);
+    gtk_entry_set_text(GTK_ENTRY(entry), proj[index].name.c_str());
+    gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
+    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), entry, FALSE, FALSE, 0);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    gtk_widget_show(entry);
+    g_object_set_data(G_OBJECT(dialog), "entry", entry);
+
+    const bool ok = seam().run_modal(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK;
+    if (ok) proj[index].name = gtk_entry_get_text(GTK_ENTRY(entry));
+    gtk_widget_destroy(dialog);
+    return ok ? 1 : 0;
+}

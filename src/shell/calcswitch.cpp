@@ -1,0 +1,73 @@
+#include "shell/calcswitch.h"
+
+#include <vector>
+
+#include "project/project.h"
+#include "shell/curvetbox.h"
+#include "shell/widgets.h"
+
+const int kCurveCounts[4] = {4, 3, 2, 4};
+
+namespace {
+
+constexpr int kClosedHeight = 130;
+
+// The calculations that read each experiment property (id 5 to 16): the
+// wavelength enters the data correction and S(q); the absorptions and the
+// dead time the data correction; the density g(r); "corr", "ham", "tem" S(q);
+// the bending point the bending correction; Rmax, δr and the damping g(r).
+const std::vector<int> kReaders[12] = {{0, 1}, {0}, {0}, {3}, {0}, {1},
+                                       {1},    {1}, {2}, {3}, {3}, {3}};
+
+}  // namespace
+
+void turnactions() {
+    for (int c = 0; c < 4; ++c)
+        gtk_action_set_sensitive(ui.act[c], has_active_project() && active().dialok[c]);
+}
+
+void turnchecks() {
+    for (int c = 0; c < 4; ++c) {
+        const bool on = has_active_project() && active().visok[c];
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(ui.check[c]), on);
+        gtk_widget_set_sensitive(ui.check[c], on);
+        if (!on) close_expander(c);
+        gtk_widget_set_sensitive(ui.expand[c], on);
+    }
+    set_toolbox_height(kClosedHeight);
+}
+
+void turndialog() {
+    for (GtkWidget* d : ui.dialog)
+        if (gtk_widget_get_visible(d)) gtk_widget_hide(d);
+}
+
+void turncheck(int c, int on) {
+    if (!has_active_project()) return;
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(ui.check[c]), on);
+    gtk_widget_set_sensitive(ui.check[c], on);
+    active().visok[c] = on;
+    gtk_widget_set_sensitive(ui.expand[c], on);
+    if (!on && gtk_expander_get_expanded(GTK_EXPANDER(ui.expand[c]))) {
+        close_expander(c);
+        set_toolbox_height(kClosedHeight);
+    }
+}
+
+void set_calc_false(int id) {
+    if (id < 5 || id > 16 || !has_active_project()) return;
+    for (int c : kReaders[id - 5]) active().calcok[c] = 0;
+}
+
+void on_dialog_activate(GtkAction*, gpointer data) {
+    GtkWidget* d = ui.dialog[GPOINTER_TO_INT(data)];
+    if (!gtk_widget_get_visible(d)) gtk_window_present(GTK_WINDOW(d));
+}
+
+void initcwidgets() {
+    project& p = active();
+    for (int c = 0; c < 4; ++c) p.numc[c] = kCurveCounts[c];
+    // The curve registry creates each calculation's curve slots and its curve
+    // table in the curve tool box here, and the tool boxes name the curves.
+    p.run = 1;
+}

@@ -1,0 +1,72 @@
+#include "shell/messages.h"
+
+#include "project/project.h"
+#include "project/workspace.h"
+#include "shell/seam.h"
+#include "shell/widgets.h"
+
+const char* const ifbug = "If this is a bug please report it to:\n";
+
+namespace {
+
+std::string with_bug_report(const std::string& text) {
+    return text + "\n" + ifbug + "<" + QUOL_BUG_ADDRESS + ">";
+}
+
+void report_error(const std::string& text) {
+    g_warning("%s", text.c_str());
+    seam().show_message(MessageType::error, text, nullptr);
+}
+
+}  // namespace
+
+void show_info(const std::string& message) {
+    seam().show_message(MessageType::info, message, nullptr);
+}
+
+void show_warning(const std::string& message) {
+    seam().show_message(MessageType::warning, message, nullptr);
+}
+
+void show_error(const std::string& message) { report_error(with_bug_report(message)); }
+
+void show_error_(const std::string& line1, const std::string& line2, const std::string& line3) {
+    report_error(with_bug_report(line1 + "\n" + line2 + "\n" + line3));
+}
+
+void show_question(GtkWidget*, gpointer) {
+    switch (seam().ask("Leaving QuolGTK", "Are you sure you want to quit ?")) {
+    case Answer::yes: on_quit_activate(); break;
+    // The window manager may have hidden the window on its close request.
+    case Answer::no: gtk_widget_show_all(ui.MainWindow); break;
+    case Answer::none: break;
+    }
+}
+
+void on_quit_activate(GtkWidget*, gpointer) {
+    on_close_workspace(nullptr, GINT_TO_POINTER(0));
+    if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+gboolean on_MainWindow_delete_event(GtkWidget*, GdkEvent*, gpointer) {
+    show_question();
+    return TRUE;  // the window stays unless the user confirmed
+}
+
+GtkWidget* dialogmodal(GtkWidget* parent, const std::string& title) {
+    GtkWidget* d = gtk_dialog_new_with_buttons(
+        title.c_str(), parent ? GTK_WINDOW(parent) : nullptr,
+        GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT | GTK_DIALOG_NO_SEPARATOR),
+        GTK_STOCK_CLOSE, GTK_RESPONSE_CLOSE, GTK_STOCK_OK, GTK_RESPONSE_OK, nullptr);
+    gtk_container_set_border_width(GTK_CONTAINER(d), 5);
+    gtk_window_set_resizable(GTK_WINDOW(d), FALSE);
+    return d;
+}
+
+int test_data(int p, int input) {
+    if (!valid_project(p) || input < 0 || input >= kInputFiles) return 0;
+    const project& pr = proj[p];
+    if (pr.trun == 1) return 0;
+    // The curve registry adds: or the input's curve holds points.
+    return pr.filename[input].empty() ? 0 : 1;
+}

@@ -1,0 +1,139 @@
+#include "shell/projmenu.h"
+
+#include <array>
+
+#include "project/lifecycle.h"
+#include "project/project.h"
+#include "project/workspace.h"
+#include "shell/messages.h"
+#include "shell/paths.h"
+#include "shell/widgets.h"
+
+namespace {
+
+// The accelerators of the menu bar's menu; popup copies have none.
+GtkAccelGroup* accel_group = nullptr;
+
+GtkWidget* append(GtkWidget* menu, GtkWidget* item, GCallback callback = nullptr,
+                  gpointer data = nullptr) {
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+    if (callback) g_signal_connect(item, "activate", callback, data);
+    return item;
+}
+
+void separator(GtkWidget* menu) { append(menu, gtk_separator_menu_item_new()); }
+
+GtkWidget* stock(const char* id, GtkAccelGroup* accels) {
+    return gtk_image_menu_item_new_from_stock(id, accels);
+}
+
+GtkWidget* labelled(const char* label, const char* stock_id) {
+    GtkWidget* item = gtk_image_menu_item_new_with_mnemonic(label);
+    gtk_image_menu_item_set_image(GTK_IMAGE_MENU_ITEM(item),
+                                  gtk_image_new_from_stock(stock_id, GTK_ICON_SIZE_MENU));
+    return item;
+}
+
+GtkWidget* with_pixbuf(const char* label, GdkPixbuf* icon) {
+    GtkWidget* item = gtk_image_menu_item_new_with_mnemonic(label);
+    gtk_image_menu_item_set_image(GTK_IMAGE_MENU_ITEM(item), gtk_image_new_from_pixbuf(icon));
+    gtk_image_menu_item_set_always_show_image(GTK_IMAGE_MENU_ITEM(item), TRUE);
+    return item;
+}
+
+// Reading and writing project, workspace and XML files come with their own
+// code; until then their items are shown, but not sensitive.
+GtkWidget* unavailable(GtkWidget* item) {
+    gtk_widget_set_sensitive(item, FALSE);
+    return item;
+}
+
+void workspace_items(GtkWidget* menu) {
+    append(menu, with_pixbuf("Workspace", ui.THEQUOL));
+    separator(menu);
+    append(menu, unavailable(labelled("_Open workspace", GTK_STOCK_OPEN)));
+    append(menu, unavailable(labelled("_Save workspace", GTK_STOCK_SAVE)));
+    append(menu, unavailable(labelled("_Save workspace as", GTK_STOCK_SAVE)));
+    append(menu, labelled("_Close workspace", GTK_STOCK_CLOSE), G_CALLBACK(on_close_workspace),
+           GINT_TO_POINTER(1));
+    separator(menu);
+}
+
+void general_items(GtkWidget* menu, GtkAccelGroup* accels, GtkWidget** iow) {
+    append(menu, with_pixbuf("Project(s)", ui.THEQUOL));
+    separator(menu);
+    iow[0] = append(menu, stock(GTK_STOCK_NEW, accels), G_CALLBACK(on_new_activate));
+    iow[1] = append(menu, unavailable(stock(GTK_STOCK_OPEN, accels)));
+    iow[2] = append(menu, unavailable(stock(GTK_STOCK_SAVE, accels)));
+    iow[3] = append(menu, unavailable(stock(GTK_STOCK_SAVE_AS, accels)));
+    iow[4] = append(menu, stock(GTK_STOCK_CLOSE, accels), G_CALLBACK(on_close_activate),
+                    GINT_TO_POINTER(-1));
+}
+
+void project_items(GtkWidget* menu, int index) {
+    append(menu, with_pixbuf(proj[index].name.c_str(), ui.THEQUOL));
+    separator(menu);
+    if (index != activep)
+        append(menu, labelled("_Make active", GTK_STOCK_YES), G_CALLBACK(activate_project),
+               GINT_TO_POINTER(index));
+    append(menu, labelled("_Edit name", GTK_STOCK_EDIT), G_CALLBACK(change_project_name),
+           GINT_TO_POINTER(index));
+    append(menu, unavailable(stock(GTK_STOCK_SAVE, nullptr)));
+    append(menu, unavailable(stock(GTK_STOCK_SAVE_AS, nullptr)));
+    append(menu, stock(GTK_STOCK_CLOSE, nullptr), G_CALLBACK(on_close_activate),
+           GINT_TO_POINTER(index));
+}
+
+GtkWidget* xml_port_item(const char* label) {
+    GtkWidget* item = labelled(label, GTK_STOCK_CONVERT);
+    GtkWidget* sub = gtk_menu_new();
+    append(sub, unavailable(with_pixbuf("QUOL XML Project File '*.qpf'", ui.THEQUOL)));
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), sub);
+    return item;
+}
+
+gboolean destroy_menu(gpointer menu) {
+    gtk_widget_destroy(GTK_WIDGET(menu));
+    return FALSE;
+}
+
+// An activated item runs after the menu is deactivated: destroy it later.
+void on_popup_deactivate(GtkWidget* menu, gpointer) { g_idle_add(destroy_menu, menu); }
+
+}  // namespace
+
+GtkWidget* projmenu(int popup, int index) {
+    GtkWidget* menu = gtk_menu_new();
+    GtkAccelGroup* accels = nullptr;
+    if (popup == 0) {
+        if (!accel_group) {
+            accel_group = gtk_accel_group_new();
+            gtk_window_add_accel_group(GTK_WINDOW(ui.MainWindow), accel_group);
+            g_object_unref(accel_group);  // the window holds it
+        }
+        accels = accel_group;
+        gtk_menu_set_accel_group(GTK_MENU(menu), accels);
+    }
+    std::array<GtkWidget*, 7> iow{};
+    workspace_items(menu);
+    if (valid_project(index))
+        project_items(menu, index);
+    else
+        general_items(menu, accels, iow.data());
+    separator(menu);
+    iow[5] = append(menu, xml_port_item("_Import"));
+    iow[6] = append(menu, xml_port_item("_Export"));
+    separator(menu);
+    append(menu, stock(GTK_STOCK_QUIT, accels), G_CALLBACK(show_question));
+    if (popup == 0) ui.iow = iow;
+    return menu;
+}
+
+void popup(GtkWidget* menu, GdkEventButton* event) {
+    g_signal_connect(menu, "deactivate", G_CALLBACK(on_popup_deactivate), nullptr);
+    gtk_widget_show_all(menu);
+    gtk_menu_popup(GTK_MENU(menu), nullptr, nullptr, nullptr, nullptr, event ? event->button : 0,
+                   event ? event->time : gtk_get_current_event_time());
+}
+
+void reset_projmenu() { accel_group = nullptr; }

@@ -1,0 +1,53 @@
+// The one way the program runs modal dialogs: messages, questions, file
+// choosers and its own dialogs. The default implementation runs the real
+// dialogs; tests install their own to record messages, answer questions and
+// supply file names without ever blocking.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class MessageType { info, warning, error };
+enum class Answer { yes, no, none };  // none: closed without an answer
+
+struct FileFilterSpec {
+    std::string name;
+    std::string pattern;
+};
+
+struct FileRequest {
+    std::string title;
+    bool save = false;          // save mode, with overwrite confirmation
+    std::string folder;         // starting folder; empty = current folder
+    std::string proposed_name;  // save mode: the name filled in
+    std::string file;           // a file to start from (takes precedence)
+    std::vector<FileFilterSpec> filters;
+};
+
+class DialogSeam {
+public:
+    virtual ~DialogSeam() = default;
+    // A modal message titled after its type. Information text is markup.
+    virtual void show_message(MessageType type, const std::string& text,
+                              GtkWindow* parent) = 0;
+    // A modal Yes/No question.
+    virtual Answer ask(const std::string& title, const std::string& text) = 0;
+    // The chosen file's path, or nothing when cancelled.
+    virtual std::optional<std::string> choose_file(const FileRequest& request) = 0;
+    // Runs a modal dialog of the program and returns its response id; the
+    // caller destroys the dialog.
+    virtual int run_modal(GtkDialog* dialog) = 0;
+};
+
+DialogSeam& seam();
+// Installs `s` (not owned); nullptr restores the real dialogs.
+void set_seam(DialogSeam* s);
+
+// The dialogs the real implementation runs, built but not run, so that what
+// they show can be checked.
+GtkWidget* build_message_dialog(MessageType type, const std::string& text, GtkWindow* parent);
+GtkWidget* build_question_dialog(const std::string& title, const std::string& text);
+GtkWidget* build_file_chooser(const FileRequest& request);

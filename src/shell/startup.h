@@ -1,0 +1,33 @@
+// Start-up of the desktop program: text domain, toolkit, main window from the
+// UI description, handler connection, the file named on the command line.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "shell/cli.h"
+#include "shell/ref.h"
+
+extern GRef<GtkBuilder> BuilderGtk;
+extern std::string GtkErr;  // the UI description's load error, if any
+
+// Binds the text domain of the UI description to PACKAGE_LOCALE_DIR.
+void bind_text_domain();
+// Initialises the toolkit without letting it set the process locale, so that
+// numbers are read and written with a decimal point whatever the environment.
+void start_toolkit(int* argc, char*** argv);
+// Loads the UI description, takes "MainWindow" and fills the widget tables;
+// nullptr when the UI description cannot be loaded (GtkErr tells why).
+GtkWidget* create_window();
+// Makes the four calculation actions insensitive.
+void setup_compute();
+// Connects every handler named in the UI description to its function.
+void connect_handlers();
+// create_window, the title, setup_compute and connect_handlers: the main
+// window ready to be shown, or nullptr.
+GtkWidget* start_interface();
+// Opens the file named on the command line, if any.
+void open_command_line_file(const CommandLine& cl);
+// The whole program: returns the process exit status.
+int run_program(int argc, char** argv);

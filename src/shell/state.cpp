@@ -1,0 +1,37 @@
+#include "shell/state.h"
+
+#include <gtk/gtk.h>
+
+#include <vector>
+
+#include "project/mainview.h"
+#include "project/project.h"
+#include "project/workspace.h"
+#include "shell/projmenu.h"
+#include "shell/startup.h"
+#include "shell/widgets.h"
+
+namespace {
+
+void destroy_builder_windows() {
+    std::vector<GtkWidget*> windows;
+    GSList* objects = gtk_builder_get_objects(BuilderGtk);
+    for (GSList* o = objects; o; o = o->next)
+        if (GTK_IS_WINDOW(o->data)) windows.push_back(GTK_WIDGET(o->data));
+    g_slist_free(objects);
+    for (GtkWidget* w : windows) gtk_widget_destroy(w);
+}
+
+}  // namespace
+
+void reset_app_state() {
+    if (ui.curvetoolbox) gtk_widget_destroy(ui.curvetoolbox);
+    if (BuilderGtk) destroy_builder_windows();
+    BuilderGtk.reset();
+    GtkErr.clear();
+    reset_projects();
+    reset_workspace();
+    reset_mainview();
+    reset_projmenu();
+    reset_widgets();
+}
