@@ -15,15 +15,25 @@ set -f
 opts=($(sed -e 's/#.*//' "$here/sio2/settings"))
 set +f
 
+results="corrected.dat qsq.dat sq.dat qsq_bent.dat Gr.dat gr.dat"
+for f in $results; do rm -f "$out/$f"; done
 cd "$here/sio2"
-echo "Running: quol-batch ${opts[*]} -o $out"
 report=$("$batch" "${opts[@]}" -o "$out")
-echo "$report"
-echo
+
+describe() {
+    case $1 in
+        corrected.dat) echo "corrected intensity on the Q grid" ;;
+        qsq.dat) echo "Q[S(Q)-1]" ;;
+        sq.dat) echo "S(Q)" ;;
+        qsq_bent.dat) echo "Q[S(Q)-1] after the bending correction" ;;
+        Gr.dat) echo "G(r)" ;;
+        gr.dat) echo "g(r)" ;;
+    esac
+}
 echo "The results of the SiO2 glass example are in $out:"
-echo "  corrected.dat  corrected intensity on the Q grid"
-echo "  qsq.dat, sq.dat  Q[S(Q)-1] and S(Q)"
-echo "  qsq_bent.dat   Q[S(Q)-1] after the bending correction"
-echo "  Gr.dat, gr.dat   G(r) and g(r)"
-echo "$report" | sed -n -e 's/^normalisation constant: /Normalisation constant: /p' \
-    -e 's/^slope density: \(.*\)$/Slope density: \1 (the model behind the data: 0.0662 atoms\/Å^3)/p'
+for f in $results; do
+    [ -f "$out/$f" ] && printf '  %-14s %s\n' "$f" "$(describe "$f")"
+done
+echo "$report" | sed -n \
+    -e 's/^normalisation constant: \(.*\)$/Normalisation constant: \1 (the data were made with 0.025)/p' \
+    -e 's/^slope density: \(.*\)$/Slope density: \1 (the structure model: 0.0662 atoms\/Å^3)/p'

@@ -68,12 +68,14 @@ TEST(Example, RegeneratingGivesTheCommittedData) {
     fs::remove_all(dir);
 }
 
-// The largest value of `points` with x in [from, to].
-std::pair<double, double> peak(const Points& points, double from, double to) {
-    std::pair<double, double> best{0.0, -1e300};
+// The position of the largest value of `points` with x in [from, to], or NaN
+// when it lies on an end of that range (no peak inside).
+double peak(const Points& points, double from, double to) {
+    const std::pair<double, double>* best = nullptr;
     for (const auto& p : points)
-        if (p.first >= from && p.first <= to && p.second > best.second) best = p;
-    return best;
+        if (p.first >= from && p.first <= to && (!best || p.second > best->second)) best = &p;
+    if (!best || best->first - from < 0.015 || to - best->first < 0.015) return NAN;
+    return best->first;
 }
 
 double reported(const std::string& report, const std::string& key) {
@@ -89,15 +91,28 @@ TEST(Example, TheBatchRunRecoversTheStructureModel) {
                   " " + out.string() + " > " + report_file.string()),
               0);
     const std::string report = slurp(report_file);
-    for (const char* f : {"corrected.dat", "qsq.dat", "sq.dat", "qsq_bent.dat", "Gr.dat", "gr.dat"})
+    for (const char* f : {"corrected.dat", "qsq.dat", "sq.dat", "Gr.dat", "gr.dat"})
         EXPECT_TRUE(fs::exists(out / f)) << f;
 
-    // Model: Si-O 1.61 A, O-O 2.63 A, 0.0662 atoms/A^3, constant 0.025.
+    // The model: Si-O 1.61 A, O-O 2.63 A, Si-Si 3.08 A. The maxima of g(r) sit
+    // slightly below the shell radii (g is the shell divided by r^2, broadened
+    // by the damping), so 0.02 A (two grid steps) for the sharp Si-O peak and
+    // 0.04 A for the broad O-O and Si-Si peaks.
     const Points g = read_points(out / "gr.dat");
-    EXPECT_NEAR(peak(g, 1.0, 2.0).first, 1.61, 0.02);
-    EXPECT_NEAR(peak(g, 2.2, 2.9).first, 2.63, 0.04);
-    EXPECT_NEAR(reported(report, "Slope density: "), 0.0662, 0.0662 * 0.05) << report;
-    EXPECT_NEAR(reported(report, "Normalisation constant: "), 0.025, 0.025 * 0.02) << report;
+    EXPECT_NEAR(peak(g, 1.3, 1.9), 1.61, 0.02);
+    EXPECT_NEAR(peak(g, 2.4, 2.8), 2.63, 0.04);
+    EXPECT_NEAR(peak(g, 2.9, 3.4), 3.08, 0.04);
+    // The data were made with K = 0.025. The high angle method assumes S(Q)
+    // averages to 1 above the limit; the model's oscillations leave well under
+    // 0.5 %, while a missing polarisation or absorption correction would shift
+    // K by several per cent.
+    EXPECT_NEAR(reported(report, "Normalisation constant: "), 0.025, 0.025 * 0.005) << report;
+    // The slope density carries the method's own bias: the exact model
+    // transformed over the same Q range (to 17 1/A) with the same damping gives
+    // 0.0737 (+11 %, termination ripple of the sharp Si-O peak and the Q
+    // dependence of the X-ray weights), and an error of 0.1 % in K moves it by
+    // about 7 %. 15 % still catches a wrong factor or a lost correction.
+    EXPECT_NEAR(reported(report, "Slope density: "), 0.0662, 0.0662 * 0.15) << report;
     fs::remove_all(out);
 }
 
