@@ -11,7 +11,9 @@ namespace {
 bool parse_number(const std::string& text, double& value) {
     const char* first = text.data();
     const char* last = first + text.size();
-    if (first != last && *first == '+') ++first;
+    const bool plus = first != last && *first == '+';
+    if (plus) ++first;
+    if (plus && first != last && *first == '-') return false;
     const auto r = std::from_chars(first, last, value);
     return first != last && r.ec == std::errc() && r.ptr == last && std::isfinite(value);
 }

@@ -75,18 +75,24 @@ public:
 
     int run() {
         if (!prepare_output() || !load(o_.input, input_)) return kBatchFailed;
-        using Step = int (BatchRun::*)();
-        const Step steps[] = {&BatchRun::correction, &BatchRun::sq, &BatchRun::bending,
-                              &BatchRun::gr};
         for (int stage = o_.start; stage <= kStageGr; ++stage) {
             if (!runs(o_, stage)) continue;
-            const int status = (this->*steps[stage])();
+            const int status = step(stage);
             if (status != kBatchOk) return status;
         }
         return kBatchOk;
     }
 
 private:
+    int step(int stage) {
+        switch (stage) {
+        case kStageCorrection: return correction();
+        case kStageSq: return sq();
+        case kStageBending: return bending();
+        default: return gr();
+        }
+    }
+
     bool prepare_output() {
         std::error_code ec;
         std::filesystem::create_directories(o_.output_dir, ec);

@@ -137,6 +137,7 @@ TEST(BatchOptions, BadArgumentsAreNamed) {
         {{"--wavelength", "nan"}, "--wavelength: 'nan' is not a number"},
         {{"--rmax", "inf"}, "--rmax: 'inf' is not a number"},
         {{"--dr", "1e999"}, "--dr: '1e999' is not a number"},
+        {{"--dr", "+-1"}, "--dr: '+-1' is not a number"},
         {{"--trace=yes"}, "option --trace takes no value"},
         {{"--rmax", "1", "--rmax=2"}, "option --rmax given twice"},
         {{"-h", "--help"}, "option -h given twice"},
