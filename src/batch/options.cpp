@@ -74,14 +74,14 @@ std::string species_into(const std::string& value, BatchOptions& o) {
 
 using Setter = std::string (*)(const std::string&, BatchOptions&);
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     bool takes_value;
     int last_stage;  // the last calculation that uses the option
     Setter set;
 };
 
-const OptionSpec kOptions[] = {
+const OptionEntry kOptions[] = {
     {"--species", true, kStageSq, species_into},
     {"--wavelength", true, kStageSq,
      [](const std::string& v, BatchOptions& o) { return number_into(v, o.wavelength); }},
@@ -178,9 +178,9 @@ const OptionSpec kOptions[] = {
      }},
 };
 
-const OptionSpec* find_option(const std::string& name) {
+const OptionEntry* find_option(const std::string& name) {
     const std::string n = name == "--help" ? "-h" : name;
-    for (const OptionSpec& s : kOptions)
+    for (const OptionEntry& s : kOptions)
         if (n == s.name) return &s;
     return nullptr;
 }
@@ -195,19 +195,19 @@ std::string apply_option(const std::vector<std::string>& args, size_t& next, Bat
     const std::string& arg = args[next - 1];
     const size_t eq = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
     const std::string name = arg.substr(0, eq);
-    const OptionSpec* spec = find_option(name);
-    if (!spec) return "unknown option '" + name + "'";
-    if (given(o, spec->name)) return std::string("option ") + spec->name + " given twice";
-    o.given.emplace_back(spec->name);
+    const OptionEntry* entry = find_option(name);
+    if (!entry) return "unknown option '" + name + "'";
+    if (given(o, entry->name)) return std::string("option ") + entry->name + " given twice";
+    o.given.emplace_back(entry->name);
     std::string value;
     if (eq != std::string::npos) {
-        if (!spec->takes_value) return "option " + name + " takes no value";
+        if (!entry->takes_value) return "option " + name + " takes no value";
         value = arg.substr(eq + 1);
-    } else if (spec->takes_value) {
+    } else if (entry->takes_value) {
         if (next >= args.size()) return "option " + name + " needs a value";
         value = args[next++];
     }
-    const std::string e = spec->set(value, o);
+    const std::string e = entry->set(value, o);
     return e.empty() ? e : name + ": " + e;
 }
 
@@ -342,8 +342,8 @@ std::string check_batch_options(const BatchOptions& o) {
 std::vector<std::string> unused_options(const BatchOptions& options) {
     std::vector<std::string> unused;
     for (const std::string& name : options.given) {
-        const OptionSpec* spec = find_option(name);
-        if (spec->last_stage < options.start) unused.push_back(name);
+        const OptionEntry* entry = find_option(name);
+        if (entry->last_stage < options.start) unused.push_back(name);
     }
     return unused;
 }
