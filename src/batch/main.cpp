@@ -1,0 +1,9 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "runner.h"
+
+int main(int argc, char** argv) {
+    return batch_main(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}

@@ -1,0 +1,410 @@
+#include "options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+// A number in the C notation, the whole text and nothing else, finite.
+bool parse_number(const std::string& text, double& value) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const bool plus = first != last && *first == '+';
+    if (plus) ++first;
+    if (plus && first != last && *first == '-') return false;
+    const auto r = std::from_chars(first, last, value);
+    return first != last && r.ec == std::errc() && r.ptr == last && std::isfinite(value);
+}
+
+// The position (from 1) of `text` among `names`, or 0.
+int choice(const std::string& text, std::initializer_list<const char*> names) {
+    int i = 1;
+    for (const char* n : names) {
+        if (text == n) return i;
+        ++i;
+    }
+    return 0;
+}
+
+std::vector<std::string> split(const std::string& text, char sep) {
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == sep) parts.emplace_back();
+        else parts.back() += c;
+    }
+    return parts;
+}
+
+std::string number_into(const std::string& value, double& target) {
+    return parse_number(value, target) ? "" : "'" + value + "' is not a number";
+}
+
+std::string choice_into(const std::string& value, int& target,
+                        std::initializer_list<const char*> names) {
+    target = choice(value, names);
+    if (target) return "";
+    std::string list;
+    for (const char* n : names) list += std::string(list.empty() ? "" : ", ") + n;
+    return "'" + value + "' is not one of " + list;
+}
+
+std::string species_item(const std::string& item, SpeciesOption& s) {
+    const std::vector<std::string> f = split(item, ':');
+    if (f.size() != 2 && f.size() != 4)
+        return "'" + item + "' is not SYMBOL:CONCENTRATION or SYMBOL:CONCENTRATION:F1:F2";
+    s.z = atomic_number(f[0].c_str());
+    if (s.z == 0) return "'" + f[0] + "' is not an element symbol";
+    std::string e = number_into(f[1], s.concentration);
+    if (e.empty() && f.size() == 4) e = number_into(f[2], s.fp);
+    if (e.empty() && f.size() == 4) e = number_into(f[3], s.fpp);
+    return e;
+}
+
+std::string species_into(const std::string& value, BatchOptions& o) {
+    for (const std::string& item : split(value, ',')) {
+        SpeciesOption s;
+        const std::string e = species_item(item, s);
+        if (!e.empty()) return e;
+        o.species.push_back(s);
+    }
+    return "";
+}
+
+using Setter = std::string (*)(const std::string&, BatchOptions&);
+
+struct OptionEntry {
+    const char* name;
+    bool takes_value;
+    int last_stage;  // the last calculation that uses the option
+    Setter set;
+};
+
+const OptionEntry kOptions[] = {
+    {"--species", true, kStageSq, species_into},
+    {"--wavelength", true, kStageSq,
+     [](const std::string& v, BatchOptions& o) { return number_into(v, o.wavelength); }},
+    {"--mu-sample", true, kStageCorrection,
+     [](const std::string& v, BatchOptions& o) { return number_into(v, o.mu_sample); }},
+    {"--mu-cell", true, kStageCorrection,
+     [](const std::string& v, BatchOptions& o) { return number_into(v, o.mu_cell); }},
+    {"--density", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) { return number_into(v, o.density); }},
+    {"--dead-time", true, kStageCorrection,
+     [](const std::string& v, BatchOptions& o) { return number_into(v, o.dead_time); }},
+    {"--geometry", true, kStageCorrection,
+     [](const std::string& v, BatchOptions& o) {
+         return choice_into(v, o.geometry, {"reflection", "transmission", "capillary"});
+     }},
+    {"--polarisation", true, kStageCorrection,
+     [](const std::string& v, BatchOptions& o) {
+         return choice_into(v, o.polarisation, {"circular", "linear"});
+     }},
+    {"--compton", true, kStageSq,
+     [](const std::string& v, BatchOptions& o) { return choice_into(v, o.compton, {"in", "out"}); }},
+    {"--format", true, kStageCorrection,
+     [](const std::string& v, BatchOptions& o) {
+         return choice_into(v, o.data_type, {"2theta", "q"});
+     }},
+    {"--background", true, kStageCorrection,
+     [](const std::string& v, BatchOptions& o) {
+         o.background = v;
+         return std::string();
+     }},
+    {"--cell", true, kStageCorrection,
+     [](const std::string& v, BatchOptions& o) {
+         o.cell = v;
+         return std::string();
+     }},
+    {"--smoothing", true, kStageCorrection,
+     [](const std::string& v, BatchOptions& o) {
+         return choice_into(v, o.smoothing, {"slight", "moderate", "heavy"});
+     }},
+    {"--additive", true, kStageSq,
+     [](const std::string& v, BatchOptions& o) {
+         o.has_additive = true;
+         return number_into(v, o.additive);
+     }},
+    {"--high-angle", true, kStageSq,
+     [](const std::string& v, BatchOptions& o) {
+         o.method = 0;
+         return number_into(v, o.q_limit);
+     }},
+    {"--constant", true, kStageSq,
+     [](const std::string& v, BatchOptions& o) {
+         o.method = 1;
+         return number_into(v, o.k_user);
+     }},
+    {"--recoil", true, kStageSq,
+     [](const std::string& v, BatchOptions& o) { return choice_into(v, o.recoil, {"1", "2", "3"}); }},
+    {"--bending", true, kStageBending,
+     [](const std::string& v, BatchOptions& o) {
+         o.bending = true;
+         return number_into(v, o.q_bend);
+     }},
+    {"--rmax", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) { return number_into(v, o.rmax); }},
+    {"--dr", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) { return number_into(v, o.dr); }},
+    {"--damping", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) { return number_into(v, o.damping); }},
+    {"--slope-density", false, kStageGr,
+     [](const std::string&, BatchOptions& o) {
+         o.slope_density = true;
+         return std::string();
+     }},
+    {"--start", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         int stage = 0;
+         const std::string e = choice_into(v, stage, {"correction", "sq", "bending", "gr"});
+         o.start = stage - 1;
+         return e;
+     }},
+    {"--trace", false, kStageCorrection,
+     [](const std::string&, BatchOptions& o) {
+         o.trace = true;
+         return std::string();
+     }},
+    {"-o", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         o.output_dir = v;
+         return v.empty() ? std::string("the output folder name is empty") : std::string();
+     }},
+    {"-h", false, kStageGr,
+     [](const std::string&, BatchOptions& o) {
+         o.help = true;
+         return std::string();
+     }},
+};
+
+const OptionEntry* find_option(const std::string& name) {
+    const std::string n = name == "--help" ? "-h" : name;
+    for (const OptionEntry& s : kOptions)
+        if (n == s.name) return &s;
+    return nullptr;
+}
+
+bool given(const BatchOptions& o, const char* name) {
+    return std::find(o.given.begin(), o.given.end(), name) != o.given.end();
+}
+
+// Applies one option; `next` is the index of the following argument, advanced
+// when the option takes its value from there.
+std::string apply_option(const std::vector<std::string>& args, size_t& next, BatchOptions& o) {
+    const std::string& arg = args[next - 1];
+    const size_t eq = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, eq);
+    const OptionEntry* entry = find_option(name);
+    if (!entry) return "unknown option '" + name + "'";
+    if (given(o, entry->name)) return std::string("option ") + entry->name + " given twice";
+    o.given.emplace_back(entry->name);
+    std::string value;
+    if (eq != std::string::npos) {
+        if (!entry->takes_value) return "option " + name + " takes no value";
+        value = arg.substr(eq + 1);
+    } else if (entry->takes_value) {
+        if (next >= args.size()) return "option " + name + " needs a value";
+        value = args[next++];
+    }
+    const std::string e = entry->set(value, o);
+    return e.empty() ? e : name + ": " + e;
+}
+
+std::string add_input(const std::string& arg, BatchOptions& o) {
+    if (!o.input.empty()) return "more than one input file ('" + o.input + "', '" + arg + "')";
+    o.input = arg;
+    return "";
+}
+
+std::string check_species(const BatchOptions& o) {
+    const char* kOpt = "--species: ";
+    if (o.species.empty())
+        return std::string(kOpt) + "The number of chemcial species must be > 0\n"
+               "Please check this parameter";
+    if (o.species.size() > static_cast<size_t>(kMaxSpecies))
+        return std::string(kOpt) + "Number of species must be between 1 and 10";
+    for (size_t j = 0; j < o.species.size(); ++j) {
+        const SpeciesOption& s = o.species[j];
+        const char* problem = nullptr;
+        if (s.z < 1 || s.z > kFormFactorElements)
+            problem = "Atomic number must be between 1 and 98";
+        else if (s.concentration <= 0.0)
+            problem = "Species concentration must be > 0.0";
+        else if (std::fabs(s.fp) > 100.0)
+            problem = "Abs(f') must be =< 100.0";
+        else if (std::fabs(s.fpp) > 100.0)
+            problem = "Abs(f'') must be =< 100.0";
+        if (problem)
+            return kOpt + std::string("species ") + std::to_string(j + 1) + ": " + problem;
+    }
+    return "";
+}
+
+struct Check {
+    bool failed;
+    const char* option;
+    const char* message;
+};
+
+std::string first_failure(std::initializer_list<Check> checks) {
+    for (const Check& c : checks)
+        if (c.failed) return std::string(c.option) + ": " + c.message;
+    return "";
+}
+
+std::string check_input(const BatchOptions& o) {
+    static const char* const missing[] = {
+        "A file containing the raw experimental data is required",
+        "Providing corrected experimental data is required",
+        "Providing experimental q[S(q)-1] data is required",
+        "Providing reciprocal space data\nin the format Q[S(Q)-1] is required",
+    };
+    if (o.start == kStageBending && !o.bending)
+        return "--start bending: the bending point --bending QB is required";
+    return o.input.empty() ? std::string("input file: ") + missing[o.start] : "";
+}
+
+// The sample and experiment settings the run uses, in the order the settings
+// dialog checks them.
+std::string check_experiment(const BatchOptions& o) {
+    const bool corr = runs(o, kStageCorrection);
+    const bool sq = runs(o, kStageSq);
+    return first_failure({
+        {sq && o.wavelength <= 0.0, "--wavelength",
+         "The wavelenght must be > 0.0 \u00c5\nPlease check this parameter"},
+        {corr && o.mu_sample < 0.0, "--mu-sample",
+         "The linear absorption (sample) must be >= 0.0 \u03bct\nPlease check this parameter"},
+        {corr && o.mu_cell < 0.0, "--mu-cell",
+         "The linear absorption (substrate/cell) must be >= 0.0 \u03bct\n"
+         "Please check this parameter"},
+        {!o.slope_density && o.density < 0.0, "--density",
+         "The sample density must be >= 0.0 atoms/\u00c5^3\nPlease check this parameter"},
+        {corr && o.dead_time < 0.0, "--dead-time",
+         "The detector time must be >= 0.0 s\nPlease check this parameter"},
+        {corr && o.geometry == 0, "--geometry", "Please select the experimental geometry"},
+        {corr && o.polarisation == 0, "--polarisation", "Please select the polarizartion type"},
+        {sq && o.compton == 0, "--compton", "Please select the compton scattering"},
+    });
+}
+
+// The checks of the calculations' own parameters.
+std::string check_calculations(const BatchOptions& o) {
+    if (runs(o, kStageSq) && o.method == -1) return "--high-angle QLIM or --constant K is required";
+    if (given(o, "--high-angle") && given(o, "--constant"))
+        return "--high-angle and --constant exclude each other";
+    const bool sq = runs(o, kStageSq);
+    return first_failure({
+        {runs(o, kStageCorrection) && o.data_type == 0, "--format", "Please select a data format"},
+        {sq && o.recoil == 0, "--recoil", "You must choose a Breit-Dirac factor"},
+        {sq && o.method == 0 && o.q_limit <= 0.0, "--high-angle",
+         "You decided to use the High angle method\n"
+         "In that case the integration limit must be > 0.0 and < Qmax"},
+        {sq && o.method == 1 && o.k_user <= 0.0, "--constant",
+         "You decided to use the trial and error method\n"
+         "In that case the damping factor must be > 0.0"},
+        {runs(o, kStageBending) && (o.q_bend < 10.0 || o.q_bend > 50.0), "--bending",
+         "Bending point must be > 10.0 and < 50.0"},
+        {o.rmax <= 0.0, "--rmax", "Rmax must be > 0.0"},
+        {o.dr <= 0.0, "--dr", "\u03b4r must be > 0.0"},
+        {o.damping < 0.0, "--damping", "The damping factor must be >= 0.0"},
+    });
+}
+
+}  // namespace
+
+bool runs(const BatchOptions& options, int stage) {
+    if (stage == kStageBending && !options.bending) return false;
+    return stage >= options.start;
+}
+
+std::string parse_batch_options(const std::vector<std::string>& args, BatchOptions& options) {
+    bool only_files = false;
+    for (size_t i = 0; i < args.size();) {
+        const std::string& arg = args[i++];
+        std::string e;
+        if (only_files || arg.size() < 2 || arg[0] != '-') e = add_input(arg, options);
+        else if (arg == "--") only_files = true;
+        else e = apply_option(args, i, options);
+        if (!e.empty()) return e;
+    }
+    return "";
+}
+
+std::string check_batch_options(const BatchOptions& o) {
+    std::string e = check_input(o);
+    if (e.empty() && runs(o, kStageSq)) e = check_species(o);
+    if (e.empty()) e = check_experiment(o);
+    if (e.empty()) e = check_calculations(o);
+    return e;
+}
+
+std::vector<std::string> unused_options(const BatchOptions& options) {
+    std::vector<std::string> unused;
+    for (const std::string& name : options.given) {
+        const OptionEntry* entry = find_option(name);
+        if (entry->last_stage < options.start) unused.push_back(name);
+    }
+    return unused;
+}
+
+const char* batch_help() {
+    return R"(Usage: quol-batch [OPTION]... FILE
+Runs the analysis chain of an X-ray diffraction pattern of an amorphous sample
+without display: data correction, S(Q), bending correction (optional) and
+g(r)/G(r). FILE feeds the first calculation run (see --start). Each result is
+written as a two-column file into the output folder: corrected.dat, qsq.dat
+(Q[S(Q)-1]), sq.dat (S(Q)), qsq_bent.dat (bending-corrected Q[S(Q)-1]),
+Gr.dat (G(r)) and gr.dat (g(r)), only those computed. The normalisation
+constant and the slope density are printed.
+
+Sample and experiment:
+  --species LIST        e.g. Si:0.3333,O:0.6667; each item SYMBOL:CONCENTRATION
+                        or SYMBOL:CONCENTRATION:F1:F2 with f' and f'' (1 to 10
+                        species, elements H to Cf)
+  --wavelength L        X-ray wavelength, Angstrom
+  --mu-sample M         sample absorption mu*t (mu*R for a capillary)
+  --mu-cell M           substrate/cell absorption (default 0)
+  --density RHO         sample number density, atoms/Angstrom^3 (used for
+                        g(r) unless --slope-density)
+  --dead-time T         detector dead time, s (default 0)
+  --geometry G          reflection, transmission or capillary
+  --polarisation P      circular (in-house) or linear (synchrotron)
+  --compton C           in (the data contain Compton scattering) or out
+
+Data correction:
+  --format F            abscissa of the raw files: 2theta (degrees) or q
+  --background FILE     subtract this background
+  --cell FILE           subtract this substrate/cell scattering
+  --smoothing S         slight, moderate or heavy (default none)
+  --trace               print the diagnostic trace of the correction
+
+S(Q):
+  --additive A          add A to every corrected intensity
+  --high-angle QLIM     normalise by the high angle method above QLIM, or
+  --constant K          use the normalisation constant K
+  --recoil R            Breit-Dirac recoil factor exponent: 1 (1.0), 2 (4.0)
+                        or 3 (0.5)
+
+Bending correction:
+  --bending QB          subtract a cubic fitted above QB (10 to 50 1/Angstrom);
+                        without it g(r) takes Q[S(Q)-1] directly
+
+g(r)/G(r):
+  --rmax R              largest distance, Angstrom
+  --dr D                distance step, Angstrom
+  --damping B           damping factor, Angstrom^2 (default 0)
+  --slope-density       compute g(r) with the density from the slope of G(r)
+
+Run:
+  --start S             first calculation: correction (default), sq, bending
+                        or gr
+  -o DIR                output folder (default: the current folder), created
+                        when missing
+  -h, --help            print this help
+
+Options take their value as the next argument or after '='. Numbers use the
+decimal point. Exit status: 0 success, 1 a file or calculation failed,
+2 invalid options.
+)";
+}

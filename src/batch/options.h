@@ -1,0 +1,69 @@
+// Command-line options of quol-batch: parsing (strict, locale-independent
+// numbers) and the checks the calculations need before they run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tables.h"
+
+// The four calculations, in chain order.
+enum BatchStage { kStageCorrection = 0, kStageSq = 1, kStageBending = 2, kStageGr = 3 };
+
+struct SpeciesOption {
+    int z = 0;
+    double concentration = 0.0;
+    double fp = 0.0;   // f'
+    double fpp = 0.0;  // f''
+};
+
+// Settings as given; doubles never given hold kUnset, choices never given 0.
+struct BatchOptions {
+    std::vector<SpeciesOption> species;
+    double wavelength = kUnset;
+    double mu_sample = kUnset;
+    double mu_cell = 0.0;
+    double density = kUnset;
+    double dead_time = 0.0;
+    int geometry = 0;      // 1 reflection, 2 transmission, 3 capillary
+    int polarisation = 0;  // 1 circular, 2 linear
+    int compton = 0;       // 1 in, 2 out
+    int data_type = 0;     // 1 2theta in degrees, 2 Q
+    std::string background, cell;
+    int smoothing = 0;     // 0 none, 1 slight, 2 moderate, 3 heavy
+    bool has_additive = false;
+    double additive = 0.0;
+    int method = -1;  // 0 high angle (q_limit), 1 trial and error (k_user), -1 not chosen
+    double q_limit = kUnset;
+    double k_user = kUnset;
+    int recoil = 0;   // 1, 2, 3
+    bool bending = false;
+    double q_bend = kUnset;
+    double rmax = kUnset;
+    double dr = kUnset;
+    double damping = 0.0;
+    bool slope_density = false;
+    int start = kStageCorrection;
+    bool trace = false;
+    std::string output_dir = ".";
+    std::string input;
+    bool help = false;
+    std::vector<std::string> given;  // the options that were given, as named
+};
+
+// Reads the arguments (without the program name). Returns the empty string,
+// or a message naming the faulty argument.
+std::string parse_batch_options(const std::vector<std::string>& args, BatchOptions& options);
+
+// Checks that the calculations the run will do have what they need, in the
+// order the calculations run. Returns the empty string or the first problem,
+// as "OPTION: message".
+std::string check_batch_options(const BatchOptions& options);
+
+// Options given that no calculation of the run uses (the run starts later).
+std::vector<std::string> unused_options(const BatchOptions& options);
+
+// Whether calculation `stage` is part of the run.
+bool runs(const BatchOptions& options, int stage);
+
+const char* batch_help();

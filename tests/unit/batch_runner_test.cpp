@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "callbacks.h"
+#include "runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+class BatchRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("quol_batch_" + std::to_string(getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // Writes a two-column file of f(x) for x = x0, x0 + step, ... (n points).
+    template <class F>
+    std::string table(const std::string& name, double x0, double step, int n, F f) const {
+        std::ofstream out(path(name));
+        for (int i = 0; i < n; ++i) out << x0 + step * i << ' ' << f(x0 + step * i) << '\n';
+        return path(name);
+    }
+
+    // A small raw scan: 2theta 5..100 degrees, a broad peak on a slope.
+    std::string raw() const {
+        return table("raw.dat", 5.0, 0.5, 191, [](double t) {
+            return 800.0 * std::exp(-(t - 20.0) * (t - 20.0) / 50.0) + 300.0 + 2.0 * t;
+        });
+    }
+
+    // Corrected intensity on a Q grid up to 15.
+    std::string intensity() const {
+        return table("intensity.dat", 0.0, 0.05, 301,
+                     [](double q) { return 100.0 * std::exp(-q / 5.0) + 10.0; });
+    }
+
+    // Q[S(Q)-1] of a single shell of 4 neighbours at 2 A in a medium of
+    // density 0.05, up to Q = 20.
+    std::string shell() const {
+        return table("qsq.dat", 0.01, 0.01, 2000, [](double q) {
+            const double rho = 0.05, r = 2.0, n = 4.0, s = 0.08;
+            return n * std::exp(-0.5 * q * q * s * s) * std::sin(q * r) / r -
+                   4.0 * 3.141592653589793 * rho *
+                       (std::sin(q * 1.7) - q * 1.7 * std::cos(q * 1.7)) / (q * q) *
+                       std::exp(-0.5 * q * q * 0.04);
+        });
+    }
+
+    Args full_run(const std::string& input) const {
+        return {"--species", "Si:0.3333,O:0.6667", "--wavelength", "1.5406", "--mu-sample",
+                "2", "--geometry", "reflection", "--polarisation", "circular", "--compton", "in",
+                "--format", "2theta", "--high-angle", "4", "--recoil", "1", "--rmax", "6",
+                "--dr", "0.02", "--density", "0.066", "-o", path("out"), input};
+    }
+
+    Outcome run(const Args& args) const {
+        std::ostringstream out, err;
+        const int status = batch_main(args, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    bool written(const char* name) const { return fs::exists(dir_ / "out" / name); }
+
+    fs::path dir_;
+};
+
+TEST_F(BatchRunnerTest, AFullRunWritesEveryResultAndTheConstant) {
+    Args args = full_run(raw());
+    args.insert(args.begin(), {"--bending", "10.5", "--smoothing", "slight"});
+    const Outcome r = run(args);
+    ASSERT_EQ(r.status, kBatchOk) << r.err;
+    for (const char* f : {"corrected.dat", "qsq.dat", "sq.dat", "qsq_bent.dat", "Gr.dat", "gr.dat"})
+        EXPECT_TRUE(written(f)) << f;
+    EXPECT_NE(r.out.find("normalisation constant: "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("slope density"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("DLAMB="), std::string::npos) << "trace only on request";
+    // Rmax / dr = 6 / 0.02 truncates to 299: 0.02 is stored slightly above.
+    EXPECT_NE(r.out.find(path("out/Gr.dat") + ": 299 points"), std::string::npos) << r.out;
+}
+
+TEST_F(BatchRunnerTest, TraceGoesToStandardOutputOnRequest) {
+    Args args = full_run(raw());
+    args.insert(args.begin(), "--trace");
+    const Outcome r = run(args);
+    ASSERT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_NE(r.out.find("DLAMB="), std::string::npos);
+}
+
+TEST_F(BatchRunnerTest, ALaterStartWritesOnlyWhatItComputes) {
+    const Outcome r = run({"--start", "gr", "--rmax", "5", "--dr", "0.01", "--slope-density",
+                           "-o", path("out"), shell()});
+    ASSERT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_TRUE(written("Gr.dat"));
+    EXPECT_TRUE(written("gr.dat"));
+    for (const char* f : {"corrected.dat", "qsq.dat", "sq.dat", "qsq_bent.dat"})
+        EXPECT_FALSE(written(f)) << f;
+    // The shell model's density comes back from the slope of G(r).
+    const std::string key = "slope density: ";
+    const size_t at = r.out.find(key);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_NEAR(std::stod(r.out.substr(at + key.size())), 0.05, 0.005) << r.out;
+
+    const Outcome sq = run({"--start", "sq", "--species", "Si:1", "--wavelength", "0.7107",
+                            "--compton", "out", "--recoil", "2", "--constant", "0.5", "--rmax",
+                            "5", "--dr", "0.05", "--density", "0.05", "-o", path("out"),
+                            intensity()});
+    ASSERT_EQ(sq.status, kBatchOk) << sq.err;
+    EXPECT_NE(sq.out.find("normalisation constant: 0.500000 (given)"), std::string::npos)
+        << sq.out;
+    EXPECT_FALSE(written("corrected.dat"));
+    EXPECT_TRUE(written("sq.dat"));
+}
+
+TEST_F(BatchRunnerTest, FailuresGiveANonzeroStatusAndSayWhy) {
+    std::ofstream(path("blocker")) << "a file where the output folder should be\n";
+    const std::string raw_file = raw();
+    struct Case { const char* what; Args args; int status; std::string message; };
+    Args blocked = full_run(raw_file);
+    blocked[blocked.size() - 2] = path("blocker");
+    Args missing_background = full_run(raw_file);
+    missing_background.insert(missing_background.begin(), {"--background", path("none.dat")});
+    const Case cases[] = {
+        {"missing input", full_run(path("none.dat")), kBatchFailed,
+         path("none.dat") + ": Error loading file: file does not exist"},
+        {"missing background", missing_background, kBatchFailed,
+         path("none.dat") + ": Error loading file: file does not exist"},
+        {"output folder is a file", blocked, kBatchFailed, "cannot create the output folder"},
+        {"limit above Qmax",
+         {"--start", "sq", "--species", "Si:1", "--wavelength", "0.7107", "--compton", "in",
+          "--recoil", "1", "--high-angle", "15.5", "--rmax", "5", "--dr", "0.05", "--density",
+          "0.05", "-o", path("out"), intensity()},
+         kBatchUsage, "In that case the integration limit must be > 0.0 and < Qmax (Qmax = 15.000000)"},
+        {"bad number", {"--rmax", "5A"}, kBatchUsage,
+         "quol-batch: --rmax: '5A' is not a number\nTry 'quol-batch -h' for help.\n"},
+        {"failed check", {"--start", "gr", "--rmax", "5", "--dr", "0", "--slope-density", "in.dat"}, kBatchUsage,
+         "quol-batch: --dr: \u03b4r must be > 0.0\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << "\n" << r.err;
+    }
+}
+
+TEST_F(BatchRunnerTest, BackgroundsOfAnotherLengthAreWarnedAbout) {
+    const char* const kWarning =
+        ": The number of data points changes between data sets\nYou might want to check this";
+    const std::string raw_file = raw();
+    // A longer background is used point by point; a shorter one cannot be.
+    for (const int points : {200, 150}) {
+        const std::string back =
+            table("back" + std::to_string(points) + ".dat", 5.0, 0.5, points,
+                  [](double) { return 20.0; });
+        Args args = full_run(raw_file);
+        args.insert(args.begin(), {"--background", back});
+        const Outcome r = run(args);
+        EXPECT_NE(r.err.find("warning: " + back + kWarning), std::string::npos) << r.err;
+        EXPECT_EQ(r.status, points > 191 ? kBatchOk : kBatchFailed) << r.err;
+    }
+}
+
+TEST_F(BatchRunnerTest, HelpAndUnusedOptions) {
+    const Outcome h = run({"-h"});
+    EXPECT_EQ(h.status, kBatchOk);
+    EXPECT_NE(h.out.find("Usage: quol-batch"), std::string::npos);
+    const Outcome u = run({"--start", "gr", "--geometry", "capillary", "--rmax", "5", "--dr",
+                           "0.01", "--slope-density", "-o", path("out"), shell()});
+    EXPECT_EQ(u.status, kBatchOk);
+    EXPECT_NE(u.err.find("warning: --geometry is not used when the run starts at gr"),
+              std::string::npos)
+        << u.err;
+}
+
+TEST_F(BatchRunnerTest, TheCallbacksInForceAreRestored) {
+    CoreCallbacks* before = &core_callbacks();
+    run({"--start", "gr", "--rmax", "2", "--dr", "0.01", "--slope-density", "-o", path("out"),
+         shell()});
+    EXPECT_EQ(&core_callbacks(), before);
+}
+
+}  // namespace
