@@ -63,6 +63,8 @@ const char* y_label(int calculation, int curve) {
 }
 
 // The Grace header; the y axis label (line 9) only for a single data set.
+// The legend and the sets' legend texts use Grace's keyword "legend": Grace
+// reports any other spelling as a syntax error and drops the line.
 void write_grace_header(std::ostream& out, int x_scale, int y_scale, int calculation,
                         int curve, bool single_set) {
     out << "@with g0\n"
@@ -80,8 +82,8 @@ void write_grace_header(std::ostream& out, int x_scale, int y_scale, int calcula
         << "@    yaxis tick minor size 0.500000\n"
         << "@    yaxis ticklabel on\n"
         << "@    yaxis ticklabel char size 0.800000\n"
-        << "@    ylegend on\n"
-        << "@    ylegend box linestyle 0\n";
+        << "@    legend on\n"
+        << "@    legend box linestyle 0\n";
 }
 
 std::ios::openmode write_mode() { return std::ios::out | std::ios::trunc | std::ios::binary; }
@@ -112,7 +114,7 @@ int save_to_file(const std::string& path, int n, const double* x, const double* 
     if (!out) return kCurveFileNotCreated;
     if (form == kFormGrace) {
         write_grace_header(out, x_scale, y_scale, calculation, curve, true);
-        out << "@    s0 ylegend  " << ylegend(calculation, curve) << '\n'
+        out << "@    s0 legend  " << ylegend(calculation, curve) << '\n'
             << "@target G0.S0\n"
             << (aspect != 0 ? "@type bar\n" : "@type xy\n");
     }
@@ -141,7 +143,7 @@ int append_to_file(CurveFile& file, int n, const double* x, const double* y, int
     std::ostream& out = file.out_;
     if (file.form_ == kFormGrace) {
         out << " @target G0.S" << charint(k) << '\n'
-            << " @s" << charint(k) << " ylegend " << ylegend(calculation, curve) << '\n';
+            << " @s" << charint(k) << " legend " << ylegend(calculation, curve) << '\n';
         if (aspect == 1) out << " @s" << charint(k) << " line linestyle 0\n@type bar\n";
         else out << "@type xy\n";
     }

@@ -56,8 +56,8 @@ const std::string kYTicks =
     "@    yaxis tick minor size 0.500000\n"
     "@    yaxis ticklabel on\n"
     "@    yaxis ticklabel char size 0.800000\n"
-    "@    ylegend on\n"
-    "@    ylegend box linestyle 0\n";
+    "@    legend on\n"
+    "@    legend box linestyle 0\n";
 
 struct SingleCase {
     const char* what;
@@ -79,18 +79,18 @@ TEST_F(CurveFileTest, SingleSetFilesHaveExactBytes) {
         {"Grace G(r)", 0, 0, 0, 3, 1, kFormGrace,
          "@with g0\n" + gr_x + "@    xaxis tick on\n" + kXTicks +
              "@    yaxis label \"G(r)\"" + blanks(29) + "\n@    yaxis tick on\n" + kYTicks +
-             "@    s0 ylegend  \"G(r)\"" + blanks(29) +
+             "@    s0 legend  \"G(r)\"" + blanks(29) +
              "\n@target G0.S0\n@type xy\n" + kLine1 + kLine2},
         {"Grace log scales and bars", 1, 1, 1, 1, 2, kFormGrace,
          "@with g0\n" + q_x + "@    xaxis tick on\n@    xaxes scale Logarithmic\n" + kXTicks +
              "@    yaxis label \"S(Q)\"" + blanks(29) +
              "\n@    yaxis tick on\n@    yaxes scale Logarithmic\n" + kYTicks +
-             "@    s0 ylegend  \"S(Q)\"" + blanks(29) +
+             "@    s0 legend  \"S(Q)\"" + blanks(29) +
              "\n@target G0.S0\n@type bar\n" + kLine1 + kLine2},
         {"Grace raw data", 0, 0, 0, 0, 0, kFormGrace,
          "@with g0\n" + raw_x + "@    xaxis tick on\n" + kXTicks +
              "@    yaxis label \"Raw data\"" + blanks(25) + "\n@    yaxis tick on\n" +
-             kYTicks + "@    s0 ylegend  \"Raw data\"" + blanks(25) +
+             kYTicks + "@    s0 legend  \"Raw data\"" + blanks(25) +
              "\n@target G0.S0\n@type xy\n" + kLine1 + kLine2},
     };
     for (const SingleCase& c : cases) {
@@ -125,8 +125,8 @@ TEST_F(CurveFileTest, SeveralSetsInGraceFormCarryOneLegendPerSet) {
     const std::string expected =
         "@with g0\n@    xaxis label \"r[\\cE\\C]\"" + blanks(56) + "\n@    xaxis tick on\n" +
         kXTicks + "@    yaxis tick on\n@    yaxes scale Logarithmic\n" + kYTicks +
-        " @target G0.S0\n @s0 ylegend \"G(r)\"" + blanks(29) + "\n@type xy\n" + kLine1 + "\n" +
-        " @target G0.S1\n @s1 ylegend \"g(r)- rho[slope G(r)]\"" + blanks(12) +
+        " @target G0.S0\n @s0 legend \"G(r)\"" + blanks(29) + "\n@type xy\n" + kLine1 + "\n" +
+        " @target G0.S1\n @s1 legend \"g(r)- rho[slope G(r)]\"" + blanks(12) +
         "\n @s1 line linestyle 0\n@type bar\n" + kLine2 + "\n";
     EXPECT_EQ(slurp(p), expected);
 }
@@ -137,7 +137,7 @@ TEST_F(CurveFileTest, SetNumbersAboveNineHaveNoBlanks) {
     for (int k = 0; k < 12; ++k)
         ASSERT_EQ(append_to_file(f, 0, nullptr, nullptr, 0, 2, 1, k, 12), kCurveFileOk);
     const std::string text = slurp(p);
-    EXPECT_NE(text.find(" @target G0.S11\n @s11 ylegend \"Corrected Q[S(Q)-1]\""),
+    EXPECT_NE(text.find(" @target G0.S11\n @s11 legend \"Corrected Q[S(Q)-1]\""),
               std::string::npos);
     EXPECT_EQ(charint(0), "0");
     EXPECT_EQ(charint(123), "123");

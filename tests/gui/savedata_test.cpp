@@ -1,0 +1,202 @@
+// "Save data" of a plot window: the dialog asked through the seam, the form
+// chosen by its filter, the file remembered for the next save, files that
+// cannot be written, and a Grace file of a plot with extra sets read by the
+// real Grace program.
+#include <glib.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "curvewin_fixture.h"
+#include "plot/popmenu.h"
+#include "plot/writecurve.h"
+#include "project/project.h"
+#include "shell/ref.h"
+
+namespace {
+
+std::string read_file(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string field(const std::string& number) {
+    return std::string(20 - number.size(), ' ') + number;
+}
+
+std::string line(const char* x, const char* y) { return field(x) + "   " + field(y) + "\n"; }
+
+class SaveDataTest : public CurveWindowTest {
+protected:
+    void SetUp() override {
+        CurveWindowTest::SetUp();
+        store(3, 1, {0, 2.5}, {-1, 4});
+        show(3, 1);
+    }
+
+    // "_Save data" of the window's "_Data" menu.
+    static void save_from_menu_bar() {
+        GtkWidget* row = gtk_widget_get_parent(curve_at(3, 1).pos_label);
+        GList* kids = gtk_container_get_children(GTK_CONTAINER(row));
+        GtkWidget* bar = GTK_WIDGET(kids->data);
+        g_list_free(kids);
+        gtk_menu_item_activate(GTK_MENU_ITEM(item(submenu(bar, "_Data"), "_Save data")));
+    }
+    // "Save _data" of the context menu.
+    static void save_from_context_menu() {
+        GtkWidget* menu = build_cpopmenu(id_of(3, 1));
+        gtk_menu_item_activate(GTK_MENU_ITEM(item(menu, "Save _data")));
+        gtk_widget_destroy(menu);
+    }
+};
+
+TEST_F(SaveDataTest, TheChosenFilterSelectsTheForm) {
+    const std::string xy = line("0.0000000000", "-1.0000000000") + line("2.5000000000", "4.0000000000");
+    const std::string xy01 = line("0.0000000000", "-1.0000000000").insert(43, "   0.0   1.0") +
+                             line("2.5000000000", "4.0000000000").insert(43, "   0.0   1.0");
+    struct form_case {
+        int filter;
+        const char* file;  // the extension plays no part
+        std::string starts, ends;
+    };
+    const form_case cases[] = {
+        {0, "g.agr", xy, xy},
+        {1, "g.txt", xy01, xy01},
+        {2, "g.dat", "@with g0\n@    xaxis label \"r[\\cE\\C]\"", "@type xy\n" + xy},
+    };
+    for (const form_case& k : cases) {
+        SCOPED_TRACE(k.filter);
+        seam_.files.push_back(FileChoice{path(k.file), k.filter});
+        save_from_menu_bar();
+        const std::string text = read_file(path(k.file));
+        EXPECT_EQ(text.rfind(k.starts, 0), 0u) << text;
+        ASSERT_GE(text.size(), k.ends.size());
+        EXPECT_EQ(text.substr(text.size() - k.ends.size()), k.ends) << text;
+        EXPECT_TRUE(seam_.messages.empty());
+    }
+    const std::string grace = read_file(path("g.dat"));
+    EXPECT_NE(grace.find("\n@    yaxis label \"G(r)\""), std::string::npos);
+}
+
+TEST_F(SaveDataTest, TheDialogProposesTheCurveNameThenTheLastFile) {
+    seam_.files.push_back(FileChoice{path("first.dat"), 0});
+    seam_.files.push_back(FileChoice{path("second.dat"), 0});
+    save_from_menu_bar();
+    save_from_context_menu();
+    ASSERT_EQ(seam_.requests.size(), 2u);
+    const FileRequest& r = seam_.requests[0];
+    EXPECT_EQ(r.title, "Save data to disk");
+    EXPECT_TRUE(r.save);
+    ASSERT_EQ(r.filters.size(), 3u);
+    const std::pair<const char*, const char*> filters[3] = {
+        {"(x,y) ASCII file (*.dat)", "*.*"},
+        {"(x,y,0.,1.) ASCII file (*.dat)", "*.*"},
+        {"Xmgrace file (*.agr)", "*.agr"}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.filters[i].name, filters[i].first);
+        EXPECT_EQ(r.filters[i].pattern, filters[i].second);
+    }
+    EXPECT_EQ(r.proposed_name, "G(r)");
+    EXPECT_EQ(r.file, "");
+    EXPECT_EQ(seam_.requests[1].file, path("first.dat"));
+    EXPECT_EQ(curve_at(3, 1).cfile, path("second.dat"));
+}
+
+TEST_F(SaveDataTest, AFileThatCannotBeWrittenIsNamedAndNotRemembered) {
+    seam_.files.push_back(FileChoice{path("kept.dat"), 0});
+    save_from_menu_bar();
+    const std::string bad = path("missing-folder/g.dat");
+    seam_.files.push_back(FileChoice{bad, 2});
+    save_from_menu_bar();
+    ASSERT_EQ(seam_.messages.size(), 1u);
+    EXPECT_EQ(seam_.messages[0].type, MessageType::error);
+    EXPECT_NE(seam_.messages[0].text.find(bad), std::string::npos) << seam_.messages[0].text;
+    EXPECT_EQ(curve_at(3, 1).cfile, path("kept.dat"));
+
+    // A cancelled dialog writes nothing and keeps the file.
+    seam_.files.push_back(std::nullopt);
+    save_from_menu_bar();
+    EXPECT_EQ(seam_.messages.size(), 1u);
+    EXPECT_EQ(curve_at(3, 1).cfile, path("kept.dat"));
+}
+
+// G(r) with g(r) and the other g(r) shown in its plot, the last as bars.
+class ExtraSetsTest : public SaveDataTest {
+protected:
+    void SetUp() override {
+        SaveDataTest::SetUp();
+        store(3, 2, {0, 1, 2, 3}, {0, 0.5, 1.5, 1});
+        store(3, 3, {0, 1, 2, 3}, {0, 0.2, 2, 1.2});
+        curve& c = curve_at(3, 1);  // its window built the extra-set table
+        for (size_t e = 0; e < c.extrasets.size(); ++e) {
+            if (c.extrasets[e].c < 2) continue;
+            c.extrasets[e].shown = 1;
+            c.extraspect[e] = c.extrasets[e].c == 3 ? 1 : 0;
+            c.extracolor[e] = {0, 0, 0, 65535};
+        }
+        c.extras_shown = 2;
+    }
+};
+
+TEST_F(ExtraSetsTest, EachSetIsABlockFollowedByAnEmptyLine) {
+    seam_.files.push_back(FileChoice{path("sets.dat"), 0});
+    save_from_menu_bar();
+    const std::string text = read_file(path("sets.dat"));
+    const std::string blocks[3] = {
+        line("0.0000000000", "-1.0000000000") + line("2.5000000000", "4.0000000000") + "\n",
+        line("0.0000000000", "0.0000000000") + line("1.0000000000", "0.5000000000") +
+            line("2.0000000000", "1.5000000000") + line("3.0000000000", "1.0000000000") + "\n",
+        line("0.0000000000", "0.0000000000") + line("1.0000000000", "0.2000000000") +
+            line("2.0000000000", "2.0000000000") + line("3.0000000000", "1.2000000000") + "\n"};
+    EXPECT_EQ(text, blocks[0] + blocks[1] + blocks[2]);
+}
+
+TEST_F(ExtraSetsTest, GraceReadsTheFileWithoutComplaint) {
+    seam_.files.push_back(FileChoice{path("sets.agr"), 2});
+    save_from_menu_bar();
+    const std::string text = read_file(path("sets.agr"));
+    EXPECT_NE(text.find(" @target G0.S2\n"), std::string::npos);
+    EXPECT_NE(text.find(" @s2 line linestyle 0\n@type bar\n"), std::string::npos);
+
+    gchar* gracebat = g_find_program_in_path("gracebat");
+    if (!gracebat) GTEST_SKIP() << "gracebat (the Grace plotting program) is not installed";
+    const std::string png = path("sets.png");
+    const std::string agr = path("sets.agr");
+    const gchar* argv[] = {gracebat, "-hdevice", "PNG", "-printfile", png.c_str(), agr.c_str(),
+                           nullptr};
+    // Grace must not reach for the test's display.
+    gchar** env = g_environ_unsetenv(g_get_environ(), "DISPLAY");
+    gchar* out = nullptr;
+    gchar* err = nullptr;
+    gint status = -1;
+    GError* error = nullptr;
+    const bool ran = g_spawn_sync(folder_.c_str(), const_cast<gchar**>(argv), env,
+                                  G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err, &status, &error);
+    g_strfreev(env);
+    g_free(gracebat);
+    ASSERT_TRUE(ran) << (error ? error->message : "");
+    const std::string errors = err ? err : "";
+    g_free(out);
+    g_free(err);
+    EXPECT_TRUE(g_spawn_check_wait_status(status, nullptr)) << errors;
+    EXPECT_EQ(errors, "") << "Grace complained about the file";
+
+    SurfaceRef image(cairo_image_surface_create_from_png(png.c_str()));
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    const int w = cairo_image_surface_get_width(image);
+    const int h = cairo_image_surface_get_height(image);
+    ASSERT_GT(w * h, 0);
+    const unsigned char* px = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    int drawn = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = px + y * stride + 4 * x;
+            if (p[0] < 200 || p[1] < 200 || p[2] < 200) ++drawn;
+        }
+    EXPECT_GT(drawn, 500) << "the image shows the plot";
+}
+
+}  // namespace
