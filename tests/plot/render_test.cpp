@@ -185,6 +185,50 @@ TEST(ShowCurve, ZeroLinesAppearWithoutTheFrame) {
     EXPECT_FALSE(render(c).any(469, 100, 470, 110, [](const rgba& p) { return p.r < 255; }));
 }
 
+// Axis limits no drawing can map (read from a project file, say): the plot
+// is still drawn to its end with its frame, and a logarithmic axis whose
+// minimum is 0 or below still shows the positive data.
+struct axes_case {
+    const char* what;
+    int xscale, yscale;
+    double xmin, xmax, ymin, ymax;
+    bool curve_shown;
+};
+
+TEST(ShowCurve, DegenerateAxesStillDrawTheFrameAndEnd) {
+    const axes_case cases[] = {
+        {"zero x span", 0, 0, 5, 5, 0, 10, false},
+        {"zero y span at 0", 0, 0, 0, 10, 0, 0, false},
+        {"minimum above maximum: a reversed axis", 0, 0, 10, 0, 0, 10, true},
+        {"not a number", 0, 0, nan, 10, 0, nan, false},
+        {"infinite limits", 0, 0, -inf, inf, 0, 10, false},
+        {"limits whose span overflows", 0, 0, -1e308, 1e308, 0, 10, false},
+        {"log x from 0", 1, 0, 0, 10, 0, 10, true},
+        {"log x below 0", 1, 0, -5, 10, 0, 10, true},
+        {"log y wholly below 0: one decade from 1", 0, 1, 0, 10, -5, -1, true},
+        {"log on both, zero spans", 1, 1, 3, 3, 2, 2, false},
+    };
+    for (const axes_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        curve c = make_curve({1, 2, 4, 8}, {1, 3, 5, 7});
+        c.autoscale[0] = c.autoscale[1] = 0;
+        c.scale[0] = k.xscale;
+        c.scale[1] = k.yscale;
+        c.axmin[0] = k.xmin;
+        c.axmax[0] = k.xmax;
+        c.axmin[1] = k.ymin;
+        c.axmax[1] = k.ymax;
+        c.majt[0] = c.majt[1] = 1;
+        c.mint[0] = c.mint[1] = 2;
+        const image img = render(c);
+        ASSERT_TRUE(img.surface) << "the drawing ended in an error";
+        EXPECT_TRUE(img.dark(100, 60));
+        EXPECT_TRUE(img.dark(620, 530));
+        const bool red = img.any(101, 0, 839, 528, [](const rgba& p) { return p.r > 200 && p.g < 100; });
+        EXPECT_EQ(red, k.curve_shown);
+    }
+}
+
 struct frame_case {
     int type;
     bool top, bottom, left, right;
