@@ -78,6 +78,10 @@ bool AnalysisTest::active_toggle(const char* name) {
 
 std::string AnalysisTest::label(const char* name) { return gtk_label_get_label(GTK_LABEL(widget(name))); }
 
+std::string AnalysisTest::entry_text(const char* name) {
+    return gtk_entry_get_text(GTK_ENTRY(widget(name)));
+}
+
 std::string AnalysisTest::view_text(const char* name) {
     GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(widget(name)));
     GtkTextIter start, end;

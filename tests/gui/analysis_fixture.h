@@ -57,6 +57,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+public:
     static void flush_events();
     static void type(const char* entry, const char* text);
     static void choose(const char* combo, int position);
@@ -67,6 +68,7 @@ protected:
     static bool active_toggle(const char* name);
     static std::string label(const char* name);    // the label's text as set (markup kept)
     static std::string view_text(const char* name);  // text of a text view
+    static std::string entry_text(const char* name);
 
     // A new project through the project menu, its settings typed into the
     // settings dialog (silicon, a synchrotron experiment in reflection with a
@@ -77,6 +79,7 @@ protected:
     // Writes a file in the test's own folder and returns its path.
     std::string write_file(const std::string& name, const std::string& content) const;
 
+protected:
     FileAnsweringSeam seam_;
     std::ostringstream trace_;
     std::string folder_;
