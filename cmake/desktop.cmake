@@ -36,7 +36,8 @@ foreach(icon IN LISTS QUOL_ICON_NAMES)
 endforeach()
 add_custom_command(OUTPUT ${QUOL_ICONS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QUOL_PIXMAPS}
-  COMMAND quol_draw_icons ${QUOL_PIXMAPS}
+  # (fontconfig keeps its caches to the end: not a leak of the drawing code)
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:quol_draw_icons> ${QUOL_PIXMAPS}
   DEPENDS quol_draw_icons
   COMMENT "Drawing the icons")
 add_custom_target(quol_resources ALL DEPENDS ${QUOL_GUI} ${QUOL_ICONS})
@@ -99,12 +100,20 @@ if(QUOL_APP_SOURCES AND QUOL_GUI_TESTS)
   target_compile_definitions(quol_gui_tests PRIVATE
     QUOL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QUOL_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    QUOL_PROGRAM="$<TARGET_FILE:quol>")
+    QUOL_PROGRAM="$<TARGET_FILE:quol>"
+    QUOL_C_COMPILER_ID="${CMAKE_C_COMPILER_ID}")
   add_dependencies(quol_gui_tests quol quol_resources)
   find_program(XVFB_RUN xvfb-run REQUIRED)
   add_test(NAME gui COMMAND ${XVFB_RUN} -a $<TARGET_FILE:quol_gui_tests>)
   add_test(NAME gui_decimal_comma COMMAND ${XVFB_RUN} -a $<TARGET_FILE:quol_gui_tests>)
-  set_tests_properties(gui_decimal_comma PROPERTIES ENVIRONMENT "LC_ALL=fr_FR.UTF-8")
+  set(QUOL_GUI_TEST_ENV "")
+  if(QUOL_SANITIZE)
+    # The toolkit, Pango and fontconfig keep process-wide caches until exit,
+    # which the leak checker reports; memory errors are still checked.
+    set(QUOL_GUI_TEST_ENV "ASAN_OPTIONS=detect_leaks=0")
+    set_tests_properties(gui PROPERTIES ENVIRONMENT "${QUOL_GUI_TEST_ENV}")
+  endif()
+  set_tests_properties(gui_decimal_comma PROPERTIES ENVIRONMENT "LC_ALL=fr_FR.UTF-8;${QUOL_GUI_TEST_ENV}")
   # xvfb-run -a can pick the same display number twice when started at once.
   set_tests_properties(gui gui_decimal_comma PROPERTIES RESOURCE_LOCK xvfb)
 endif()

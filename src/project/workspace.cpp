@@ -45,14 +45,21 @@ bool project_iter(int index, GtkTreeIter* it) {
     return root_iter(&root) && gtk_tree_model_iter_nth_child(model(), it, &root, index);
 }
 
-void set_project_row(int index, bool bold) {
+// Shows the name of project `index` in row `row` (the same but while a
+// project's row is removed before its record).
+void set_row_name(int row, int index, bool bold) {
     GtkTreeIter it;
-    if (valid_project(index) && project_iter(index, &it))
+    if (valid_project(index) && project_iter(row, &it))
         gtk_tree_store_set(workstore, &it, kText, markup(proj[index].name, bold).c_str(), -1);
 }
 
-void reset_project_rows() {
-    for (int i = 0; i < project_rows(); ++i) set_project_row(i, false);
+void set_project_row(int index, bool bold) { set_row_name(index, index, bold); }
+
+// Plain names in every project row; `removed` is the project whose row is
+// already gone while its record is still in the array (-1: none).
+void reset_project_rows(int removed = -1) {
+    for (int row = 0; row < project_rows(); ++row)
+        set_row_name(row, removed >= 0 && row >= removed ? row + 1 : row, false);
 }
 
 GtkTreeIter append_row(GtkTreeIter* parent, GdkPixbuf* icon, const std::string& text, int kind) {
@@ -174,7 +181,7 @@ void remove_project_from_workspace(int index) {
     if (highlight_in_branch(index)) forget_highlight();
     GtkTreeIter it;
     if (project_iter(index, &it)) gtk_tree_store_remove(workstore, &it);
-    reset_project_rows();
+    reset_project_rows(index);
     if (project_rows() == 0) {
         gtk_widget_set_sensitive(worktree, FALSE);
         forget_highlight();

@@ -19,7 +19,7 @@ void on_close_workspace(GtkWidget*, gpointer ask) {
 
 int cask(const std::string& question, int index) {
     GtkWidget* dialog = gtk_message_dialog_new(
-        nullptr, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_NO_SEPARATOR), GTK_MESSAGE_QUESTION,
+        nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
         GTK_BUTTONS_OK_CANCEL, nullptr);
     g_object_set(dialog, "text", question.c_str(), nullptr);
     gtk_container_set_border_width(GTK_CONTAINER(dialog), 5);

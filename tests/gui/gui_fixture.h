@@ -1,0 +1,80 @@
+// A fixture that builds the real interface from quol.gui for every test, with
+// the dialogs replaced by a recorder so that no test ever blocks.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/seam.h"
+
+struct RecordedMessage {
+    MessageType type;
+    std::string text;
+};
+
+class RecordingSeam final : public DialogSeam {
+public:
+    std::vector<RecordedMessage> messages;
+    std::vector<std::string> questions;  // "title|text"
+    std::deque<Answer> answers;          // given in order; a question with none left fails
+    std::function<int(GtkDialog*)> on_modal;
+
+    void show_message(MessageType type, const std::string& text, GtkWindow*) override {
+        messages.push_back({type, text});
+    }
+    Answer ask(const std::string& title, const std::string& text) override {
+        questions.push_back(title + "|" + text);
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << text;
+            return Answer::none;
+        }
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::optional<std::string> choose_file(const FileRequest&) override {
+        ADD_FAILURE() << "unexpected file chooser";
+        return std::nullopt;
+    }
+    int run_modal(GtkDialog* dialog) override {
+        if (!on_modal) {
+            ADD_FAILURE() << "unexpected modal dialog";
+            return GTK_RESPONSE_CANCEL;
+        }
+        return on_modal(dialog);
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> t;
+        for (const RecordedMessage& m : messages) t.push_back(m.text);
+        return t;
+    }
+};
+
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Types `text` into the named entry and presses Enter.
+    static void type(const char* entry, const char* text);
+    // Types `text` into the named entry and moves the focus away.
+    static void type_and_leave(const char* entry, const char* text);
+    static void choose(const char* combo, int position);
+    static void click(const char* button);
+    static std::string text_of(const char* entry_or_label);
+    static bool sensitive(const char* name);
+    static void flush_events();
+
+    // A new project, made through the project menu of the menu bar.
+    static void new_project();
+    // Settings of one species (Si) and a complete experiment, applied; the
+    // list named `skip` is left unchosen.
+    static void fill_valid_settings(const char* skip = nullptr);
+
+    RecordingSeam seam_;
+};
