@@ -166,3 +166,17 @@ TEST_F(FileSlotTest, ChangingTheFormatRenamesTheRawCurvesAndClearsCompletion) {
     EXPECT_EQ(p.curves[0][0].ndata, pattern::kPoints);
     EXPECT_EQ(test_ra(activep, 0), 1);
 }
+
+TEST_F(FileSlotTest, ALevelKeptWithSmoothingOffDoesNotSmooth) {
+    press("Calcra");
+    const std::vector<double> plain = active().curves[0][3].data[1];
+    // A project can hold a level while its switch is off (a loaded project).
+    active().exp_prop[15] = 3;
+    ASSERT_EQ(active().toggles[2], 0);
+    press("Calcra");
+    EXPECT_EQ(active().curves[0][3].data[1], plain);
+    set_toggle("smoothing", true);
+    choose("smoothbox", 2);
+    press("Calcra");
+    EXPECT_NE(active().curves[0][3].data[1], plain);
+}
