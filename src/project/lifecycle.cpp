@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "analysis/tables.h"
+#include "plot/registry.h"
 #include "project/alloc.h"
 #include "project/mainview.h"
 #include "project/project.h"
@@ -50,12 +51,15 @@ void close_only_project() {
     project& p = proj[0];
     if (p.run)
         for (int c = 0; c < kCalculations; ++c) {
-            p.visok[c] = 0;  // the curve registry also hides and erases the curves here
+            p.visok[c] = 0;
+            hide_curves(0, c);
+            erase_curves(0, c);
             p.dialok[c] = 0;
         }
     turnactions();
     turnchecks();
     turndialog();
+    destroy_curve_widgets(0);
     proj.clear();
     activep = -1;
     clean_view();
@@ -70,7 +74,12 @@ void close_only_project() {
 
 void close_one_of_many(int index) {
     if (proj[index].view) clean_view();
-    // The curve registry hides and erases the project's curves here.
+    if (proj[index].run)
+        for (int c = 0; c < kCalculations; ++c) {
+            hide_curves(index, c);
+            erase_curves(index, c);
+        }
+    destroy_curve_widgets(index);
     proj.erase(proj.begin() + index);
     activate_project(nullptr, GINT_TO_POINTER(nprojects() - 1));
 }
@@ -102,11 +111,14 @@ int update_project() {
     project& p = active();
     show_species_page(p);
     update_experiment(activep);
-    // The curve registry shows the project's curve tables here when `run` is set.
+    if (p.run)
+        for (GtkWidget* table : p.ctable)
+            if (table) gtk_widget_show(table);
     set_main_title("QUOL-Gtk - " + p.name);
     turnactions();
     turnchecks();
     turndialog();
+    for (int c = 0; c < kCalculations; ++c) initcalcs(c, 1);
     return 1;
 }
 
@@ -114,7 +126,10 @@ void hide_current_project(int index) {
     project& p = proj[index];
     if (p.spec_combo && gtk_widget_get_visible(p.spec_combo)) gtk_widget_hide(p.spec_combo);
     if (p.run)
-        for (int c = 0; c < kCalculations; ++c) close_expander(c);
+        for (int c = 0; c < kCalculations; ++c) {
+            if (p.ctable[c]) gtk_widget_hide(p.ctable[c]);
+            close_expander(c);
+        }
     if (p.view) clean_view();
 }
 

@@ -9,7 +9,10 @@
 
 #include <array>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include "plot/curve.h"
 
 constexpr int kCalculations = 4;  // 0 data correction, 1 S(q), 2 bending, 3 g(r)
 constexpr int kSpeciesRows = 15;  // Z, concentration, f', f'', a1..a5, b1..b5, c
@@ -44,11 +47,22 @@ struct project {
     std::vector<std::string> spec_symbol;
     std::vector<std::string> spec_name;
     std::array<std::string, kInputFiles> filename;  // base names; empty = none
-    // The curve registry adds the curves of each calculation here (`ctable`,
-    // `curve_ref`, `curves`).
+    // Per calculation, once `run` is 1: the table of the curves' check buttons
+    // in the curve tool box, the identity triple of each curve (handler data
+    // of its check button and window) and the curve records.
+    std::array<GtkWidget*, kCalculations> ctable{};
+    std::array<std::vector<curve_triple>, kCalculations> curve_ref;
+    std::array<std::vector<curve>, kCalculations> curves;
     GtkWidget* spec_combo = nullptr;  // species selector, owned by "BoxFixed"
     GtkWidget* view = nullptr;        // report view while it is shown
 };
+
+// Handlers keep pointers to the identity triples in `curve_ref`: the records
+// must move (never copy) when the array grows or shrinks, so that the triples'
+// storage stays where it is.
+static_assert(std::is_nothrow_move_constructible_v<project> &&
+                  std::is_nothrow_move_assignable_v<project>,
+              "project records must move without copying");
 
 extern std::vector<project> proj;
 extern int activep;  // index of the active project; -1 once the last one closed

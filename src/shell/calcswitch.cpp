@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "analysis/toolbox/toolboxes.h"
 #include "project/project.h"
 #include "shell/curvetbox.h"
 #include "shell/widgets.h"
@@ -66,8 +67,26 @@ void on_dialog_activate(GtkAction*, gpointer data) {
 
 void initcwidgets() {
     project& p = active();
-    for (int c = 0; c < 4; ++c) p.numc[c] = kCurveCounts[c];
-    // The curve registry creates each calculation's curve slots and its curve
-    // table in the curve tool box here, and the tool boxes name the curves.
+    for (int c = 0; c < 4; ++c) {
+        p.numc[c] = kCurveCounts[c];
+        if (p.ctable[c]) gtk_widget_destroy(p.ctable[c]);
+        p.ctable[c] = gtk_table_new(p.numc[c], 1, TRUE);
+        gtk_fixed_put(GTK_FIXED(ui.gfixed[c]), p.ctable[c], -1, -1);
+        gtk_widget_show(p.ctable[c]);
+        p.curve_ref[c].assign(p.numc[c], curve_triple{});
+        p.curves[c].assign(p.numc[c], curve{});
+    }
+    for (int c = 1; c < 4; ++c) initcnames(c, 0);
     p.run = 1;
+}
+
+void initcnames(int c, int mode) {
+    static void (*const names[4])(int) = {initra, initsq, initbq, initgr};
+    names[c](mode);
+    active().initok[c] = 1;
+}
+
+void initcalcs(int c, int mode) {
+    static void (*const refill[4])(int) = {init_ra, init_sq, init_bq, init_gr};
+    refill[c](mode);
 }

@@ -20,5 +20,10 @@ void turncheck(int c, int on);
 void set_calc_false(int id);
 // Action of calculation c: shows its tool box.
 void on_dialog_activate(GtkAction* action, gpointer c);
-// Creates the curve slots of the active project.
+// Creates the curve slots and curve tables of the active project.
 void initcwidgets();
+// Default curve names of calculation c (mode as addcurwidgets' reinit); marks
+// them set.
+void initcnames(int c, int mode);
+// Refills tool box c from the active project (mode 0 no data, 1 data present).
+void initcalcs(int c, int mode);

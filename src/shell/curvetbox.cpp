@@ -1,5 +1,6 @@
 #include "shell/curvetbox.h"
 
+#include "project/project.h"
 #include "shell/paths.h"
 #include "shell/widgets.h"
 
@@ -114,7 +115,7 @@ void on_check_toggled(GtkToggleButton* button, gpointer data) {
         close_expander(c);
         return;
     }
-    // The curve registry shows the project's curve table of calculation c here.
+    if (has_active_project() && active().ctable[c]) gtk_widget_show(active().ctable[c]);
     if (gtk_widget_get_sensitive(ui.expand[c]) && !gtk_expander_get_expanded(e)) {
         open_layout(c);
         gtk_expander_set_expanded(e, TRUE);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "analysis/toolbox/toolboxes.h"
 #include "project/lifecycle.h"
 #include "project/workspace.h"
 #include "shell/about.h"

@@ -1,5 +1,6 @@
 #include "shell/messages.h"
 
+#include "plot/registry.h"
 #include "project/project.h"
 #include "project/workspace.h"
 #include "shell/seam.h"
@@ -67,6 +68,8 @@ int test_data(int p, int input) {
     if (!valid_project(p) || input < 0 || input >= kInputFiles) return 0;
     const project& pr = proj[p];
     if (pr.trun == 1) return 0;
-    // The curve registry adds: or the input's curve holds points.
-    return pr.filename[input].empty() ? 0 : 1;
+    const int calculation = input < 3 ? 0 : input - 2;
+    const int curve = input < 3 ? input : 0;
+    const bool points = curve_exists(p, calculation, curve) && pr.curves[calculation][curve].ndata > 0;
+    return !pr.filename[input].empty() || points ? 1 : 0;
 }

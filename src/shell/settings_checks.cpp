@@ -1,5 +1,6 @@
 // The checks of the settings and the Apply button.
 #include "analysis/tables.h"
+#include "plot/registry.h"
 #include "project/project.h"
 #include "shell/calcswitch.h"
 #include "shell/messages.h"
@@ -90,8 +91,10 @@ void apply_project(GtkWidget*, gpointer) {
         gtk_notebook_set_current_page(GTK_NOTEBOOK(notebook), 0);
         return;
     }
-    if (p.run == 0) initcwidgets();
-    // Otherwise the curve registry hides the curves of all four calculations.
+    if (p.run == 0)
+        initcwidgets();
+    else
+        for (int c = 0; c < 4; ++c) hide_curves(activep, c);
     for (int c = 0; c < 4; ++c) {
         p.dialok[c] = 1;
         p.calcok[c] = 0;

@@ -3,6 +3,7 @@
 
 #include "analysis/tables.h"
 #include "project/alloc.h"
+#include "plot/registry.h"
 #include "project/project.h"
 #include "shell/calcswitch.h"
 #include "shell/messages.h"
@@ -75,7 +76,13 @@ void set_experiment_property(GtkWidget* entry, int id, double v) {
     double& stored = active().exp_prop[id - 5];
     if (v != stored) {
         stored = v;
-        // For Rmax and δr the curve registry also hides the g(r) curves here.
+        // A new distance grid makes the shown g(r) curves obsolete; the input
+        // curve stays available.
+        if (id == 14 || id == 15) {
+            hide_curves(activep, 3);
+            if (curve_exists(activep, 3, 0) && active().curves[3][0].button)
+                gtk_widget_set_sensitive(active().curves[3][0].button, TRUE);
+        }
         set_calc_false(id);
     }
     entry_show(entry, stored == kUnset ? "" : format_double(stored));

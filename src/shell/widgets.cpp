@@ -1,5 +1,6 @@
 #include "shell/widgets.h"
 
+#include "analysis/toolbox/toolboxes.h"
 #include "project/mainview.h"
 #include "project/workspace.h"
 #include "shell/calcswitch.h"
@@ -111,6 +112,7 @@ void assign_widgets() {
     add_project_to_workspace();
     fill_tables();
     connect_tables();
+    connect_toolboxes();
 }
 
 void reset_widgets() { ui = UiWidgets{}; }

@@ -23,6 +23,10 @@ public:
     std::vector<std::string> questions;  // "title|text"
     std::deque<Answer> answers;          // given in order; a question with none left fails
     std::function<int(GtkDialog*)> on_modal;
+    // Answers to the file choosers, in order (nothing: cancelled); a chooser
+    // with none left fails. Every request is kept.
+    std::deque<std::optional<std::string>> files;
+    std::vector<FileRequest> requests;
 
     void show_message(MessageType type, const std::string& text, GtkWindow*) override {
         messages.push_back({type, text});
@@ -37,9 +41,15 @@ public:
         answers.pop_front();
         return a;
     }
-    std::optional<std::string> choose_file(const FileRequest&) override {
-        ADD_FAILURE() << "unexpected file chooser";
-        return std::nullopt;
+    std::optional<std::string> choose_file(const FileRequest& request) override {
+        requests.push_back(request);
+        if (files.empty()) {
+            ADD_FAILURE() << "unexpected file chooser: " << request.title;
+            return std::nullopt;
+        }
+        std::optional<std::string> f = files.front();
+        files.pop_front();
+        return f;
     }
     int run_modal(GtkDialog* dialog) override {
         if (!on_modal) {

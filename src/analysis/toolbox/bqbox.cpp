@@ -1,0 +1,42 @@
+// The bending correction tool box "bqbox".
+#include "analysis/bending.h"
+#include "analysis/toolbox/common.h"
+#include "analysis/toolbox/toolboxes.h"
+#include "project/project.h"
+#include "shell/messages.h"
+#include "shell/sources.h"
+#include "shell/widgets.h"
+
+namespace {
+
+constexpr int kBendingPoint = 13;  // entry "bcpv"
+
+}  // namespace
+
+void init_bq(int state) {
+    project& p = active();
+    if (!p.run) state = 0;
+    gtk_combo_box_set_active(GTK_COMBO_BOX(ui.cdof[1]), p.usecalc[1]);
+    show_source_labels(1);
+    show_param(ui.prop[kBendingPoint], active().exp_prop[8], state);
+    gtk_widget_set_sensitive(ui.prop[kBendingPoint], state);
+    set_result_check(2, state);
+}
+
+int test_bq(int index, int verbose) {
+    const project& p = proj[index];
+    const double qb = p.exp_prop[8];
+    return validate({{test_data(index, 4) != 0, "Providing experimental q[S(q)-1] data is required"},
+                     {qb >= 10 && qb <= 50, "Bending point must be > 10.0 and < 50.0"}},
+                    verbose);
+}
+
+void on_Calcbq_released(GtkWidget*, gpointer) {
+    if (!has_active_project() || !test_bq(activep, 1)) return;
+    const project& p = active();
+    ZdArgs args;
+    args.q_bend = p.exp_prop[8];
+    args.x = p.curves[2][0].data[0];
+    args.y = p.curves[2][0].data[1];
+    run_calculation(2, [&args] { return zd(args); });
+}

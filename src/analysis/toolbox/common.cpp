@@ -1,0 +1,73 @@
+#include "analysis/toolbox/common.h"
+
+#include "analysis/callbacks.h"
+#include "analysis/tables.h"
+#include "analysis/toolbox/toolboxes.h"
+#include "plot/registry.h"
+#include "project/alloc.h"
+#include "project/project.h"
+#include "shell/calcswitch.h"
+#include "shell/calcwindow.h"
+#include "shell/messages.h"
+#include "shell/numbers.h"
+#include "shell/sources.h"
+#include "shell/widgets.h"
+
+namespace {
+
+// Input source lists refreshed after each calculation.
+const std::vector<int> kFollowers[4] = {{0}, {1, 2}, {2}, {}};
+
+}  // namespace
+
+int validate(std::initializer_list<input_check> checks, int verbose) {
+    for (const input_check& c : checks) {
+        if (c.ok) continue;
+        if (verbose) show_warning(c.warning);
+        return 0;
+    }
+    return 1;
+}
+
+void show_param(GtkWidget* entry, double value, bool shown) {
+    entry_show(entry, shown && value != kUnset ? format_double(value) : "");
+}
+
+void set_active_quietly(GtkWidget* toggle, bool on, GCallback handler) {
+    const auto mask = G_SIGNAL_MATCH_FUNC;
+    g_signal_handlers_block_matched(toggle, mask, 0, 0, nullptr, reinterpret_cast<gpointer>(handler), nullptr);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(toggle), on);
+    g_signal_handlers_unblock_matched(toggle, mask, 0, 0, nullptr, reinterpret_cast<gpointer>(handler), nullptr);
+}
+
+void set_view_text(GtkWidget* view, const std::string& text) {
+    PangoFontDescription* font = pango_font_description_from_string("monospace 8");
+    gtk_widget_modify_font(view, font);
+    pango_font_description_free(font);
+    gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), text.c_str(), -1);
+}
+
+void set_result_check(int c, int state) {
+    const bool on = state && active().visok[c];
+    gtk_widget_set_sensitive(ui.check[c], on);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(ui.check[c]), on);
+}
+
+bool has_points(int p, int calculation, int curve) {
+    return curve_exists(p, calculation, curve) && proj[p].curves[calculation][curve].ndata > 0;
+}
+
+void run_calculation(int c, const std::function<int()>& routine) {
+    turncheck(c, 0);
+    prepostcalc(0, c, opac);
+    const int ok = routine();
+    prepostcalc(1, c, 1.0);
+    if (!ok) {
+        show_error("My error message");
+        show_warning("My warning message");
+        return;
+    }
+    turncheck(c, 1);
+    active().calcok[c] = 1;
+    for (int k : kFollowers[c]) on_set_use_calc(GTK_COMBO_BOX(ui.cdof[k]), GINT_TO_POINTER(k));
+}

@@ -1,0 +1,37 @@
+// Pieces shared by the four tool boxes: refilling widgets from the project,
+// the validation table and the sequence that runs a calculation.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+// One condition of a validation and the warning shown when it fails.
+struct input_check {
+    bool ok;
+    const char* warning;
+};
+// 1 when every check passes; otherwise 0, after showing the first failed
+// check's warning when verbose is 1.
+int validate(std::initializer_list<input_check> checks, int verbose);
+
+// An experiment parameter in its entry: empty when unset or not shown.
+void show_param(GtkWidget* entry, double value, bool shown = true);
+// Sets a toggle button without running `handler`: refilling a tool box from
+// the project must not reset the values the handler would reset on a click.
+void set_active_quietly(GtkWidget* toggle, bool on, GCallback handler);
+// Replaces the text of a result view (monospace 8).
+void set_view_text(GtkWidget* view, const std::string& text);
+// The calculation's check button: active and sensitive when the tool box has
+// data (state 1) and the calculation has results to show.
+void set_result_check(int c, int state);
+// True when the curve exists in project p and holds points.
+bool has_points(int p, int calculation, int curve);
+
+// Runs calculation c: check off, waiting window, the routine, widgets back;
+// then either the two failure dialogs (routine returned 0) or the results
+// switched on, the calculation marked complete and the inputs of the
+// following calculations refreshed.
+void run_calculation(int c, const std::function<int()>& routine);

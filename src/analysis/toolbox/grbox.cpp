@@ -1,0 +1,66 @@
+// The g(r)/G(r) tool box "grbox".
+#include "analysis/pdf.h"
+#include "analysis/tables.h"
+#include "analysis/toolbox/common.h"
+#include "analysis/toolbox/toolboxes.h"
+#include "project/project.h"
+#include "shell/messages.h"
+#include "shell/numbers.h"
+#include "shell/sources.h"
+#include "shell/widgets.h"
+
+namespace {
+
+constexpr int kRmax = 14;  // entries "rmax", "deltar", "df"
+
+GtkWidget* checkndr() { return widget("checkndr"); }
+
+}  // namespace
+
+void init_gr(int state) {
+    project& p = active();
+    if (!p.run) state = 0;
+    gtk_combo_box_set_active(GTK_COMBO_BOX(ui.cdof[2]), p.usecalc[2]);
+    on_set_use_calc(GTK_COMBO_BOX(ui.cdof[2]), GINT_TO_POINTER(2));
+    set_view_text(widget("grview"), "");
+    for (int k = 0; k < 3; ++k) show_param(ui.prop[kRmax + k], active().exp_prop[9 + k], state);
+    // The density choice is the project's too.
+    set_active_quietly(checkndr(), active().params[3] == 1, G_CALLBACK(on_checkndr_toggled));
+    set_result_check(3, state);
+}
+
+int test_gr(int index, int verbose) {
+    const project& p = proj[index];
+    return validate({{test_data(index, 5) != 0,
+                      "Providing reciprocal space data\nin the format Q[S(Q)-1] is required"},
+                     {p.exp_prop[9] > 0, "Rmax must be > 0.0"},
+                     {p.exp_prop[10] > 0, "δr must be > 0.0"},
+                     {p.exp_prop[11] >= 0, "The damping factor must be >= 0.0"}},
+                    verbose);
+}
+
+void on_Calcgr_released(GtkWidget*, gpointer) {
+    if (!has_active_project() || !test_gr(activep, 1)) return;
+    const project& p = active();
+    CdArgs args;
+    args.density_choice = p.params[3];
+    args.rho_exp = p.exp_prop[3];
+    args.rmax = p.exp_prop[9];
+    args.dr = p.exp_prop[10];
+    args.damping = p.exp_prop[11];
+    args.q = p.curves[3][0].data[0];
+    args.f = p.curves[3][0].data[1];
+    run_calculation(3, [&args] { return cd(args); });
+}
+
+void displaydens(double density) {
+    if (!has_active_project()) return;
+    active().exp_prop[18] = density > 0 ? density : kUnset;
+    set_view_text(widget("grview"), density > 0 ? format_double(density) : "");
+}
+
+void on_checkndr_toggled(GtkToggleButton* button, gpointer) {
+    if (!has_active_project()) return;
+    active().params[3] = gtk_toggle_button_get_active(button) ? 1 : 0;
+    active().calcok[3] = 0;
+}

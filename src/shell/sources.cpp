@@ -1,0 +1,117 @@
+#include "shell/sources.h"
+
+#include "analysis/toolbox/datafiles.h"
+#include "plot/registry.h"
+#include "project/project.h"
+#include "shell/calcswitch.h"
+#include "shell/widgets.h"
+
+namespace {
+
+constexpr int kFile = 0;
+constexpr int kPrevious = 1;
+constexpr int kSqResult = 2;
+
+struct source {
+    int calculation;
+    int copied;  // the curve copied into the input
+    int shown;   // the curve whose points the labels count
+};
+
+// The result feeding calculation k + 1 for a source value, if there is one.
+bool source_of(int k, int value, source& s) {
+    if (value == kPrevious) {
+        s = {k, k == 0 ? 3 : 1, k == 0 ? 3 : 1};
+        return true;
+    }
+    if (value == kSqResult && k == 2) {
+        s = {1, 1, 2};
+        return true;
+    }
+    return false;
+}
+
+void drop_points(curve& c) {
+    c.ndata = 0;
+    c.data[0].clear();
+    c.data[1].clear();
+}
+
+void show_file_input(int k) {
+    const int slot = k + 3;
+    const project& p = active();
+    const curve& in = p.curves[k + 1][0];
+    if (in.ndata == 0 || p.filename[slot].empty())
+        set_slot_labels(slot, "(None)", "No data");
+    else
+        print_lines(in.ndata, p.filename[slot], "Q", slot, k + 1, 0);
+}
+
+void show_result_input(int k, const source& s) {
+    const int slot = k + 3;
+    const curve& shown = active().curves[s.calculation][s.shown];
+    if (shown.ndata == 0)
+        set_slot_labels(slot, "", "No data");
+    else
+        print_lines(shown.ndata, "", "Q", slot, s.calculation, s.shown);
+}
+
+void use_file(int k) {
+    project& p = active();
+    const int t = k + 1;
+    gtk_widget_show(ui.fbut[k + 3]);
+    curve& in = p.curves[t][0];
+    // An input that did not come from the recorded file is not kept.
+    if (in.ndata == 0 || p.filename[k + 3].empty()) drop_points(in);
+    show_file_input(k);
+    hide_curves(activep, t);
+    turncheck(t, 0);
+}
+
+void use_result(int k, const source& s) {
+    const int t = k + 1;
+    hide_curves(activep, t);
+    gtk_widget_hide(ui.fbut[k + 3]);
+    show_result_input(k, s);
+    const curve& from = active().curves[s.calculation][s.copied];
+    if (active().curves[s.calculation][s.shown].ndata == 0) {
+        turncheck(t, 0);
+        return;
+    }
+    save_curve(from.ndata, from.data[0].data(), from.data[1].data(), t, 0);
+    // The input no longer holds the file's points.
+    active().filename[k + 3].clear();
+    turncheck(t, 1);
+}
+
+}  // namespace
+
+void on_set_use_calc(GtkComboBox* combo, gpointer data) {
+    if (!has_active_project()) return;
+    const int k = GPOINTER_TO_INT(data);
+    project& p = active();
+    const int value = gtk_combo_box_get_active(combo);
+    p.usecalc[k] = value;
+    source s;
+    if (p.run && value == kFile)
+        use_file(k);
+    else if (p.run && source_of(k, value, s))
+        use_result(k, s);
+    else
+        set_slot_labels(k + 3, "(None)", "No data");
+}
+
+void show_source_labels(int k) {
+    const project& p = active();
+    const int value = p.usecalc[k];
+    source s;
+    if (p.run && value == kFile) {
+        gtk_widget_show(ui.fbut[k + 3]);
+        show_file_input(k);
+    } else if (p.run && source_of(k, value, s)) {
+        gtk_widget_hide(ui.fbut[k + 3]);
+        show_result_input(k, s);
+    } else {
+        set_slot_labels(k + 3, "(None)", "No data");
+    }
+}

@@ -1,0 +1,172 @@
+// The whole analysis of a pattern of known structure, driven through the tool
+// boxes: data format, raw and background files, the data correction, S(q)
+// from the corrected data, the bending correction and g(r) from both sources.
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "analysis/callbacks.h"
+#include "analysis/toolbox/toolboxes.h"
+#include "analysis_fixture.h"
+#include "pattern.h"
+#include "plot/registry.h"
+#include "project/project.h"
+#include "shell/calcwindow.h"
+#include "shell/numbers.h"
+#include "shell/widgets.h"
+
+namespace {
+
+const curve& curve_at(int r, int c) { return active().curves[r][c]; }
+
+double y_at(const curve& c, double x) {
+    const auto& xs = c.data[0];
+    const size_t i = std::lower_bound(xs.begin(), xs.end(), x) - xs.begin();
+    return c.data[1][std::min(i, xs.size() - 1)];
+}
+
+double x_of_max(const curve& c, double from, double to) {
+    double best = -1e300, at = 0;
+    for (int i = 0; i < c.ndata; ++i)
+        if (c.data[0][i] >= from && c.data[0][i] <= to && c.data[1][i] > best) {
+            best = c.data[1][i];
+            at = c.data[0][i];
+        }
+    return at;
+}
+
+bool same_points(const curve& a, const curve& b) {
+    return a.ndata > 0 && a.data[0] == b.data[0] && a.data[1] == b.data[1];
+}
+
+}  // namespace
+
+class AnalysisChainTest : public AnalysisTest {
+protected:
+    void load_pattern() {
+        new_applied_project();
+        gtk_action_activate(ui.act[0]);
+        choose("formatbox", 1);  // Q
+        load("datafile", write_file("sample.dat", pattern::columns(pattern::sample_intensity)));
+        set_toggle("backcorr", true);
+        load("backfile", write_file("empty.dat", pattern::columns([](double) { return pattern::kBackground; })));
+    }
+};
+
+TEST_F(AnalysisChainTest, WholeAnalysisFromTheToolBoxes) {
+    load_pattern();
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
+    EXPECT_EQ(curve_at(0, 0).ndata, pattern::kPoints);
+    EXPECT_EQ(curve_at(0, 1).ndata, pattern::kPoints);
+    EXPECT_EQ(label("datalab"), "sample.dat");
+    EXPECT_EQ(label("nldata"), "776  Q points\n Q<sub>max</sub> = 16.000000");
+    EXPECT_EQ(label("backlab"), "empty.dat");
+    EXPECT_TRUE(active_toggle("racheck"));
+    EXPECT_TRUE(gtk_widget_get_sensitive(ui.expand[0]));
+    EXPECT_FALSE(sensitive("sqcheck"));
+
+    // S(q) reads the data correction's result; there is none yet.
+    choose("combocor", 1);
+    EXPECT_EQ(label("nlsq"), "No data");
+    EXPECT_FALSE(active_toggle("sqcheck"));
+
+    press("Calcra");
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
+    EXPECT_NE(trace_.str().find("DTEF1="), std::string::npos) << "the diagnostic trace";
+    const curve& corrected = curve_at(0, 3);
+    ASSERT_GT(corrected.ndata, 700);
+    for (double q : {1.0, 4.0, 8.0, 12.0, 15.0}) {
+        const double expected = pattern::sample_intensity(q) - pattern::kBackground;
+        EXPECT_NEAR(y_at(corrected, q) / expected, 1.0, 0.01) << "Q = " << q;
+    }
+    EXPECT_EQ(active().calcok[0], 1);
+    EXPECT_TRUE(active_toggle("racheck"));
+    EXPECT_TRUE(gtk_widget_get_sensitive(corrected.button));
+    // The new result became S(q)'s input.
+    EXPECT_TRUE(same_points(curve_at(1, 0), corrected));
+    EXPECT_TRUE(active_toggle("sqcheck"));
+    EXPECT_EQ(label("nlsq"), std::to_string(corrected.ndata) + " Q points\nQ<sub>max</sub> = " +
+                                 format_double(corrected.data[0].back()));
+    EXPECT_EQ(label("qlab"), "");
+
+    gtk_action_activate(ui.act[1]);
+    type("ham", "10");
+    choose("bdbox", 0);
+    press("Calcsq");
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
+    const double constant = active().exp_prop[17];
+    std::cout << "normalisation constant: " << constant << "\n";
+    EXPECT_NEAR(constant / pattern::kConstant, 1.0, 0.02);
+    EXPECT_EQ(view_text("ncview"), format_double(constant));
+    const curve& sq = curve_at(1, 2);
+    for (double q = 1.0; q < 15.5; q += 0.5)
+        EXPECT_NEAR(y_at(sq, q), pattern::structure_factor(q), 0.05) << "Q = " << q;
+    EXPECT_EQ(active().calcok[1], 1);
+
+    gtk_action_activate(ui.act[2]);
+    choose("combobq", 1);
+    EXPECT_TRUE(same_points(curve_at(2, 0), curve_at(1, 1)));
+    type("bcpv", "10");
+    press("Calcbq");
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
+    EXPECT_EQ(curve_at(2, 1).ndata, curve_at(2, 0).ndata - 1);
+    EXPECT_TRUE(active_toggle("bqcheck"));
+
+    gtk_action_activate(ui.act[3]);
+    type("rmax", "10");
+    type("deltar", "0.01");
+    type("df", "0.005");
+    set_toggle("checkndr", true);
+    choose("combogr", 1);
+    EXPECT_TRUE(same_points(curve_at(3, 0), curve_at(2, 1)));
+    press("Calcgr");
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
+    const double density = active().exp_prop[18];
+    std::cout << "slope density (bending-corrected input): " << density << "\n";
+    EXPECT_NEAR(density / pattern::kDensity, 1.0, 0.1);
+    EXPECT_EQ(view_text("grview"), format_double(density));
+    EXPECT_EQ(curve_at(3, 1).ndata, 999);
+    EXPECT_NEAR(x_of_max(curve_at(3, 3), 1.5, 3.0), pattern::kFirstShell, 0.05);
+    EXPECT_EQ(curve_at(3, 2).ndata, 0) << "g(r) with the sample density is not computed";
+
+    // g(r) from the S(q) result, with the sample's density this time.
+    set_toggle("checkndr", false);
+    choose("combogr", 2);
+    EXPECT_TRUE(same_points(curve_at(3, 0), curve_at(1, 1)));
+    press("Calcgr");
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
+    EXPECT_EQ(view_text("grview"), "");
+    EXPECT_NEAR(x_of_max(curve_at(3, 2), 1.5, 3.0), pattern::kFirstShell, 0.05);
+    EXPECT_GT(curve_at(3, 3).ndata, 0) << "the other g(r) keeps its earlier result";
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(active().calcok[c], 1) << c;
+}
+
+TEST_F(AnalysisChainTest, RunningShowsTheWaitingWindowAndGivesTheInterfaceBack) {
+    load_pattern();
+    // The status bar, the waiting window and the dimmed tool box are there
+    // while the routine runs: observe them from inside the core's callback.
+    struct Spy final : CoreCallbacks {
+        bool popup = false, dimmed = false, calc_off = false;
+        void save_curve(int n, const double* x, const double* y, int r, int c) override {
+            popup = pop && gtk_widget_get_visible(pop);
+            dimmed = gtk_window_get_opacity(GTK_WINDOW(ui.dialog[0])) < 0.8;
+            calc_off = !gtk_widget_get_sensitive(ui.calc[0]) && !gtk_widget_get_sensitive(ui.iow[0]);
+            interface_callbacks().save_curve(n, x, y, r, c);
+        }
+        void show_error_(const std::string& a, const std::string& b, const std::string& c) override {
+            interface_callbacks().show_error_(a, b, c);
+        }
+        void displaync(double k) override { interface_callbacks().displaync(k); }
+        void displaydens(double d) override { interface_callbacks().displaydens(d); }
+    } spy;
+    set_core_callbacks(&spy);
+    press("Calcra");
+    set_core_callbacks(&interface_callbacks());
+    EXPECT_TRUE(spy.popup);
+    EXPECT_TRUE(spy.dimmed);
+    EXPECT_TRUE(spy.calc_off);
+    EXPECT_EQ(pop, nullptr);
+    EXPECT_DOUBLE_EQ(gtk_window_get_opacity(GTK_WINDOW(ui.dialog[0])), 1.0);
+    EXPECT_TRUE(gtk_widget_get_sensitive(ui.calc[0]));
+    EXPECT_TRUE(gtk_widget_get_sensitive(ui.iow[0]));
+}

@@ -1,0 +1,94 @@
+#include "analysis_fixture.h"
+
+#include <glib/gstdio.h>
+
+#include <fstream>
+#include <iostream>
+
+#include "analysis/toolbox/toolboxes.h"
+#include "project/workspace.h"
+#include "shell/widgets.h"
+
+void AnalysisTest::SetUp() {
+    GuiTest::SetUp();
+    calc_trace = &trace_;
+    gchar* dir = g_dir_make_tmp("quol-gui-XXXXXX", nullptr);
+    ASSERT_NE(dir, nullptr);
+    folder_ = dir;
+    g_free(dir);
+}
+
+void AnalysisTest::TearDown() {
+    // Closing the projects takes their curve windows with them.
+    on_close_workspace(nullptr, GINT_TO_POINTER(0));
+    GuiTest::TearDown();
+    calc_trace = &std::cout;
+    if (GDir* d = g_dir_open(folder_.c_str(), 0, nullptr)) {
+        while (const gchar* name = g_dir_read_name(d)) {
+            gchar* path = g_build_filename(folder_.c_str(), name, nullptr);
+            g_remove(path);
+            g_free(path);
+        }
+        g_dir_close(d);
+    }
+    g_rmdir(folder_.c_str());
+}
+
+void AnalysisTest::set_toggle(const char* name, bool on) {
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget(name)), on);
+}
+
+void AnalysisTest::press(const char* name) {
+    GtkButton* b = GTK_BUTTON(widget(name));
+    gtk_button_pressed(b);
+    gtk_button_released(b);
+}
+
+bool AnalysisTest::active_toggle(const char* name) {
+    return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget(name)));
+}
+
+std::string AnalysisTest::label(const char* name) { return gtk_label_get_label(GTK_LABEL(widget(name))); }
+
+std::string AnalysisTest::entry_text(const char* name) {
+    return gtk_entry_get_text(GTK_ENTRY(widget(name)));
+}
+
+std::string AnalysisTest::view_text(const char* name) {
+    GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(widget(name)));
+    GtkTextIter start, end;
+    gtk_text_buffer_get_bounds(b, &start, &end);
+    gchar* t = gtk_text_buffer_get_text(b, &start, &end, FALSE);
+    std::string text = t;
+    g_free(t);
+    return text;
+}
+
+void AnalysisTest::new_applied_project() {
+    new_project();
+    type("species", "1");
+    type("Z", "14");
+    type("conc", "1");
+    type("fp", "0.2");
+    type("fpp", "0.3");
+    type("wavel", "0.5");
+    type("abss", "50");
+    type("abss2", "0");
+    type("density", "0.05");
+    type("ddt", "0");
+    choose("geombox", 0);
+    choose("monobox", 1);
+    choose("comptonbox", 1);
+    click("settingsapply");
+}
+
+void AnalysisTest::load(const char* button, const std::string& path) {
+    seam_.files.push_back(path);
+    press(button);
+}
+
+std::string AnalysisTest::write_file(const std::string& name, const std::string& content) const {
+    const std::string path = folder_ + "/" + name;
+    std::ofstream(path) << content;
+    return path;
+}

@@ -1,0 +1,41 @@
+// The desktop fixture extended for the analysis chain: tool box helpers, a
+// folder for the data files of a test, and the diagnostic trace captured.
+#pragma once
+
+#include <sstream>
+#include <string>
+
+#include "gui_fixture.h"
+
+class AnalysisTest : public GuiTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+public:
+    using GuiTest::choose;
+    using GuiTest::flush_events;
+    using GuiTest::sensitive;
+    using GuiTest::type;
+
+    static void set_toggle(const char* name, bool on);
+    // Presses and releases a button, as a click does.
+    static void press(const char* button);
+    static bool active_toggle(const char* name);
+    static std::string label(const char* name);      // the label's text as set (markup kept)
+    static std::string view_text(const char* name);  // text of a text view
+    static std::string entry_text(const char* name);
+
+    // A new project through the project menu, its settings typed into the
+    // settings dialog (silicon, a synchrotron experiment in reflection with a
+    // thick sample, Compton scattering left out) and applied.
+    static void new_applied_project();
+    // Loads `path` through the file button of a slot, the chooser answered.
+    void load(const char* button, const std::string& path);
+    // Writes a file in the test's own folder and returns its path.
+    std::string write_file(const std::string& name, const std::string& content) const;
+
+protected:
+    std::ostringstream trace_;
+    std::string folder_;
+};
