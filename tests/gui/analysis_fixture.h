@@ -1,72 +1,30 @@
-// A fixture for the analysis chain driven through the real interface built
-// from quol.gui: the file choosers are answered from a queue, messages are
-// recorded, and no dialog ever blocks.
+// The desktop fixture extended for the analysis chain: tool box helpers, a
+// folder for the data files of a test, and the diagnostic trace captured.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <gtk/gtk.h>
-
-#include <deque>
-#include <optional>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "shell/seam.h"
+#include "gui_fixture.h"
 
-class FileAnsweringSeam final : public DialogSeam {
-public:
-    struct Message {
-        MessageType type;
-        std::string text;
-    };
-    std::vector<Message> messages;
-    std::deque<std::optional<std::string>> files;  // answers to the file choosers, in order
-    std::vector<FileRequest> requests;
-
-    void show_message(MessageType type, const std::string& text, GtkWindow*) override {
-        messages.push_back({type, text});
-    }
-    Answer ask(const std::string&, const std::string& text) override {
-        ADD_FAILURE() << "unexpected question: " << text;
-        return Answer::none;
-    }
-    std::optional<std::string> choose_file(const FileRequest& request) override {
-        requests.push_back(request);
-        if (files.empty()) {
-            ADD_FAILURE() << "unexpected file chooser: " << request.title;
-            return std::nullopt;
-        }
-        std::optional<std::string> f = files.front();
-        files.pop_front();
-        return f;
-    }
-    int run_modal(GtkDialog*) override {
-        ADD_FAILURE() << "unexpected modal dialog";
-        return GTK_RESPONSE_CANCEL;
-    }
-    std::vector<std::string> texts() const {
-        std::vector<std::string> t;
-        for (const Message& m : messages) t.push_back(m.text);
-        return t;
-    }
-};
-
-class AnalysisTest : public ::testing::Test {
+class AnalysisTest : public GuiTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    static void flush_events();
-    static void type(const char* entry, const char* text);
-    static void choose(const char* combo, int position);
+public:
+    using GuiTest::choose;
+    using GuiTest::flush_events;
+    using GuiTest::sensitive;
+    using GuiTest::type;
+
     static void set_toggle(const char* name, bool on);
     // Presses and releases a button, as a click does.
     static void press(const char* button);
-    static bool sensitive(const char* name);
     static bool active_toggle(const char* name);
-    static std::string label(const char* name);    // the label's text as set (markup kept)
+    static std::string label(const char* name);      // the label's text as set (markup kept)
     static std::string view_text(const char* name);  // text of a text view
+    static std::string entry_text(const char* name);
 
     // A new project through the project menu, its settings typed into the
     // settings dialog (silicon, a synchrotron experiment in reflection with a
@@ -77,7 +35,7 @@ protected:
     // Writes a file in the test's own folder and returns its path.
     std::string write_file(const std::string& name, const std::string& content) const;
 
-    FileAnsweringSeam seam_;
+protected:
     std::ostringstream trace_;
     std::string folder_;
 };

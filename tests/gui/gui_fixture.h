@@ -26,6 +26,7 @@ public:
     std::function<int(GtkDialog*)> on_modal;
     // Answers to the file choosers, in order: the file and the filter chosen,
     // or nothing for a cancelled chooser. A chooser with none left fails.
+    // Every request is kept.
     std::deque<std::optional<FileChoice>> files;
     std::vector<FileRequest> requests;
 

@@ -75,7 +75,8 @@ DrArgs dr_args(const project& p) {
     a.geometry = static_cast<int>(p.exp_prop[12]);
     a.polarisation = static_cast<int>(p.exp_prop[13]);
     a.compton = static_cast<int>(p.exp_prop[14]);
-    a.smoothing = static_cast<int>(p.exp_prop[15]);
+    // A level kept from before the switch was turned off does not smooth.
+    a.smoothing = p.toggles[2] ? static_cast<int>(p.exp_prop[15]) : 0;
     a.data_type = p.params[0] + 1;
     a.mode = (p.toggles[0] ? 1 : 0) + (p.toggles[1] ? 2 : 0);
     a.x = p.curves[0][0].data[0];

@@ -1,0 +1,145 @@
+// Numbering of the extra-set table over two projects, one with 2θ data and
+// one with Q data, for active curves in each space.
+#include <tuple>
+#include <vector>
+
+#include "analysis_fixture.h"
+#include "plot/registry.h"
+#include "project/lifecycle.h"
+#include "project/project.h"
+#include "project/workspace.h"
+
+namespace {
+
+using entry = std::tuple<int, int, int>;  // project index, calculation, curve
+
+std::vector<entry> span(int p, int r, int from, int to) {
+    std::vector<entry> e;
+    for (int c = from; c <= to; ++c) e.emplace_back(p, r, c);
+    return e;
+}
+
+std::vector<entry> join(std::initializer_list<std::vector<entry>> parts) {
+    std::vector<entry> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// Every q curve of a project (a 2θ one offers only its corrected data of
+// the data correction).
+std::vector<entry> q_curves(int p, bool two_theta) {
+    return join({two_theta ? span(p, 0, 3, 3) : span(p, 0, 0, 3), span(p, 1, 0, 2), span(p, 2, 0, 1),
+                 span(p, 3, 0, 0)});
+}
+
+struct Numbering {
+    const char* name;
+    entry active;
+    std::vector<entry> expected;
+};
+
+}  // namespace
+
+class ExtraSetTest : public AnalysisTest {
+protected:
+    // Project 0 with 2θ data, project 1 with Q data.
+    void SetUp() override {
+        AnalysisTest::SetUp();
+        new_applied_project();
+        choose("formatbox", 0);
+        new_applied_project();
+        choose("formatbox", 1);
+    }
+    static curve& make_active(const entry& e) {
+        const auto [p, r, c] = e;
+        activate_project(nullptr, GINT_TO_POINTER(p));
+        activer = r;
+        activec = c;
+        return proj[p].curves[r][c];
+    }
+};
+
+class NumberingTest : public ExtraSetTest, public ::testing::WithParamInterface<Numbering> {};
+
+TEST_P(NumberingTest, EntriesInProjectCalculationCurveOrder) {
+    const Numbering& n = GetParam();
+    curve& c = make_active(n.active);
+    c.aspect = 1;
+    allocextra(0, std::get<0>(n.active), std::get<1>(n.active), std::get<2>(n.active));
+    std::vector<entry> got;
+    for (const extraset& e : c.extrasets) got.emplace_back(e.p, e.r, e.c);
+    EXPECT_EQ(got, n.expected);
+    ASSERT_EQ(c.extras_total, static_cast<int>(n.expected.size()));
+    EXPECT_EQ(psize[0] + psize[1], c.extras_total);
+    EXPECT_EQ(c.extras_nproj, 2);
+    EXPECT_EQ(c.extras_projid, (std::vector<int>{proj[0].id, proj[1].id}));
+    EXPECT_EQ(c.extras_shown, 0);
+    EXPECT_EQ(c.extras_init, 0);
+    for (int e = 0; e < c.extras_total; ++e) {
+        EXPECT_EQ(c.extrasets[e].shown, 0);
+        EXPECT_EQ(c.extrathick[e], 1.0);
+        EXPECT_EQ(c.extradash[e], 1);
+        EXPECT_EQ(c.extraglyph[e], 0);
+        EXPECT_EQ(c.extragsize[e], 10.0);
+        EXPECT_EQ(c.extragfreq[e], 1);
+        EXPECT_EQ(c.extraspect[e], 1) << "the aspect of the curve";
+        EXPECT_EQ(c.extracolor[e].red + c.extracolor[e].green + c.extracolor[e].blue, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoProjects, NumberingTest,
+    ::testing::Values(
+        Numbering{"SofQ", {0, 1, 1}, join({q_curves(0, true), q_curves(1, false)})},
+        Numbering{"CorrectedData", {0, 0, 3}, join({q_curves(0, true), q_curves(1, false)})},
+        Numbering{"RSpace", {0, 3, 1}, join({span(0, 3, 1, 3), span(1, 3, 1, 3)})},
+        Numbering{"RawTwoTheta",
+                  {0, 0, 0},
+                  join({span(0, 0, 0, 2), span(1, 1, 0, 2), span(1, 2, 0, 1), span(1, 3, 0, 0)})},
+        Numbering{"RawQ", {1, 0, 0}, q_curves(1, false)}),
+    [](const ::testing::TestParamInfo<Numbering>& info) { return std::string(info.param.name); });
+
+TEST_F(ExtraSetTest, NumiSkipsTheQCurveOfGr) {
+    make_active({0, 3, 1});
+    EXPECT_EQ(numi(3), -1);
+    EXPECT_EQ(numi(1), 0);
+    make_active({0, 3, 0});
+    EXPECT_EQ(numi(3), 0);
+}
+
+TEST_F(ExtraSetTest, ClosingAnEarlierProjectKeepsTheStylesOfTheOthers) {
+    curve& c = make_active({1, 1, 1});
+    allocextra(0, 1, 1, 1);
+    ASSERT_EQ(c.extras_total, 17);
+    const int e = 7 + 4 + 3 + 1;  // project 1's curve (2, 1)
+    ASSERT_EQ(std::make_tuple(c.extrasets[e].r, c.extrasets[e].c), std::make_tuple(2, 1));
+    c.extrasets[e].shown = 1;
+    c.extrathick[e] = 2.5;
+    c.extracolor[e] = {0, 1, 2, 3};
+    const int id = proj[1].id;
+
+    on_close_activate(nullptr, GINT_TO_POINTER(0));
+    ASSERT_EQ(nprojects(), 1);
+    EXPECT_EQ(proj_by_id(id), 0);
+    EXPECT_EQ(proj_by_id(id + 100), 0) << "an unknown id falls back to project 0";
+    curve& kept = make_active({0, 1, 1});
+    allocextra(0, 0, 1, 1);
+    ASSERT_EQ(kept.extras_total, 10);
+    const extraset& s = kept.extrasets[e - 7];
+    EXPECT_EQ(std::make_tuple(s.shown, s.p, s.r, s.c), std::make_tuple(1, 0, 2, 1));
+    EXPECT_EQ(kept.extrathick[e - 7], 2.5);
+    EXPECT_EQ(kept.extracolor[e - 7].blue, 3);
+    EXPECT_EQ(kept.extras_shown, 1);
+    EXPECT_EQ(kept.extras_projid, std::vector<int>{id});
+}
+
+TEST_F(ExtraSetTest, EmptyTableStaysEmptyUntilAskedToRebuild) {
+    curve& c = make_active({1, 2, 0});
+    c.extras_init = 0;
+    allocextra(0, 1, 2, 0);
+    EXPECT_TRUE(c.extrasets.empty());
+    EXPECT_EQ(psize, (std::vector<int>{7, 10}));
+    c.extras_init = 1;
+    allocextra(0, 1, 2, 0);
+    EXPECT_EQ(c.extras_total, 17);
+}
