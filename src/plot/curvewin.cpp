@@ -115,7 +115,8 @@ GtkWidget* create_curve(curve_triple* id) {
     activec = id->c;
     GtkWidget* w = create_cwin(p, id->r, id->c);
     gtk_window_set_default_size(GTK_WINDOW(w), kDefaultWidth, kDefaultHeight);
-    gtk_window_resize(GTK_WINDOW(w), c->wsize[0], c->wsize[1] + kMenuRowHeight);
+    if (c->wsize[0] > 0 && c->wsize[1] > 0)
+        gtk_window_resize(GTK_WINDOW(w), c->wsize[0], c->wsize[1] + kMenuRowHeight);
     gtk_widget_set_double_buffered(w, TRUE);
     GtkWidget* box = gtk_vbox_new(FALSE, 0);
     gtk_container_add(GTK_CONTAINER(w), box);

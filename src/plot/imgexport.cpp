@@ -125,6 +125,7 @@ void save_image(GtkWidget*, gpointer triple) {
     resol[0] = c->wsize[0];
     resol[1] = c->wsize[1];
     GtkWidget* d = image_dialog(triple);
+    if (c->window) gtk_window_set_transient_for(GTK_WINDOW(d), GTK_WINDOW(c->window));
     gtk_widget_show_all(d);
     seam().run_modal(GTK_DIALOG(d));
     gtk_widget_destroy(d);

@@ -178,6 +178,8 @@ gboolean on_button_event(GtkWidget* widget, GdkEventButton* e, gpointer triple) 
     if (!c || !c->plot) return FALSE;
     activer = id->r;
     activec = id->c;
+    // The plot takes the focus, so that the menu key opens its context menu.
+    if (e->type == GDK_BUTTON_PRESS) gtk_widget_grab_focus(widget);
     if (e->type == GDK_BUTTON_PRESS && e->button == 1) press(*c, id, e);
     else if (e->type == GDK_BUTTON_RELEASE && e->button == 1) release(*c, id, e);
     else if (e->type == GDK_BUTTON_PRESS && e->button == 3) cpopmenu(widget, e, id);

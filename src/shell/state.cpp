@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "plot/registry.h"
 #include "project/mainview.h"
 #include "project/project.h"
 #include "project/workspace.h"
@@ -25,6 +26,8 @@ void destroy_builder_windows() {
 }  // namespace
 
 void reset_app_state() {
+    // Curve windows refer to their projects' records: they go first.
+    for (int p = 0; p < nprojects(); ++p) destroy_curve_widgets(p);
     if (ui.curvetoolbox) gtk_widget_destroy(ui.curvetoolbox);
     if (BuilderGtk) destroy_builder_windows();
     BuilderGtk.reset();
