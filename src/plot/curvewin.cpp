@@ -20,10 +20,7 @@ gboolean to_show(GtkWidget* area, GdkEventExpose*, gpointer data) {
     const auto* id = static_cast<const curve_triple*>(data);
     curve* c = curve_of(id);
     if (!c) return TRUE;
-    activer = id->r;
-    activec = id->c;
-    const int p = proj_by_id(id->p);
-    allocextra(0, p, id->r, id->c);
+    const int p = make_active(id);
     read_plot_size(*c);
     CairoRef cr(gdk_cairo_create(gtk_widget_get_window(area)));
     show_curve(cr, c->wsize, 1.0, *c, sources_of(p));
@@ -110,9 +107,7 @@ GtkWidget* create_cwin(int p, int r, int c) {
 GtkWidget* create_curve(curve_triple* id) {
     curve* c = curve_of(id);
     if (!c) return nullptr;
-    const int p = proj_by_id(id->p);
-    activer = id->r;
-    activec = id->c;
+    const int p = make_active(id);
     GtkWidget* w = create_cwin(p, id->r, id->c);
     gtk_window_set_default_size(GTK_WINDOW(w), kDefaultWidth, kDefaultHeight);
     if (c->wsize[0] > 0 && c->wsize[1] > 0)
@@ -123,7 +118,6 @@ GtkWidget* create_curve(curve_triple* id) {
     gtk_box_pack_start(GTK_BOX(box), menu_row(*c, id), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(box), plot_area(*c, id), TRUE, TRUE, 0);
     c->data_table = nullptr;
-    allocextra(0, p, id->r, id->c);
     c->mouse.id = id;
     g_signal_connect(w, "delete-event", G_CALLBACK(to_hide_curve), id);
     return w;
@@ -163,6 +157,14 @@ void destroy_curve_window(curve& c) {
     c.window = nullptr;
     c.plot = nullptr;
     c.pos_label = nullptr;
+}
+
+int make_active(const curve_triple* id) {
+    const int p = proj_by_id(id->p);
+    activer = id->r;
+    activec = id->c;
+    allocextra(0, p, id->r, id->c);
+    return p;
 }
 
 void read_plot_size(curve& c) {

@@ -31,6 +31,10 @@ void hide_curve(GtkWidget* item, gpointer triple);
 // Destroys the curve's window, if it has one, and forgets it.
 void destroy_curve_window(curve& c);
 
+// Makes the curve with this identity triple the active curve and brings its
+// extra-set table up to date; returns its project index.
+int make_active(const curve_triple* id);
+
 // Plot size of the window of `c` (the window's size less the menu row),
 // stored into the curve's `wsize`.
 void read_plot_size(curve& c);

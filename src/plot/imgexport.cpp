@@ -183,10 +183,7 @@ void write_image(GtkWidget* button, gpointer triple) {
     const std::optional<std::string> file = seam().choose_file(request);
     if (!file) return;
     IMG_FILE = *file;
-    const int p = proj_by_id(id->p);
-    activer = id->r;
-    activec = id->c;
-    allocextra(0, p, id->r, id->c);
+    const int p = make_active(id);
     c->draw_to = forme + 1;
     const cairo_status_t status = show_curve_file(*c, sources_of(p), resol, alpha, IMG_FILE);
     if (status != CAIRO_STATUS_SUCCESS) {

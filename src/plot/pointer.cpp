@@ -48,7 +48,8 @@ void show_readout(const curve& c, const std::string& text) {
 }
 
 // The plot of `c` drawn off screen, as its window shows it.
-SurfaceRef snapshot(curve& c, int p) {
+SurfaceRef snapshot(curve& c, const curve_triple* id) {
+    const int p = make_active(id);
     SurfaceRef s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.wsize[0], c.wsize[1]));
     CairoRef cr(cairo_create(s));
     show_curve(cr, c.wsize, 1.0, c, sources_of(p));
@@ -70,7 +71,7 @@ void drag_to(curve& c, double x, double y) {
 void press(curve& c, const curve_triple* id, const GdkEventButton* e) {
     const frame_geometry f = window_frame(c);
     if (!in_frame(f, e->x, e->y)) return;
-    pix = snapshot(c, proj_by_id(id->p));
+    pix = snapshot(c, id);
     c.mouse.press_x = static_cast<int>(std::trunc(e->x));
     c.mouse.press_y = static_cast<int>(std::trunc(e->y));
     c.mouse.press_time = e->time;

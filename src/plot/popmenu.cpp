@@ -81,10 +81,7 @@ GtkWidget* create_setmenu(int p, int r, int c, int kind) {
 }
 
 GtkWidget* build_cpopmenu(curve_triple* id) {
-    const int p = proj_by_id(id->p);
-    activer = id->r;
-    activec = id->c;
-    allocextra(0, p, id->r, id->c);
+    const int p = make_active(id);
     GtkWidget* menu = gtk_menu_new();
     append(menu, labelled("Save _data", GTK_STOCK_SAVE_AS), G_CALLBACK(write_curve), id);
     append(menu, with_icon_file("_Export image", PACKAGE_PNG), G_CALLBACK(save_image), id);

@@ -10,10 +10,11 @@
 #include "shell/messages.h"
 #include "shell/seam.h"
 
+namespace {
+
+// The filters of the save dialog, in the order of the forms they choose.
 const char* const kDataFilters[3] = {"(x,y) ASCII file (*.dat)",
                                      "(x,y,0.,1.) ASCII file (*.dat)", "Xmgrace file (*.agr)"};
-
-namespace {
 
 FileRequest save_request(const curve& c) {
     FileRequest r;
@@ -60,6 +61,7 @@ void write_curve(GtkWidget*, gpointer triple) {
     const auto* id = static_cast<const curve_triple*>(triple);
     curve* c = curve_of(id);
     if (!c) return;
+    make_active(id);  // the extra sets as the plot shows them now
     const std::optional<FileChoice> chosen = seam().choose_file_and_filter(save_request(*c));
     if (!chosen) return;
     const int result = write_sets(chosen->path, *c, id->r, id->c, form_of(chosen->filter));

@@ -4,9 +4,6 @@
 
 #include <gtk/gtk.h>
 
-// The filters of the save dialog, in the order of the forms they choose.
-extern const char* const kDataFilters[3];
-
 // Runs the "Save data to disk" dialog for the curve with this identity
 // triple and writes the file; the path is remembered in the curve's `cfile`
 // once the file is written.

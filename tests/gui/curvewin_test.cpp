@@ -7,6 +7,7 @@
 #include "plot/curvewin.h"
 #include "plot/popmenu.h"
 #include "plot/registry.h"
+#include "project/lifecycle.h"
 #include "project/project.h"
 
 namespace {
@@ -73,6 +74,24 @@ TEST_F(PlotWindowTest, BuiltOnFirstTickHiddenWhenClosedDestroyedByANewResult) {
     show(3, 1);
     ASSERT_NE(c.window, nullptr);
     EXPECT_EQ(c.axmax[0], 7) << "a new result keeps the axis range";
+}
+
+TEST_F(PlotWindowTest, ANewInputHidesTheWindowsAndClosingTheProjectDestroysThem) {
+    curve& c = gr();
+    hide_curves(activep, 3);
+    EXPECT_FALSE(gtk_widget_get_visible(c.window));
+    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c.button)));
+    EXPECT_FALSE(gtk_widget_get_sensitive(c.button));
+    show(3, 1);
+    ASSERT_TRUE(gtk_widget_get_visible(c.window));
+    bool destroyed = false;
+    g_signal_connect(c.window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer flag) {
+                         *static_cast<bool*>(flag) = true;
+                     }),
+                     &destroyed);
+    close_project(activep);
+    settle();
+    EXPECT_TRUE(destroyed);
 }
 
 TEST_F(PlotWindowTest, KeepsItsSizeWhenShownAgain) {

@@ -10,6 +10,7 @@
 #include "curvewin_fixture.h"
 #include "plot/popmenu.h"
 #include "plot/writecurve.h"
+#include "project/lifecycle.h"
 #include "project/project.h"
 #include "shell/ref.h"
 
@@ -120,6 +121,23 @@ TEST_F(SaveDataTest, AFileThatCannotBeWrittenIsNamedAndNotRemembered) {
     save_from_menu_bar();
     EXPECT_EQ(seam_.messages.size(), 1u);
     EXPECT_EQ(curve_at(3, 1).cfile, path("kept.dat"));
+}
+
+TEST_F(SaveDataTest, ASetOfAClosedProjectIsNotWritten) {
+    // A second project whose G(r) plot shows the first project's G(r).
+    new_project();
+    fill_valid_settings();
+    store(3, 1, {1, 2}, {5, 6});
+    curve& c = show(3, 1);
+    for (size_t e = 0; e < c.extrasets.size(); ++e)
+        if (c.extrasets[e].p == 0 && c.extrasets[e].c == 1) c.extrasets[e].shown = 1;
+    c.extras_shown = 1;
+    close_project(0);  // the window is not drawn again before the save
+    ASSERT_EQ(activep, 0);
+    seam_.files.push_back(FileChoice{path("alone.dat"), 0});
+    save_from_menu_bar();
+    EXPECT_EQ(read_file(path("alone.dat")),
+              line("1.0000000000", "5.0000000000") + line("2.0000000000", "6.0000000000"));
 }
 
 // G(r) with g(r) and the other g(r) shown in its plot, the last as bars.
