@@ -48,9 +48,7 @@ GtkWidget* menu_bar(curve_triple* id) {
     GtkWidget* bar = gtk_menu_bar_new();
     GtkWidget* data = menu_of(bar, "_Data");
     append(data, labelled("_Save data", GTK_STOCK_SAVE_AS), G_CALLBACK(write_curve), id);
-    GtkWidget* sep = gtk_separator_menu_item_new();
-    gtk_widget_set_sensitive(sep, FALSE);
-    append(data, sep);
+    append(data, unavailable(gtk_separator_menu_item_new()));
     append(data, labelled("_Close", GTK_STOCK_CLOSE), G_CALLBACK(hide_curve), id);
     GtkWidget* cmenu = menu_of(bar, "_Curve");
     append(cmenu, unavailable(with_icon_file("E_dit curve", PACKAGE_EDIT)));
