@@ -8,7 +8,6 @@
 #include "correction.h"
 #include "normalisation.h"
 #include "pdf.h"
-#include "tables.h"
 
 namespace {
 
@@ -28,14 +27,6 @@ public:
     void displaydens(double) override {}
     std::vector<double> last_x, last_y;
 };
-
-SpeciesParams species(int z, double concentration) {
-    SpeciesParams s{};
-    s[0] = z;
-    s[1] = concentration;
-    for (int k = 0; k < 11; ++k) s[4 + k] = rxparameters[k][z - 1];
-    return s;
-}
 
 // 30000 raw points of a synchrotron-like pattern in Q (0.001 to 30 1/Angstrom).
 DrArgs raw_pattern() {
@@ -62,7 +53,7 @@ void BM_chain(benchmark::State& state) {
     for (auto _ : state) {
         dr(raw);
         NmArgs n;
-        n.species = {species(14, 1.0 / 3.0), species(8, 2.0 / 3.0)};
+        n.species = {species_params(14, 1.0 / 3.0), species_params(8, 2.0 / 3.0)};
         n.q = chain.last_x;
         n.intensity = chain.last_y;
         n.lambda = raw.lambda;

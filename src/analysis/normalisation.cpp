@@ -140,3 +140,13 @@ int nm(const NmArgs& a) {
     cb.save_curve(count, a.q.data(), s.data(), 1, 2);
     return 1;
 }
+
+SpeciesParams species_params(int z, double concentration, double f1, double f2) {
+    SpeciesParams p{};
+    p[kZ] = z;
+    p[kConc] = concentration;
+    p[kFPrime] = f1;
+    p[kFSecond] = f2;
+    for (int k = 0; k < 11; ++k) p[kA1 + k] = rxparameters[k][z - 1];
+    return p;
+}

@@ -9,6 +9,10 @@
 // b1..b5, c.
 using SpeciesParams = std::array<double, 15>;
 
+// The parameters of element z (1 to 98) at the given concentration, with the
+// form-factor coefficients of the element table.
+SpeciesParams species_params(int z, double concentration, double f1 = 0.0, double f2 = 0.0);
+
 struct NmArgs {
     std::vector<SpeciesParams> species;  // 1 to 10
     std::vector<double> q, intensity;

@@ -187,11 +187,8 @@ private:
 
     std::vector<SpeciesParams> species() const {
         std::vector<SpeciesParams> all;
-        for (const SpeciesOption& s : o_.species) {
-            SpeciesParams p{static_cast<double>(s.z), s.concentration, s.fp, s.fpp};
-            for (int k = 0; k < 11; ++k) p[4 + k] = rxparameters[k][s.z - 1];
-            all.push_back(p);
-        }
+        for (const SpeciesOption& s : o_.species)
+            all.push_back(species_params(s.z, s.concentration, s.fp, s.fpp));
         return all;
     }
 

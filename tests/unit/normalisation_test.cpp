@@ -10,16 +10,6 @@
 
 namespace {
 
-SpeciesParams species(int z, double conc, double f1 = 0.0, double f2 = 0.0) {
-    SpeciesParams p{};
-    p[0] = z;
-    p[1] = conc;
-    p[2] = f1;
-    p[3] = f2;
-    for (int k = 0; k < 11; ++k) p[4 + k] = rxparameters[k][z - 1];
-    return p;
-}
-
 // The scattering of a composition computed from the physics, independently of
 // the routine: complex form factors f0 + f' + i f'', Compton scattering with
 // the Breit-Dirac factor.
@@ -80,7 +70,7 @@ NmArgs forward(const std::vector<SpeciesParams>& sp, int compton, int recoil, do
     return a;
 }
 
-const std::vector<SpeciesParams> kSilica = {species(14, 1.0 / 3.0), species(8, 2.0 / 3.0)};
+const std::vector<SpeciesParams> kSilica = {species_params(14, 1.0 / 3.0), species_params(8, 2.0 / 3.0)};
 
 void expect_recovers_s(const RecordingCallbacks& rec, const NmArgs& a) {
     const RecordedCurve& f = rec.curve(1, 1);
@@ -108,8 +98,8 @@ TEST(Nm, RecoversKnownStructureFactor) {
         int method;
         double additive;
     };
-    const std::vector<SpeciesParams> anomalous = {species(14, 1.0 / 3.0, -0.4, 0.9),
-                                                  species(8, 2.0 / 3.0, 0.05, 0.03)};
+    const std::vector<SpeciesParams> anomalous = {species_params(14, 1.0 / 3.0, -0.4, 0.9),
+                                                  species_params(8, 2.0 / 3.0, 0.05, 0.03)};
     const Case cases[] = {
         {"Compton in, recoil 1", kSilica, 1, 1, 1.0, 0, 0.0},
         {"recoil 2: fourth power", kSilica, 1, 2, 4.0, 0, 0.0},
