@@ -11,15 +11,9 @@
 #include "curvewin_fixture.h"
 #include "plot/imgexport.h"
 #include "shell/ref.h"
+#include "../support/file_contents.h"
 
 namespace {
-
-std::string read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ExportTest : public CurveWindowTest {
 protected:
@@ -186,7 +180,7 @@ TEST_F(ExportTest, WritesEachFormatUnderTheChosenName) {
 
     // PNG: its signature and size; the background is transparent, the frame
     // (left side at x = 400 x 100/840) and the curve are not.
-    EXPECT_EQ(read_file(path("plot.png")).rfind("\x89PNG\r\n\x1a\n", 0), 0u);
+    EXPECT_EQ(file_contents(path("plot.png")).rfind("\x89PNG\r\n\x1a\n", 0), 0u);
     SurfaceRef png(cairo_image_surface_create_from_png(path("plot.png").c_str()));
     ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(png), 400);
@@ -205,7 +199,7 @@ TEST_F(ExportTest, WritesEachFormatUnderTheChosenName) {
         }
     EXPECT_GT(red, 100) << "the red curve";
 
-    const std::string pdf = read_file(path("plot"));
+    const std::string pdf = file_contents(path("plot"));
     EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
     EXPECT_TRUE(pdf_has_one_page_of(pdf, 400, 300));
 

@@ -13,15 +13,9 @@
 #include "project/lifecycle.h"
 #include "project/project.h"
 #include "shell/ref.h"
+#include "../support/file_contents.h"
 
 namespace {
-
-std::string read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string field(const std::string& number) {
     return std::string(20 - number.size(), ' ') + number;
@@ -71,13 +65,13 @@ TEST_F(SaveDataTest, TheChosenFilterSelectsTheForm) {
         SCOPED_TRACE(k.filter);
         seam_.files.push_back(FileChoice{path(k.file), k.filter});
         save_from_menu_bar();
-        const std::string text = read_file(path(k.file));
+        const std::string text = file_contents(path(k.file));
         EXPECT_EQ(text.rfind(k.starts, 0), 0u) << text;
         ASSERT_GE(text.size(), k.ends.size());
         EXPECT_EQ(text.substr(text.size() - k.ends.size()), k.ends) << text;
         EXPECT_TRUE(seam_.messages.empty());
     }
-    const std::string grace = read_file(path("g.dat"));
+    const std::string grace = file_contents(path("g.dat"));
     EXPECT_NE(grace.find("\n@    yaxis label \"G(r)\""), std::string::npos);
 }
 
@@ -136,7 +130,7 @@ TEST_F(SaveDataTest, ASetOfAClosedProjectIsNotWritten) {
     ASSERT_EQ(activep, 0);
     seam_.files.push_back(FileChoice{path("alone.dat"), 0});
     save_from_menu_bar();
-    EXPECT_EQ(read_file(path("alone.dat")),
+    EXPECT_EQ(file_contents(path("alone.dat")),
               line("1.0000000000", "5.0000000000") + line("2.0000000000", "6.0000000000"));
 }
 
@@ -161,7 +155,7 @@ protected:
 TEST_F(ExtraSetsTest, EachSetIsABlockFollowedByAnEmptyLine) {
     seam_.files.push_back(FileChoice{path("sets.dat"), 0});
     save_from_menu_bar();
-    const std::string text = read_file(path("sets.dat"));
+    const std::string text = file_contents(path("sets.dat"));
     const std::string blocks[3] = {
         line("0.0000000000", "-1.0000000000") + line("2.5000000000", "4.0000000000") + "\n",
         line("0.0000000000", "0.0000000000") + line("1.0000000000", "0.5000000000") +
@@ -174,7 +168,7 @@ TEST_F(ExtraSetsTest, EachSetIsABlockFollowedByAnEmptyLine) {
 TEST_F(ExtraSetsTest, GraceReadsTheFileWithoutComplaint) {
     seam_.files.push_back(FileChoice{path("sets.agr"), 2});
     save_from_menu_bar();
-    const std::string text = read_file(path("sets.agr"));
+    const std::string text = file_contents(path("sets.agr"));
     EXPECT_NE(text.find(" @target G0.S2\n"), std::string::npos);
     EXPECT_NE(text.find(" @s2 line linestyle 0\n@type bar\n"), std::string::npos);
 

@@ -1,5 +1,6 @@
 // Plots written as PNG, PDF and SVG files.
 #include "plot_image.h"
+#include "../support/file_contents.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,6 @@
 #include <sstream>
 
 namespace {
-
-std::string read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 cairo_status_t write(curve& c, int format, const std::string& file, int w = 300, int h = 200,
                      double alpha = 1.0) {
@@ -38,7 +32,7 @@ TEST(ShowCurveFile, WritesEachFormatUnderTheGivenName) {
         const std::string file = ::testing::TempDir() + k.name;
         ASSERT_EQ(write(c, k.format, file), CAIRO_STATUS_SUCCESS) << k.name;
         EXPECT_EQ(c.draw_to, 0);
-        EXPECT_EQ(read_file(file).rfind(k.start, 0), 0u) << k.name;
+        EXPECT_EQ(file_contents(file).rfind(k.start, 0), 0u) << k.name;
     }
 }
 

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "../support/file_contents.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,13 +27,6 @@ Points read_points(const fs::path& p) {
     double x, y;
     while (in >> x >> y) points.emplace_back(x, y);
     return points;
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 fs::path scratch(const char* name) {
@@ -53,7 +48,7 @@ TEST(Example, RegeneratingGivesTheCommittedData) {
     const fs::path dir = scratch("quol_example_regen");
     ASSERT_EQ(run(std::string(QUOL_BINARY_DIR) + "/quol-make-example " + dir.string()), 0);
     for (const char* name : {"raw.dat", "background.dat"}) {
-        if (slurp(dir / name) == slurp(kExample / name)) continue;
+        if (file_contents(dir / name) == file_contents(kExample / name)) continue;
         // Another C library may round a last digit differently; the points
         // must still be the same.
         const Points made = read_points(dir / name);
@@ -90,7 +85,7 @@ TEST(Example, TheBatchRunRecoversTheStructureModel) {
     ASSERT_EQ(run(std::string(QUOL_SOURCE_DIR) + "/examples/run-example.sh " + QUOL_BINARY_DIR +
                   " " + out.string() + " > " + report_file.string()),
               0);
-    const std::string report = slurp(report_file);
+    const std::string report = file_contents(report_file);
     for (const char* f : {"corrected.dat", "qsq.dat", "sq.dat", "Gr.dat", "gr.dat"})
         EXPECT_TRUE(fs::exists(out / f)) << f;
 

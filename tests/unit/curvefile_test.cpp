@@ -9,19 +9,13 @@
 #include <vector>
 
 #include "curvefile.h"
+#include "../support/file_contents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class CurveFileTest : public ::testing::Test {
 protected:
@@ -99,7 +93,7 @@ TEST_F(CurveFileTest, SingleSetFilesHaveExactBytes) {
                                c.calculation, c.curve, c.form),
                   kCurveFileOk)
             << c.what;
-        EXPECT_EQ(slurp(p), c.expected) << c.what;
+        EXPECT_EQ(file_contents(p), c.expected) << c.what;
     }
 }
 
@@ -113,7 +107,7 @@ TEST_F(CurveFileTest, SeveralSetsAsColumnsAreBlocksEachFollowedByAnEmptyLine) {
         const std::string tail = form == kFormXY01 ? "   0.0   1.0\n" : "\n";
         const std::string l1 = kLine1.substr(0, 43) + tail;
         const std::string l2 = kLine2.substr(0, 43) + tail;
-        EXPECT_EQ(slurp(p), l1 + l2 + "\n" + l1 + "\n" + l1 + l2 + "\n") << "form " << form;
+        EXPECT_EQ(file_contents(p), l1 + l2 + "\n" + l1 + "\n" + l1 + l2 + "\n") << "form " << form;
     }
 }
 
@@ -128,7 +122,7 @@ TEST_F(CurveFileTest, SeveralSetsInGraceFormCarryOneLegendPerSet) {
         " @target G0.S0\n @s0 legend \"G(r)\"" + blanks(29) + "\n@type xy\n" + kLine1 + "\n" +
         " @target G0.S1\n @s1 legend \"g(r)- rho[slope G(r)]\"" + blanks(12) +
         "\n @s1 line linestyle 0\n@type bar\n" + kLine2 + "\n";
-    EXPECT_EQ(slurp(p), expected);
+    EXPECT_EQ(file_contents(p), expected);
 }
 
 TEST_F(CurveFileTest, SetNumbersAboveNineHaveNoBlanks) {
@@ -136,7 +130,7 @@ TEST_F(CurveFileTest, SetNumbersAboveNineHaveNoBlanks) {
     CurveFile f = prep_file(p, kFormGrace, 0, 0, 2, 1);
     for (int k = 0; k < 12; ++k)
         ASSERT_EQ(append_to_file(f, 0, nullptr, nullptr, 0, 2, 1, k, 12), kCurveFileOk);
-    const std::string text = slurp(p);
+    const std::string text = file_contents(p);
     EXPECT_NE(text.find(" @target G0.S11\n @s11 legend \"Corrected Q[S(Q)-1]\""),
               std::string::npos);
     EXPECT_EQ(charint(0), "0");
@@ -158,7 +152,7 @@ TEST_F(CurveFileTest, ValuesTooWideForTheFieldUseExponentNotation) {
         const std::string p = path("wide.dat");
         const double zero = 0.0;
         ASSERT_EQ(save_to_file(p, 1, &zero, &c.v, 0, 0, 0, 1, 1, kFormXY), kCurveFileOk);
-        EXPECT_EQ(slurp(p), "        0.0000000000   " + std::string(c.field) + "\n") << c.v;
+        EXPECT_EQ(file_contents(p), "        0.0000000000   " + std::string(c.field) + "\n") << c.v;
     }
 }
 
@@ -220,7 +214,7 @@ TEST_F(CurveFileTest, NumbersKeepTheDecimalPointUnderADecimalCommaLocale) {
     const int result = save_to_file(p, 2, kX.data(), kY.data(), 0, 0, 0, 3, 1, kFormXY);
     std::setlocale(LC_ALL, saved.c_str());
     ASSERT_EQ(result, kCurveFileOk);
-    EXPECT_EQ(slurp(p), kLine1 + kLine2);
+    EXPECT_EQ(file_contents(p), kLine1 + kLine2);
 }
 
 }  // namespace
