@@ -32,6 +32,14 @@ std::string fixed6(double v) {
     return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("(out of range)");
 }
 
+// Seven significant digits without the locale: a normalisation constant of
+// intensities near 1e10 is about 1e-10, which "%f" would print as 0.
+std::string significant(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+    return std::string(buf, r.ptr);
+}
+
 // Keeps what the calculations report while it is installed.
 class Capture final : public CoreCallbacks {
 public:
@@ -154,9 +162,9 @@ private:
 
     void report_constant() {
         if (o_.method == 0)
-            out_ << "normalisation constant: " << fixed6(capture_.constant()) << '\n';
+            out_ << "normalisation constant: " << significant(capture_.constant()) << '\n';
         else
-            out_ << "normalisation constant: " << fixed6(o_.k_user) << " (given)\n";
+            out_ << "normalisation constant: " << significant(o_.k_user) << " (given)\n";
     }
 
     int correction() {
@@ -244,7 +252,7 @@ private:
 
     void report_density() {
         const double rho = capture_.density();
-        out_ << "slope density: " << fixed6(rho) << " atoms/\u00c5^3\n";
+        out_ << "slope density: " << significant(rho) << " atoms/\u00c5^3\n";
         if (rho <= 0.0)
             err_ << kProgram << "warning: the slope density is not positive; "
                  << "g(r) computed with it is meaningless\n";

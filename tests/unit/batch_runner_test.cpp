@@ -85,6 +85,23 @@ protected:
     fs::path dir_;
 };
 
+// Synchrotron intensities reach 1e10, so the constant is near 1e-10: it must
+// be printed with its significant digits, not as 0.000000.
+TEST_F(BatchRunnerTest, ATinyConstantKeepsItsDigits) {
+    const std::string bright = table("bright.dat", 0.0, 0.05, 301,
+                                     [](double q) { return 1e10 * (std::exp(-q / 5.0) + 0.1); });
+    const Outcome r = run({"--species", "Si:0.3333,O:0.6667", "--wavelength", "0.3",
+                           "--compton", "out", "--high-angle", "10", "--recoil", "1",
+                           "--rmax", "6", "--dr", "0.02", "--density", "0.066",
+                           "--start", "sq", "-o", path("out"), bright});
+    ASSERT_EQ(r.status, kBatchOk) << r.err;
+    const size_t at = r.out.find("normalisation constant: ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const double k = std::stod(r.out.substr(at + 24));
+    EXPECT_GT(k, 1e-11) << r.out;
+    EXPECT_LT(k, 1e-8) << r.out;
+}
+
 TEST_F(BatchRunnerTest, AFullRunWritesEveryResultAndTheConstant) {
     Args args = full_run(raw());
     args.insert(args.begin(), {"--bending", "10.5", "--smoothing", "slight"});
@@ -126,7 +143,7 @@ TEST_F(BatchRunnerTest, ALaterStartWritesOnlyWhatItComputes) {
                             "5", "--dr", "0.05", "--density", "0.05", "-o", path("out"),
                             intensity()});
     ASSERT_EQ(sq.status, kBatchOk) << sq.err;
-    EXPECT_NE(sq.out.find("normalisation constant: 0.500000 (given)"), std::string::npos)
+    EXPECT_NE(sq.out.find("normalisation constant: 0.5 (given)"), std::string::npos)
         << sq.out;
     EXPECT_FALSE(written("corrected.dat"));
     EXPECT_TRUE(written("sq.dat"));
