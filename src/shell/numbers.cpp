@@ -17,4 +17,11 @@ std::string format_double(double v) {
     return buf;
 }
 
+std::string format_result(double v) {
+    if (v == 0.0 || std::fabs(v) >= 1e-3) return format_double(v);
+    char buf[G_ASCII_DTOSTR_BUF_SIZE];
+    g_ascii_formatd(buf, sizeof buf, "%.6e", v);
+    return buf;
+}
+
 std::string format_int(int v) { return std::to_string(v); }

@@ -8,4 +8,7 @@
 // locale; text that does not start with a finite number reads as 0.
 double read_number(const char* text);
 std::string format_double(double v);  // "%f"
+// A computed result: "%f", or "%.6e" below 0.001 where six decimals would hide
+// it (a normalisation constant of intensities near 1e10 is about 1e-10).
+std::string format_result(double v);
 std::string format_int(int v);        // "%d"

@@ -53,6 +53,17 @@ protected:
     }
 };
 
+// Intensities of a synchrotron (near 1e10) give a constant near 1e-10, which
+// six decimals would show as 0.000000.
+TEST_F(AnalysisChainTest, ATinyConstantIsShownWithItsDigits) {
+    new_applied_project();
+    displaync(1.868298e-08);
+    EXPECT_EQ(active().exp_prop[17], 1.868298e-08);
+    EXPECT_EQ(view_text("ncview"), "1.868298e-08");
+    displaync(0.010052);
+    EXPECT_EQ(view_text("ncview"), "0.010052");
+}
+
 TEST_F(AnalysisChainTest, WholeAnalysisFromTheToolBoxes) {
     load_pattern();
     ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];

@@ -54,7 +54,7 @@ void init_sq(int state) {
     gtk_combo_box_set_active(GTK_COMBO_BOX(ui.cdof[0]), active().usecalc[0]);
     show_source_labels(0);
     const double k = active().exp_prop[17];
-    set_view_text(widget("ncview"), k == kUnset ? "" : format_double(k));
+    set_view_text(widget("ncview"), k == kUnset ? "" : format_result(k));
     const double recoil = active().exp_prop[16];
     gtk_combo_box_set_active(GTK_COMBO_BOX(ui.pbox[kRecoilList]),
                              state && recoil >= 1 && recoil <= 3 ? static_cast<int>(recoil) - 1 : -1);
@@ -82,7 +82,7 @@ void on_Calcsq_released(GtkWidget*, gpointer) {
 void displaync(double constant) {
     if (!has_active_project()) return;
     active().exp_prop[17] = constant;
-    set_view_text(widget("ncview"), constant == 0 ? "" : format_double(constant));
+    set_view_text(widget("ncview"), constant == 0 ? "" : format_result(constant));
 }
 
 void on_checkcorr_toggled(GtkToggleButton* button, gpointer) {
