@@ -2,19 +2,7 @@
 
 #include "shell/numbers.h"
 
-std::vector<int> allocbool(int n) { return allocint(n); }
-
-std::vector<int> allocint(int n) { return std::vector<int>(n > 0 ? n : 0, 0); }
-
 std::vector<double> allocdouble(int n) { return std::vector<double>(n > 0 ? n : 0, 0.0); }
-
-std::vector<std::vector<int>> allocdint(int n, int m) {
-    return std::vector<std::vector<int>>(n > 0 ? n : 0, allocint(m));
-}
-
-std::vector<std::vector<double>> allocddouble(int n, int m) {
-    return std::vector<std::vector<double>>(n > 0 ? n : 0, allocdouble(m));
-}
 
 void update_entry_int(GtkWidget* entry, int v) { entry_show(entry, format_int(v)); }
 

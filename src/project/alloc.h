@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-std::vector<int> allocbool(int n);
-std::vector<int> allocint(int n);
+// n zeros (none for a count below 1).
 std::vector<double> allocdouble(int n);
-std::vector<std::vector<int>> allocdint(int n, int m);
-std::vector<std::vector<double>> allocddouble(int n, int m);
 
 // Writes v into the entry with "%d" / "%f" (always with a decimal point).
 void update_entry_int(GtkWidget* entry, int v);
