@@ -3,10 +3,20 @@
 #include <cmath>
 #include <vector>
 
+#include "callbacks.h"
 #include "gr_reference.h"
 #include "pdf.h"
 
 namespace {
+
+// The results are dropped: only the time counts.
+class Discard final : public CoreCallbacks {
+public:
+    bool save_curve(int, const double*, const double*, int, int) override { return true; }
+    void show_error_(const std::string&, const std::string&, const std::string&) override {}
+    void displaync(double) override {}
+    void displaydens(double) override {}
+};
 
 // 30000 points of a silica-like Q[S(Q)-1] from 0 to 30 1/Angstrom on the grid
 // the data correction builds (repeated addition of the step): damped sine
@@ -38,7 +48,8 @@ BENCHMARK(BM_cd_reference)->Unit(benchmark::kMillisecond);
 
 void BM_cd(benchmark::State& state) {
     const CdArgs a = silica_like();
-    for (auto _ : state) benchmark::DoNotOptimize(cd(a));
+    Discard discard;
+    for (auto _ : state) benchmark::DoNotOptimize(cd(a, discard));
 }
 BENCHMARK(BM_cd)->Unit(benchmark::kMillisecond);
 

@@ -15,12 +15,13 @@ namespace {
 // calculation takes its input from the previous result.
 class Chain final : public CoreCallbacks {
 public:
-    void save_curve(int n, const double* x, const double* y, int calculation, int curve) override {
+    bool save_curve(int n, const double* x, const double* y, int calculation, int curve) override {
         if ((calculation == 0 && curve == 3) || (calculation == 1 && curve == 1) ||
             (calculation == 2 && curve == 1)) {
             last_x.assign(x, x + n);
             last_y.assign(y, y + n);
         }
+        return true;
     }
     void show_error_(const std::string&, const std::string&, const std::string&) override {}
     void displaync(double) override {}
@@ -48,32 +49,30 @@ DrArgs raw_pattern() {
 
 void BM_chain(benchmark::State& state) {
     Chain chain;
-    set_core_callbacks(&chain);
     const DrArgs raw = raw_pattern();
     for (auto _ : state) {
-        dr(raw);
+        dr(raw, chain);
         NmArgs n;
         n.species = {species_params(14, 1.0 / 3.0), species_params(8, 2.0 / 3.0)};
         n.q = chain.last_x;
         n.intensity = chain.last_y;
         n.lambda = raw.lambda;
         n.q_limit = 20.0;
-        nm(n);
+        nm(n, chain);
         ZdArgs z;
         z.q_bend = 20.0;
         z.x = chain.last_x;
         z.y = chain.last_y;
-        zd(z);
+        zd(z, chain);
         CdArgs c;
         c.rmax = 20.0;
         c.dr = 0.01;
         c.density_choice = 1;
         c.q = chain.last_x;
         c.f = chain.last_y;
-        benchmark::DoNotOptimize(cd(c));
+        benchmark::DoNotOptimize(cd(c, chain));
     }
     state.counters["grid_points"] = static_cast<double>(chain.last_x.size());
-    set_core_callbacks(nullptr);
 }
 BENCHMARK(BM_chain)->Unit(benchmark::kMillisecond);
 

@@ -5,9 +5,13 @@
 #include <string>
 
 #include "callbacks.h"
+#include "finite.h"
+#include "memory.h"
 #include "numerics.h"
 
 namespace {
+
+const char* const kSubroutine = "Subroutine: zd ";
 
 struct Cubic {
     double c3 = 0.0, c2 = 0.0, c1 = 0.0, c0 = 0.0;
@@ -52,14 +56,11 @@ std::string values_line(double q_bend, double step) {
     return buf;
 }
 
-}  // namespace
-
-int zd(const ZdArgs& a) {
-    CoreCallbacks& cb = core_callbacks();
+int bend(const ZdArgs& a, CoreCallbacks& cb) {
     const size_t n = a.x.size();
     if (n < 2 || a.y.size() != n) {
         cb.show_error_("At least two points are needed for the bending correction",
-                       "Subroutine: zd ", "Points: " + std::to_string(n));
+                       kSubroutine, "Points: " + std::to_string(n));
         return 0;
     }
     // Index (1-based) of the first fitted point: the bending point over the
@@ -69,10 +70,12 @@ int zd(const ZdArgs& a) {
     const long double k = std::trunc(static_cast<long double>(a.q_bend) / step);
     if (!(step > 0.0L) || !(k >= 1.0L)) {
         cb.show_error_("The first abscissa step must be positive and not beyond the bending point",
-                       "Subroutine: zd ", values_line(a.q_bend, static_cast<double>(step)));
+                       kSubroutine, values_line(a.q_bend, static_cast<double>(step)));
         return 0;
     }
 
+    // The result here and where it is stored, with its abscissae.
+    if (!fits_in_memory(cb, kSubroutine, 3.0L * n, n, "points")) return 0;
     std::vector<double> w(a.y.begin(), a.y.end() - 1);  // the last point is dropped
     // Fit range k .. n-2, correction k .. n-1 (1-based); a cubic needs 4 points.
     if (k <= static_cast<long double>(n) - 5.0L) {
@@ -81,6 +84,17 @@ int zd(const ZdArgs& a) {
         for (size_t i = first; i < n - 1; ++i) w[i] = a.y[i] - p(a.x[i]);
     }
     smooth_running(w);  // reaches no point unless n > 5
-    cb.save_curve(static_cast<int>(n - 1), a.x.data(), w.data(), 2, 1);
-    return 1;
+    const size_t bad = first_non_finite(w);
+    if (bad < w.size()) {
+        report_non_finite(cb, "S(q) - bending correction", kSubroutine,
+                          "Cause: corrected Q[S(Q)-1] at Q = " + fixed_text(a.x[bad]));
+        return 0;
+    }
+    return cb.save_curve(static_cast<int>(n - 1), a.x.data(), w.data(), 2, 1) ? 1 : 0;
+}
+
+}  // namespace
+
+int zd(const ZdArgs& a, CoreCallbacks& cb) {
+    return guarded(cb, kSubroutine, [&] { return bend(a, cb); });
 }

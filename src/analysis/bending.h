@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "callbacks.h"
+
 struct ZdArgs {
     double q_bend = 0.0;  // bending point, 1/Angstrom
     std::vector<double> x, y;
@@ -13,5 +15,6 @@ struct ZdArgs {
 // three-line error, storing nothing, for fewer than 2 points or a first
 // abscissa step that is not positive or exceeds the bending point. A fit range
 // of fewer than 4 points (bending point near or beyond the end) subtracts
-// nothing: the result is then the smoothed input.
-int zd(const ZdArgs& args);
+// nothing: the result is then the smoothed input. A result that is not finite
+// or arrays beyond cb.memory_limit() are refused the same way.
+int zd(const ZdArgs& args, CoreCallbacks& cb);

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "callbacks.h"
+#include "finite.h"
+#include "memory.h"
 #include "numerics.h"
 #include "tables.h"
 
@@ -19,9 +21,13 @@ namespace {
 constexpr double kPrefixMargin = static_cast<double>(1e-5f);
 constexpr int kMaxPrefix = 2000;
 const char* const kSubroutine = "Subroutine: dr ";
+const char* const kCalculation = "Data correction";
+// The grid's finest step, 1/Angstrom: a first step that rounds below it
+// takes it.
+constexpr double kFinestStep = 0.001;
 
-void refuse(const std::string& problem, const std::string& detail) {
-    core_callbacks().show_error_(problem, kSubroutine, detail);
+void refuse(CoreCallbacks& cb, const std::string& problem, const std::string& detail) {
+    cb.show_error_(problem, kSubroutine, detail);
 }
 
 // Trace items. Numbers are formatted without the locale: reals in the
@@ -67,9 +73,10 @@ void write_trace(const DrArgs& a, int n, const std::vector<double>& background,
 }
 
 // A subtracted set must cover every corrected point when the mode uses it.
-bool covers(bool in_use, const std::vector<double>& set, int used, const std::string& name) {
+bool covers(CoreCallbacks& cb, bool in_use, const std::vector<double>& set, int used,
+            const std::string& name) {
     if (!in_use || set.size() >= static_cast<std::size_t>(used)) return true;
-    refuse("Too few " + name + " points",
+    refuse(cb, "Too few " + name + " points",
            std::to_string(set.size()) + " " + name + " points for " + std::to_string(used) +
                " data points");
     return false;
@@ -105,13 +112,26 @@ double absorption_corrected(int geometry, double mu, double theta, double intens
     }
 }
 
+// A corrected point and, when it is not finite, the first correction step
+// that made it so.
+struct CorrectedPoint {
+    double value = 0.0;
+    const char* failed_step = nullptr;
+};
+
 // One point through dead time, attenuation and subtraction of the background
 // and cell, polarisation and absorption.
-double corrected_intensity(const DrArgs& a, double two_theta, double intensity,
-                           double background, double cell) {
+CorrectedPoint corrected_intensity(const DrArgs& a, double two_theta, double intensity,
+                                   double background, double cell) {
+    CorrectedPoint p;
+    const auto check = [&p](const char* step, std::initializer_list<double> values) {
+        for (double v : values)
+            if (!p.failed_step && !std::isfinite(v)) p.failed_step = step;
+    };
     intensity = without_dead_time(intensity, a.dead_time);
     background = without_dead_time(background, a.dead_time);
     cell = without_dead_time(cell, a.dead_time);
+    check("the dead time correction", {intensity, background, cell});
     const double theta = two_theta / 2.0;
     if (a.geometry == 1) {
         cell *= std::exp(-2.0 * a.mu_sample / std::sin(theta));
@@ -119,12 +139,17 @@ double corrected_intensity(const DrArgs& a, double two_theta, double intensity,
         background *= std::exp(-(a.mu_sample + a.mu_cell) / std::cos(theta));
         cell *= std::exp(-a.mu_sample / std::cos(theta));
     }
+    check("the attenuation of the background and cell", {background, cell});
     intensity = (intensity - cell) - background;
+    check("the subtraction of the background and cell", {intensity});
     if (a.polarisation == 1) {
         const double c = std::cos(two_theta);
         intensity = 2.0 * intensity / (1.0 + c * c);
     }
-    return absorption_corrected(a.geometry, a.mu_sample, theta, intensity);
+    check("the polarisation correction", {intensity});
+    p.value = absorption_corrected(a.geometry, a.mu_sample, theta, intensity);
+    check("the absorption correction", {p.value});
+    return p;
 }
 
 // Level 1 slight (5 points), 2 moderate (9 points), 3 heavy (7 points).
@@ -147,41 +172,59 @@ std::vector<double> smoothed(int level, const std::vector<double>& values) {
     return s;
 }
 
-bool allocate(std::vector<double>& v, int size, const char* table) {
+bool allocate(CoreCallbacks& cb, std::vector<double>& v, int size, const char* table) {
     try {
         v.resize(static_cast<std::size_t>(size));
         return true;
     } catch (const std::bad_alloc&) {
-        refuse("Impossible to allocate memory", table);
+        report_no_memory(cb, kSubroutine, table);
         return false;
     }
 }
 
+bool increasing(const std::vector<double>& q) {
+    for (std::size_t i = 1; i < q.size(); ++i)
+        if (!(q[i] > q[i - 1])) return false;
+    return std::isfinite(q.front()) && std::isfinite(q.back());
+}
+
 // The equidistant grid: the first Q step rounded to 0.001 1/Angstrom, both Q
-// values taken in single precision first; as many points as there are steps
-// from 0 to the last Q, plus one, starting at the first Q (so a grid whose
-// first Q is not 0 runs that far beyond the last Q). Refuses a grid that
-// cannot be built.
-bool grid_size(const std::vector<double>& q, double& dq, int& points) {
+// values taken in single precision first (a step that rounds to 0 takes the
+// finest step 0.001); as many points as there are steps from 0 to the last
+// Q, plus one, starting at the first Q. Refuses Q values that do not increase.
+bool grid_size(CoreCallbacks& cb, const std::vector<double>& q, double& dq, long double& points) {
+    if (!increasing(q)) {
+        refuse(cb, "Impossible to build the Q grid", "Q values must increase and be finite");
+        return false;
+    }
     const double thousandths =
         1000.0 * static_cast<float>(q[1]) - 1000.0 * static_cast<float>(q[0]);
     // std::round rounds half away from zero like lround, without its range limit.
-    dq = std::round(thousandths) / 1000.0;
-    if (dq == 0.0) {
-        refuse("Grid step rounds to 0", "First Q step is below 0.0005 1/Angstrom");
-        return false;
-    }
-    const double steps = std::round(q.back() / dq);
-    if (!(std::isfinite(dq) && dq > 0.0 && steps >= 0.0)) {
-        refuse("Impossible to build the Q grid", "Q values must increase and be finite");
-        return false;
-    }
-    if (!(steps < std::numeric_limits<int>::max())) {
-        refuse("Impossible to allocate memory", "Table: CORRECTI");
-        return false;
-    }
-    points = static_cast<int>(steps) + 1;
+    dq = std::max(std::round(thousandths) / 1000.0, kFinestStep);
+    points = std::round(static_cast<long double>(q.back()) / dq) + 1.0L;
     return true;
+}
+
+// The grid points u_k = u_(k-1) + dq from the first Q, at most `points` of
+// them, up to the last Q: a point beyond it would take its value from the
+// last spline piece extrapolated, which for a scan that ends in finer steps
+// than it begins with lies far off the data. A point that the rounding of
+// the additions alone puts beyond the last Q (by less than a thousandth of a
+// step) stands for the last Q and stays.
+std::vector<double> grid_points(const std::vector<double>& q, double dq, int points) {
+    const double end = q.back() + dq / 1000.0;
+    std::vector<double> u;
+    u.reserve(static_cast<std::size_t>(points));
+    for (double at = q.front(); static_cast<int>(u.size()) < points && at <= end; at += dq)
+        u.push_back(at);
+    return u;
+}
+
+// Arrays of the correction in doubles: the raw points and their corrected
+// copies, the extended set, its Q and smoothed values, the spline, and the
+// grid with its values twice (here and where the curve is stored).
+long double correction_doubles(int used, int extended, long double points) {
+    return 6.0L * used + 10.0L * extended + 4.0L * points;
 }
 
 }  // namespace
@@ -208,48 +251,94 @@ ExtendedSet extend_to_zero(const std::vector<double>& two_theta,
     return set;
 }
 
-int dr(const DrArgs& a) {
+namespace {
+
+// The report of a correction whose values are not finite.
+int not_finite(CoreCallbacks& cb, const std::string& cause) {
+    report_non_finite(cb, kCalculation, kSubroutine, "Cause: " + cause);
+    return 0;
+}
+
+// The cause of a set of values that is not finite at some point: `step` at
+// the abscissa of that point, or "" when all are finite.
+std::string non_finite_at(const std::vector<double>& values, const std::vector<double>& abscissa,
+                          const char* step, const char* name) {
+    const std::size_t i = first_non_finite(values);
+    if (i == values.size()) return "";
+    return std::string(step) + " at " + name + " = " + fixed_text(abscissa[i]);
+}
+
+int correct(const DrArgs& a, CoreCallbacks& cb) {
     // The abscissae and intensities of the raw curve come in pairs.
     const int n = static_cast<int>(std::min(a.x.size(), a.intensity.size()));
     if (n < 3) {
-        refuse("Too few data points", "At least 3 raw points are needed");
+        refuse(cb, "Too few data points", "At least 3 raw points are needed");
         return 0;
     }
     // The last raw point is not used.
     const int used = n - 1;
     const bool with_background = a.mode == 1 || a.mode == 3;
     const bool with_cell = a.mode == 2 || a.mode == 3;
-    if (!covers(with_background, a.background, used, "background") ||
-        !covers(with_cell, a.cell, used, "substrate/cell"))
+    if (!covers(cb, with_background, a.background, used, "background") ||
+        !covers(cb, with_cell, a.cell, used, "substrate/cell"))
         return 0;
     const std::vector<double> background = selected(with_background, a.background, used);
     const std::vector<double> cell = selected(with_cell, a.cell, used);
     write_trace(a, n, background, cell);
 
+    const char* const abscissa = a.data_type == 2 ? "Q" : "2theta";
     std::vector<double> two_theta(used), intensity(used);
     for (int i = 0; i < used; ++i) {
         two_theta[i] = scattering_angle(a, a.x[i]);
-        intensity[i] = corrected_intensity(a, two_theta[i], a.intensity[i], background[i], cell[i]);
+        if (!std::isfinite(two_theta[i]))
+            return not_finite(cb, std::string("no scattering angle at ") + abscissa + " = " +
+                                      fixed_text(a.x[i]) + " (Q beyond 4 pi / lambda)");
+        const CorrectedPoint p =
+            corrected_intensity(a, two_theta[i], a.intensity[i], background[i], cell[i]);
+        if (p.failed_step)
+            return not_finite(cb, std::string(p.failed_step) + " at " + abscissa + " = " +
+                                      fixed_text(a.x[i]));
+        intensity[i] = p.value;
     }
     const ExtendedSet set = extend_to_zero(two_theta, intensity);
     const int k = static_cast<int>(set.two_theta.size());
     std::vector<double> q(k);
     for (int i = 0; i < k; ++i) q[i] = kFourPi * std::sin(set.two_theta[i] / 2.0) / a.lambda;
-    const std::vector<double> y = smoothed(a.smoothing, set.intensity);
 
     double dq = 0.0;
-    int m = 0;
-    std::vector<double> values, grid;
-    if (!grid_size(q, dq, m) || !allocate(values, m, "Table: CORRECTI") ||
-        !allocate(grid, m, "Table: NEWQ"))
+    long double points = 0.0L;
+    if (!grid_size(cb, q, dq, points) ||
+        !fits_in_memory(cb, kSubroutine, correction_doubles(used, k, points),
+                        points, "grid points"))
         return 0;
-    const Spline s = spline(k, q.data(), y.data());
-    double u = q[0];
-    for (int i = 0; i < m; ++i) {
-        grid[i] = u;
-        values[i] = seval(s, u);
-        u += dq;
+    if (!(points < std::numeric_limits<int>::max())) {
+        report_no_memory(cb, kSubroutine, "CORRECTI");
+        return 0;
     }
-    core_callbacks().save_curve(m, grid.data(), values.data(), 0, 3);
-    return 1;
+    const std::vector<double> y = smoothed(a.smoothing, set.intensity);
+    std::string cause = non_finite_at(set.intensity, q, "the extension to zero angle", "Q");
+    if (cause.empty()) cause = non_finite_at(y, q, "the smoothing", "Q");
+    if (!cause.empty()) return not_finite(cb, cause);
+
+    std::vector<double> values;
+    if (!allocate(cb, values, static_cast<int>(points), "CORRECTI")) return 0;
+    std::vector<double> grid;
+    try {
+        grid = grid_points(q, dq, static_cast<int>(points));
+    } catch (const std::bad_alloc&) {
+        report_no_memory(cb, kSubroutine, "NEWQ");
+        return 0;
+    }
+    values.resize(grid.size());
+    const Spline s = spline(k, q.data(), y.data());
+    for (std::size_t i = 0; i < grid.size(); ++i) values[i] = seval(s, grid[i]);
+    cause = non_finite_at(values, grid, "the interpolation onto the Q grid", "Q");
+    if (!cause.empty()) return not_finite(cb, cause);
+    return cb.save_curve(static_cast<int>(grid.size()), grid.data(), values.data(), 0, 3) ? 1 : 0;
+}
+
+}  // namespace
+
+int dr(const DrArgs& a, CoreCallbacks& cb) {
+    return guarded(cb, kSubroutine, [&] { return correct(a, cb); });
 }

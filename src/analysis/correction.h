@@ -5,6 +5,8 @@
 #include <ostream>
 #include <vector>
 
+#include "callbacks.h"
+
 struct DrArgs {
     double lambda = 0.0;     // wavelength, Angstrom
     double mu_sample = 0.0;  // sample absorption mu*t (mu*R for a capillary)
@@ -23,14 +25,16 @@ struct DrArgs {
 };
 
 // Corrects the first n - 1 raw points (n the number of raw points) and stores
-// "Corrected data - Q" with save_curve(M, q, y, 0, 3); returns 1. Returns 0
-// after a three-line error, storing nothing, for fewer than 3 raw points, for
-// a background or cell set that the mode uses and that holds fewer points than
-// are corrected, for a Q grid that cannot be built (a first step that rounds
-// to 0, Q values not increasing or not finite) and when the result cannot be
-// allocated. The trace is written unless the input is refused before the
-// correction starts.
-int dr(const DrArgs& args);
+// "Corrected data - Q" with cb.save_curve(M, q, y, 0, 3); returns 1. The grid
+// starts at the first Q and steps by the first Q step rounded to 0.001
+// 1/Angstrom (0.001 when it rounds to 0); it ends at the last corrected Q.
+// Returns 0 after a three-line error, storing nothing, for fewer than 3 raw
+// points, for a background or cell set that the mode uses and that holds
+// fewer points than are corrected, for Q values that do not increase, for a
+// result that is not finite (naming the step that made it so), for arrays
+// that would need more than cb.memory_limit() and when memory runs out. The
+// trace is written unless the input is refused before the correction starts.
+int dr(const DrArgs& args, CoreCallbacks& cb);
 
 // The corrected points preceded by the straight line from the origin through
 // the first point, sampled with the first angle step up to at most two steps

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "callbacks.h"
+#include "memory.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ public:
         int c = buffer_.sbumpc();
         if (c == Traits::eof()) return false;
         for (; c != Traits::eof() && c != '\n'; c = buffer_.sbumpc()) {
-            if (line.size() == kKeptLineLength) {
+            // The line end "\r\n" is no part of the line's length.
+            if (line.size() == kKeptLineLength && !(c == '\r' && buffer_.sgetc() == '\n')) {
                 line.push_back(kCutMark);
                 cut_ = true;
                 break;
@@ -179,22 +181,24 @@ bool read_second(LineReader& lines, std::string& line, double& value) {
 }
 
 // Appends a point; on failure reports which array could not grow.
-bool append_point(std::vector<double>& x, std::vector<double>& y, double a, double b) {
-    const char* table = "Table: x";
+bool append_point(std::vector<double>& x, std::vector<double>& y, double a, double b,
+                  CoreCallbacks& cb) {
+    const char* table = "x";
     try {
         x.push_back(a);
-        table = "Table: y";
+        table = "y";
         y.push_back(b);
         return true;
     } catch (const std::bad_alloc&) {
-        core_callbacks().show_error_("Impossible to allocate memory", "Subroutine: read_data", table);
+        report_no_memory(cb, "Subroutine: read_data", table);
         return false;
     }
 }
 
 }  // namespace
 
-int parse_data(std::istream& in, std::vector<double>& x, std::vector<double>& y) {
+int parse_data(std::istream& in, std::vector<double>& x, std::vector<double>& y,
+               CoreCallbacks& cb) {
     x.clear();
     y.clear();
     LineReader lines(*in.rdbuf());
@@ -206,7 +210,7 @@ int parse_data(std::istream& in, std::vector<double>& x, std::vector<double>& y)
         if (found < 0) break;
         if (found == 0) continue;
         if (found == 1 && !read_second(lines, line, b)) break;
-        if (!append_point(x, y, a, b)) {
+        if (!append_point(x, y, a, b, cb)) {
             x = {};
             y = {};
             return kDataNoMemory;
@@ -215,7 +219,8 @@ int parse_data(std::istream& in, std::vector<double>& x, std::vector<double>& y)
     return x.empty() ? kDataNoPoint : static_cast<int>(x.size());
 }
 
-int read_data_file(const std::string& path, std::vector<double>& x, std::vector<double>& y) {
+int read_data_file(const std::string& path, std::vector<double>& x, std::vector<double>& y,
+                   CoreCallbacks& cb) {
     x.clear();
     y.clear();
     namespace fs = std::filesystem;
@@ -227,7 +232,7 @@ int read_data_file(const std::string& path, std::vector<double>& x, std::vector<
     if (status.type() != fs::file_type::regular) return kDataUnreadable;
     std::ifstream in(path, std::ios::binary);
     if (!in) return kDataUnreadable;
-    return parse_data(in, x, y);
+    return parse_data(in, x, y, cb);
 }
 
 const char* data_file_error(int result) {

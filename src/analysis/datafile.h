@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "callbacks.h"
+
 // Result codes of read_data_file besides a point count n >= 1.
 enum DataFileResult {
     kDataNoMemory = 0,
@@ -25,12 +27,15 @@ enum DataFileResult {
 // a line holding one number takes the second from the next line that is not
 // empty. Reading stops at the first line that does not give two numbers (text,
 // NaN, infinities and numbers too large for a double), so the data set is the
-// run of readable points at the top of the file. Lines may end in CRLF.
+// run of readable points at the top of the file. Lines may end in CRLF. Only
+// the first 65536 characters of a line (its end not counted) are parsed.
 // When the points outgrow the memory, the three-line error "Impossible to
 // allocate memory" / "Subroutine: read_data" / "Table: x" (or "Table: y") is
-// shown and kDataNoMemory returned.
-int read_data_file(const std::string& path, std::vector<double>& x, std::vector<double>& y);
+// shown through `cb` and kDataNoMemory returned.
+int read_data_file(const std::string& path, std::vector<double>& x, std::vector<double>& y,
+                   CoreCallbacks& cb);
 // The same on an open stream (kDataNoFile and kDataUnreadable do not arise).
-int parse_data(std::istream& in, std::vector<double>& x, std::vector<double>& y);
+int parse_data(std::istream& in, std::vector<double>& x, std::vector<double>& y,
+               CoreCallbacks& cb);
 // The message shown for a failed read_data_file result ("" for a point count).
 const char* data_file_error(int result);

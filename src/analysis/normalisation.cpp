@@ -5,9 +5,14 @@
 #include <string>
 
 #include "callbacks.h"
+#include "finite.h"
+#include "memory.h"
 #include "tables.h"
 
 namespace {
+
+const char* const kSubroutine = "Subroutine: nm ";
+const char* const kCalculation = "S(q)";
 
 // Positions in SpeciesParams.
 enum { kZ = 0, kConc = 1, kFPrime = 2, kFSecond = 3, kA1 = 4, kB1 = 9, kC = 14 };
@@ -80,54 +85,81 @@ Scattering scattering(const NmArgs& a, double exponent) {
 }
 
 // Checks what the formulas cannot work with; shows the error and returns false.
-bool usable(const NmArgs& a) {
-    CoreCallbacks& cb = core_callbacks();
+bool usable(const NmArgs& a, CoreCallbacks& cb) {
     if (a.species.empty() || a.species.size() > static_cast<size_t>(kMaxSpecies)) {
-        cb.show_error_("Number of species must be between 1 and 10", "Subroutine: nm ",
+        cb.show_error_("Number of species must be between 1 and 10", kSubroutine,
                        "Species: " + std::to_string(a.species.size()));
         return false;
     }
     if (a.q.empty() || a.q.size() != a.intensity.size()) {
-        cb.show_error_("No corrected intensity to normalise", "Subroutine: nm ",
+        cb.show_error_("No corrected intensity to normalise", kSubroutine,
                        "Points: " + std::to_string(a.q.size()) + " abscissae, " +
                            std::to_string(a.intensity.size()) + " intensities");
         return false;
     }
     if (recoil_exponent(a.recoil) == 0.0) {
-        cb.show_error_("The Breit-Dirac factor choice must be 1, 2 or 3", "Subroutine: nm ",
+        cb.show_error_("The Breit-Dirac factor choice must be 1, 2 or 3", kSubroutine,
                        "Choice: " + std::to_string(a.recoil));
         return false;
     }
     return true;
 }
 
-}  // namespace
+// The first value of the sums, the constant or the results that is not
+// finite, as the cause of the report; "" when all are.
+std::string first_non_finite_cause(const NmArgs& a, const Scattering& sc, double k,
+                                   double measured, const std::vector<double>& f,
+                                   const std::vector<double>& s) {
+    const struct {
+        const std::vector<double>& values;
+        const char* name;
+    } sets[] = {{sc.f2, "<f^2>"},      {sc.mean_f2, "|<f>|^2"}, {sc.compton, "Compton scattering"},
+                {f, "Q[S(Q)-1]"},      {s, "S(Q)"}};
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t at = first_non_finite(sets[i].values);
+        if (at < a.q.size())
+            return std::string("Cause: ") + sets[i].name + " at Q = " + fixed_text(a.q[at]);
+    }
+    if (!std::isfinite(k))
+        return "Cause: the normalisation constant is " + fixed_text(k) +
+               " (the intensities from the integration limit on sum to " + general_text(measured) +
+               ")";
+    for (int i = 3; i < 5; ++i) {
+        const std::size_t at = first_non_finite(sets[i].values);
+        if (at < a.q.size()) {
+            const bool no_mean = sc.mean_f2[at] == 0.0;
+            return std::string("Cause: ") + sets[i].name + " at Q = " + fixed_text(a.q[at]) +
+                   (no_mean ? " (|<f>|^2 is 0)" : "");
+        }
+    }
+    return "";
+}
 
-int nm(const NmArgs& a) {
-    if (!usable(a)) return 0;
-    CoreCallbacks& cb = core_callbacks();
+int normalise(const NmArgs& a, CoreCallbacks& cb) {
+    if (!usable(a, cb)) return 0;
     const size_t n = a.q.size();
+    // Nine arrays of n here and two results stored.
+    if (!fits_in_memory(cb, kSubroutine, 13.0L * n, n, "points")) return 0;
     std::vector<double> in(n);
     for (size_t i = 0; i < n; ++i) in[i] = a.intensity[i] + a.additive;
     const Scattering sc = scattering(a, recoil_exponent(a.recoil));
 
-    double k = a.k_user;
+    double k = a.k_user, measured = 0.0;
     if (a.method != 1) {
         size_t i0 = 0;
         while (i0 < n && !(a.q[i0] >= a.q_limit)) ++i0;
         if (i0 == n) {
-            cb.show_error_("No data point at or above the integration limit",
-                           "Subroutine: nm ", limit_line(a.q_limit, a.q.back()));
+            cb.show_error_("No data point at or above the integration limit", kSubroutine,
+                           limit_line(a.q_limit, a.q.back()));
             return 0;
         }
-        double coherent = 0.0, measured = 0.0;
+        double coherent = 0.0;
         for (size_t i = i0; i < n; ++i) {
             coherent += sc.f2[i] + sc.compton[i];
             measured += in[i];
         }
         k = coherent / measured;
     }
-    cb.displaync(a.method != 1 ? k : 0.0);
 
     std::vector<double> f(n), s(n);
     for (size_t i = 0; i < n; ++i) {
@@ -135,10 +167,23 @@ int nm(const NmArgs& a) {
         s[i] = f[i] / a.q[i] + 1.0;
     }
     s[0] = 0.0;
+    const std::string cause = first_non_finite_cause(a, sc, k, measured, f, s);
+    if (!cause.empty()) {
+        report_non_finite(cb, kCalculation, kSubroutine, cause);
+        return 0;
+    }
+    cb.displaync(a.method != 1 ? k : 0.0);
     const int count = static_cast<int>(n);
-    cb.save_curve(count, a.q.data(), f.data(), 1, 1);
-    cb.save_curve(count, a.q.data(), s.data(), 1, 2);
-    return 1;
+    return cb.save_curve(count, a.q.data(), f.data(), 1, 1) &&
+                   cb.save_curve(count, a.q.data(), s.data(), 1, 2)
+               ? 1
+               : 0;
+}
+
+}  // namespace
+
+int nm(const NmArgs& a, CoreCallbacks& cb) {
+    return guarded(cb, kSubroutine, [&] { return normalise(a, cb); });
 }
 
 SpeciesParams species_params(int z, double concentration, double f1, double f2) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "callbacks.h"
+
 // One species as the project keeps it: Z, concentration, f', f'', a1..a5,
 // b1..b5, c.
 using SpeciesParams = std::array<double, 15>;
@@ -28,6 +30,7 @@ struct NmArgs {
 // Returns 1 after reporting the constant (0 for trial and error) and storing
 // both curves. Returns 0 after a three-line error, storing and reporting
 // nothing, when the species count is outside 1..10, there is no point, the
-// recoil choice is not 1, 2 or 3, or (high angle method) no abscissa reaches
-// q_limit.
-int nm(const NmArgs& args);
+// recoil choice is not 1, 2 or 3, (high angle method) no abscissa reaches
+// q_limit, the sums, the constant or the results are not finite (the error
+// names the first such value), or memory does not suffice.
+int nm(const NmArgs& args, CoreCallbacks& cb);

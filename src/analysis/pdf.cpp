@@ -8,6 +8,8 @@
 #include <string>
 
 #include "callbacks.h"
+#include "finite.h"
+#include "memory.h"
 #include "numerics.h"
 #include "sine_transform.h"
 #include "tables.h"
@@ -23,7 +25,7 @@ long double truncated_quotient(double a, double b) {
 }
 
 // Sizes v to `count` doubles, or shows the allocation error naming the table.
-bool obtain(std::vector<double>& v, long double count, const char* table) {
+bool obtain(CoreCallbacks& cb, std::vector<double>& v, long double count, const char* table) {
     try {
         // A curve holds at most INT_MAX points; more than that is storage the
         // program cannot use.
@@ -31,8 +33,7 @@ bool obtain(std::vector<double>& v, long double count, const char* table) {
         v.assign(static_cast<std::size_t>(count), 0.0);
         return true;
     } catch (const std::exception&) {
-        core_callbacks().show_error_("Impossible to allocate memory", kSubroutine,
-                                     std::string("Table: ") + table);
+        report_no_memory(cb, kSubroutine, table);
         return false;
     }
 }
@@ -53,8 +54,7 @@ void pair_distribution(const std::vector<double>& r, const std::vector<double>& 
 }
 
 // Refuses, with a three-line error, input that leaves nothing to compute.
-bool usable(const CdArgs& a, long double points, long double fit_points) {
-    CoreCallbacks& cb = core_callbacks();
+bool usable(const CdArgs& a, long double points, long double fit_points, CoreCallbacks& cb) {
     if (a.q.size() < 2 || a.f.size() != a.q.size()) {
         cb.show_error_("At least two points of Q[S(Q)-1] are needed", kSubroutine,
                        "Points: " + std::to_string(a.q.size()));
@@ -70,7 +70,10 @@ bool usable(const CdArgs& a, long double points, long double fit_points) {
                        distance_line(a.rmax, a.dr));
         return false;
     }
-    return true;
+    // The three arrays of distances, G and g, the two curves stored, and
+    // the damped input with its working copy.
+    const long double doubles = 7.0L * points + 2.0L * a.q.size();
+    return fits_in_memory(cb, kSubroutine, doubles, points, "distances");
 }
 
 // G(r_j) = (2 / pi) dQ sum_i exp(-B Q_i^2) F_i sin(r_j Q_i) over all input
@@ -87,18 +90,31 @@ void transform(const CdArgs& a, const std::vector<double>& r, std::vector<double
     for (std::size_t j = 1; j < r.size(); ++j) big_g[j] *= factor;
 }
 
-}  // namespace
+// The cause of a result that is not finite; "" when all is finite.
+std::string non_finite_cause(const std::vector<double>& r, const std::vector<double>& big_g,
+                             const std::vector<double>& g, bool with_g, bool from_slope,
+                             float rho_slope) {
+    std::size_t at = first_non_finite(big_g);
+    if (at < big_g.size()) return "Cause: G(r) at r = " + fixed_text(r[at]);
+    if (from_slope && !std::isfinite(rho_slope))
+        return "Cause: the density from the slope of G(r) is " + fixed_text(rho_slope);
+    at = first_non_finite(g);
+    if (with_g && at < g.size())
+        return "Cause: g(r) at r = " + fixed_text(r[at]) + " (number density too small)";
+    return "";
+}
 
-int cd(const CdArgs& a) {
+int pair_functions(const CdArgs& a, CoreCallbacks& cb) {
     const long double points = truncated_quotient(a.rmax, a.dr);
     // The density fit takes (r_j, G(r_j)) for j = 0..m, m = trunc(1 / dr),
     // within the computed distances.
     const long double fit_points = std::min(truncated_quotient(1.0, a.dr) + 1.0L, points);
-    if (!usable(a, points, fit_points)) return 0;
+    if (!usable(a, points, fit_points, cb)) return 0;
     const long double used = static_cast<long double>(a.q.size() - 1);  // the last point is not used
     std::vector<double> g, big_g, r, damped, scratch;
-    if (!obtain(g, points, "B") || !obtain(big_g, points, "C") || !obtain(r, points, "D") ||
-        !obtain(damped, used, "W") || !obtain(scratch, used, "E"))
+    if (!obtain(cb, g, points, "B") || !obtain(cb, big_g, points, "C") ||
+        !obtain(cb, r, points, "D") || !obtain(cb, damped, used, "W") ||
+        !obtain(cb, scratch, used, "E"))
         return 0;
     for (std::size_t j = 0; j < r.size(); ++j) r[j] = static_cast<double>(j) * a.dr;
     transform(a, r, big_g, damped, scratch);
@@ -107,19 +123,30 @@ int cd(const CdArgs& a) {
     const float rho_slope = -static_cast<float>(line.b) / static_cast<float>(kFourPi);
     const bool from_slope = a.density_choice == 1;
     const float rho = from_slope ? rho_slope : static_cast<float>(a.rho_exp);
+    const bool with_g = rho != 0.0f;
+    if (with_g) pair_distribution(r, big_g, rho, g);
+    const std::string cause = non_finite_cause(r, big_g, g, with_g, from_slope, rho_slope);
+    if (!cause.empty()) {
+        report_non_finite(cb, "g(r)/G(r)", kSubroutine, cause);
+        return 0;
+    }
 
-    CoreCallbacks& cb = core_callbacks();
     const int stored = static_cast<int>(r.size());
-    cb.save_curve(stored, r.data(), big_g.data(), 3, 1);
-    if (rho == 0.0f) {
+    if (!cb.save_curve(stored, r.data(), big_g.data(), 3, 1)) return 0;
+    if (!with_g) {
         cb.show_error_("g(r) cannot be computed with a number density of 0",
                        from_slope ? "The slope of G(r) near r = 0 is 0"
                                   : "The sample density is 0",
                        "Only G(r) has been stored");
-    } else {
-        pair_distribution(r, big_g, rho, g);
-        cb.save_curve(stored, r.data(), g.data(), 3, from_slope ? 3 : 2);
+    } else if (!cb.save_curve(stored, r.data(), g.data(), 3, from_slope ? 3 : 2)) {
+        return 0;
     }
     cb.displaydens(from_slope ? rho_slope : 0.0);
     return 1;
+}
+
+}  // namespace
+
+int cd(const CdArgs& a, CoreCallbacks& cb) {
+    return guarded(cb, kSubroutine, [&] { return pair_functions(a, cb); });
 }

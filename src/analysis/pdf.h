@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "callbacks.h"
+
 struct CdArgs {
     int density_choice = 0;  // 1 density from the slope of G(r), 0 rho_exp
     double rho_exp = 0.0;    // sample number density, atoms/Angstrom^3
@@ -20,5 +22,7 @@ struct CdArgs {
 // With a density of 0, G(r) is stored, g(r) is not, and a three-line error
 // says so; the result is still 1. Returns 0 after a three-line error, storing
 // nothing, for fewer than 2 input points, rmax or dr not above 0, fewer than 2
-// distances for the density fit, or storage that cannot be obtained.
-int cd(const CdArgs& args);
+// distances for the density fit, a result that is not finite (the error names
+// the first such value), arrays beyond cb.memory_limit(), or storage that
+// cannot be obtained.
+int cd(const CdArgs& args, CoreCallbacks& cb);

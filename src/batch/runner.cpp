@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <utility>
 
 #include "bending.h"
@@ -40,19 +41,15 @@ std::string significant(double v) {
     return std::string(buf, r.ptr);
 }
 
-// Keeps what the calculations report while it is installed.
+// Keeps what the calculations of one run report.
 class Capture final : public CoreCallbacks {
 public:
-    explicit Capture(std::ostream& err) : err_(err), previous_(&core_callbacks()) {
-        set_core_callbacks(this);
-    }
-    ~Capture() override { set_core_callbacks(previous_); }
-    Capture(const Capture&) = delete;
-    Capture& operator=(const Capture&) = delete;
+    explicit Capture(std::ostream& err) : err_(err) {}
 
-    void save_curve(int n, const double* x, const double* y, int calculation,
+    bool save_curve(int n, const double* x, const double* y, int calculation,
                     int curve) override {
         curves_[{calculation, curve}] = Curve{{x, x + n}, {y, y + n}};
+        return true;
     }
     void show_error_(const std::string& line1, const std::string& line2,
                      const std::string& line3) override {
@@ -70,7 +67,6 @@ public:
 
 private:
     std::ostream& err_;
-    CoreCallbacks* previous_;
     std::map<std::pair<int, int>, Curve> curves_;
     double constant_ = 0.0;
     double density_ = 0.0;
@@ -111,7 +107,7 @@ private:
     }
 
     bool load(const std::string& path, Curve& c) {
-        const int n = read_data_file(path, c.x, c.y);
+        const int n = read_data_file(path, c.x, c.y, capture_);
         if (n >= 1) return true;
         err_ << kProgram << path << ": " << data_file_error(n) << '\n';
         return false;
@@ -189,7 +185,7 @@ private:
             a.mode |= 2;
         }
         a.trace = o_.trace ? &out_ : nullptr;
-        if (!dr(a)) return failed(kStageCorrection);
+        if (!dr(a, capture_)) return failed(kStageCorrection);
         return pass_on("corrected.dat", 0, 3);
     }
 
@@ -219,7 +215,7 @@ private:
         a.method = o_.method;
         a.k_user = o_.k_user;
         a.additive = o_.has_additive ? o_.additive : 0.0;
-        if (!nm(a)) return failed(kStageSq);
+        if (!nm(a, capture_)) return failed(kStageSq);
         report_constant();
         const int status = pass_on("qsq.dat", 1, 1);
         return status == kBatchOk && !write("sq.dat", 1, 2) ? kBatchFailed : status;
@@ -230,7 +226,7 @@ private:
         a.q_bend = o_.q_bend;
         a.x = input_.x;
         a.y = input_.y;
-        if (!zd(a)) return failed(kStageBending);
+        if (!zd(a, capture_)) return failed(kStageBending);
         return pass_on("qsq_bent.dat", 2, 1);
     }
 
@@ -243,7 +239,7 @@ private:
         a.dr = o_.dr;
         a.f = input_.y;
         a.q = input_.x;
-        if (!cd(a)) return failed(kStageGr);
+        if (!cd(a, capture_)) return failed(kStageGr);
         if (!write("Gr.dat", 3, 1) || !write("gr.dat", 3, o_.slope_density ? 3 : 2))
             return kBatchFailed;
         if (o_.slope_density) report_density();
@@ -268,7 +264,13 @@ private:
 }  // namespace
 
 int run_batch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
-    return BatchRun(options, out, err).run();
+    try {
+        return BatchRun(options, out, err).run();
+    } catch (const std::bad_alloc&) {
+        // Outside the calculations, which report it themselves.
+        err << kProgram << "Impossible to allocate memory\n";
+        return kBatchFailed;
+    }
 }
 
 int batch_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

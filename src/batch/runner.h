@@ -14,6 +14,7 @@ enum BatchStatus { kBatchOk = 0, kBatchFailed = 1, kBatchUsage = 2 };
 
 // Runs the chain for checked options. Results go to `out` (and the correction
 // trace with --trace), errors and warnings to `err`. Returns a BatchStatus.
+// A run keeps what it computes to itself, so runs may go in parallel threads.
 int run_batch(const BatchOptions& options, std::ostream& out, std::ostream& err);
 
 // The whole command: parses and checks the arguments (without the program

@@ -1,9 +1,11 @@
 #include "plot/registry.h"
 
 #include <algorithm>
+#include <new>
 
 #include "plot/curvewin.h"
 #include "project/project.h"
+#include "shell/messages.h"
 
 int activer = 0;
 int activec = 0;
@@ -42,23 +44,31 @@ void initcurve(int p, int rid, int cid) {
     initcurve(proj[p].curves[rid][cid], proj[p].min[rid], proj[p].max[rid]);
 }
 
-void save_curve(int ndata, const double* x, const double* y, int rid, int cid) {
-    if (!curve_exists(activep, rid, cid)) return;
+bool save_curve(int ndata, const double* x, const double* y, int rid, int cid) {
+    if (!curve_exists(activep, rid, cid)) return false;
     project& p = active();
     curve& c = p.curves[rid][cid];
     destroy_curve_window(c);
     release_points(c);
     if (ndata <= 0 || !x || !y) {
         set_button(c.button, false);
-        return;
+        return true;
+    }
+    try {
+        c.data[0].assign(x, x + ndata);
+        c.data[1].assign(y, y + ndata);
+    } catch (const std::bad_alloc&) {
+        release_points(c);
+        set_button(c.button, false);
+        show_error_("Impossible to allocate memory", "Subroutine: save_curve", "Table: data");
+        return false;
     }
     c.ndata = ndata;
-    c.data[0].assign(x, x + ndata);
-    c.data[1].assign(y, y + ndata);
     const auto [lo, hi] = std::minmax_element(x, x + ndata);
     p.min[rid] = *lo;
     p.max[rid] = *hi;
     set_button(c.button, true);
+    return true;
 }
 
 void hide_curves(int p, int rid) {

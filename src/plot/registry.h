@@ -30,7 +30,10 @@ void initcurve(int p, int rid, int cid);
 // any window of the curve is destroyed, the calculation's x range becomes the
 // range of these points, and the curve's check button is unticked and made
 // sensitive (insensitive for n = 0, which leaves the curve without points).
-void save_curve(int ndata, const double* x, const double* y, int rid, int cid);
+// When the copy cannot be allocated, the three-line "Impossible to allocate
+// memory" error is shown, the curve is left without points and the result is
+// false.
+bool save_curve(int ndata, const double* x, const double* y, int rid, int cid);
 
 // Unticks and disables the check buttons of calculation rid of project p and
 // hides its visible windows; the points stay.

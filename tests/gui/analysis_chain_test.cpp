@@ -5,7 +5,6 @@
 #include <cmath>
 #include <iostream>
 
-#include "analysis/callbacks.h"
 #include "analysis/toolbox/toolboxes.h"
 #include "analysis_fixture.h"
 #include "pattern.h"
@@ -155,24 +154,23 @@ TEST_F(AnalysisChainTest, WholeAnalysisFromTheToolBoxes) {
 TEST_F(AnalysisChainTest, RunningShowsTheWaitingWindowAndGivesTheInterfaceBack) {
     load_pattern();
     // The status bar, the waiting window and the dimmed tool box are there
-    // while the routine runs: observe them from inside the core's callback.
-    struct Spy final : CoreCallbacks {
+    // while the routine runs: observe them when the result is stored, which
+    // makes the result's check button sensitive.
+    struct Spy {
         bool popup = false, dimmed = false, calc_off = false;
-        void save_curve(int n, const double* x, const double* y, int r, int c) override {
-            popup = pop && gtk_widget_get_visible(pop);
-            dimmed = gtk_window_get_opacity(GTK_WINDOW(ui.dialog[0])) < 0.8;
-            calc_off = !gtk_widget_get_sensitive(ui.calc[0]) && !gtk_widget_get_sensitive(ui.iow[0]);
-            interface_callbacks().save_curve(n, x, y, r, c);
+        static void on_sensitive(GObject*, GParamSpec*, gpointer data) {
+            auto* spy = static_cast<Spy*>(data);
+            spy->popup = pop && gtk_widget_get_visible(pop);
+            spy->dimmed = gtk_window_get_opacity(GTK_WINDOW(ui.dialog[0])) < 0.8;
+            spy->calc_off = !gtk_widget_get_sensitive(ui.calc[0]) && !gtk_widget_get_sensitive(ui.iow[0]);
         }
-        void show_error_(const std::string& a, const std::string& b, const std::string& c) override {
-            interface_callbacks().show_error_(a, b, c);
-        }
-        void displaync(double k) override { interface_callbacks().displaync(k); }
-        void displaydens(double d) override { interface_callbacks().displaydens(d); }
     } spy;
-    set_core_callbacks(&spy);
+    GtkWidget* result_button = curve_at(0, 3).button;
+    ASSERT_FALSE(gtk_widget_get_sensitive(result_button));
+    const gulong id = g_signal_connect(result_button, "notify::sensitive",
+                                       G_CALLBACK(Spy::on_sensitive), &spy);
     press("Calcra");
-    set_core_callbacks(&interface_callbacks());
+    g_signal_handler_disconnect(result_button, id);
     EXPECT_TRUE(spy.popup);
     EXPECT_TRUE(spy.dimmed);
     EXPECT_TRUE(spy.calc_off);

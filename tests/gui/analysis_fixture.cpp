@@ -11,7 +11,8 @@
 
 void AnalysisTest::SetUp() {
     GuiTest::SetUp();
-    calc_trace = &trace_;
+    // The data correction writes its trace to standard output.
+    cout_ = std::cout.rdbuf(trace_.rdbuf());
     gchar* dir = g_dir_make_tmp("quol-gui-XXXXXX", nullptr);
     ASSERT_NE(dir, nullptr);
     folder_ = dir;
@@ -22,7 +23,7 @@ void AnalysisTest::TearDown() {
     // Closing the projects takes their curve windows with them.
     on_close_workspace(nullptr, GINT_TO_POINTER(0));
     GuiTest::TearDown();
-    calc_trace = &std::cout;
+    std::cout.rdbuf(cout_);
     if (GDir* d = g_dir_open(folder_.c_str(), 0, nullptr)) {
         while (const gchar* name = g_dir_read_name(d)) {
             gchar* path = g_build_filename(folder_.c_str(), name, nullptr);

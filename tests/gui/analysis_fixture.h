@@ -37,5 +37,6 @@ public:
 
 protected:
     std::ostringstream trace_;
+    std::streambuf* cout_ = nullptr;
     std::string folder_;
 };

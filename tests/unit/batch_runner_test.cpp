@@ -209,11 +209,4 @@ TEST_F(BatchRunnerTest, HelpAndUnusedOptions) {
         << u.err;
 }
 
-TEST_F(BatchRunnerTest, TheCallbacksInForceAreRestored) {
-    CoreCallbacks* before = &core_callbacks();
-    run({"--start", "gr", "--rmax", "2", "--dr", "0.01", "--slope-density", "-o", path("out"),
-         shell()});
-    EXPECT_EQ(&core_callbacks(), before);
-}
-
 }  // namespace

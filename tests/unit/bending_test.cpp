@@ -27,7 +27,7 @@ ZdArgs cubic_input(int n, double step, double q_bend) {
 }
 
 const RecordedCurve& run(const ZdArgs& a, RecordingCallbacks& rec) {
-    EXPECT_EQ(zd(a), 1);
+    EXPECT_EQ(zd(a, rec), 1);
     EXPECT_TRUE(rec.errors.empty());
     return rec.curve(2, 1);
 }
@@ -166,7 +166,7 @@ TEST(Zd, RefusesUnusableInput) {
         a.x = c.x;
         a.y.assign(c.x.size(), 1.0);
         RecordingCallbacks rec;
-        EXPECT_EQ(zd(a), 0);
+        EXPECT_EQ(zd(a, rec), 0);
         ASSERT_EQ(rec.errors.size(), 1u);
         EXPECT_EQ(rec.errors[0].at(1), "Subroutine: zd ");
         EXPECT_TRUE(rec.curves.empty());

@@ -19,7 +19,7 @@ protected:
     // Runs a correction that must succeed and returns its one curve.
     RecordedCurve run(const DrArgs& args) {
         capture_.clear();
-        EXPECT_EQ(dr(args), 1);
+        EXPECT_EQ(dr(args, capture_), 1);
         EXPECT_TRUE(capture_.errors.empty());
         if (capture_.saves != 1 || !capture_.has(0, 3)) {
             ADD_FAILURE() << "expected one stored curve, (0, 3)";
@@ -204,9 +204,9 @@ TEST_F(Correction, QDataRoundTripAndSmoothingLevels) {
         a.smoothing = c.level;
         const RecordedCurve out = run(a);
         // The grid is the data abscissae, converted to angles and back. Its
-        // size counts the steps from 0 to the last Q, so without a prefix it
-        // runs one step beyond the data.
-        ASSERT_EQ(out.x.size(), 41u) << c.level;
+        // size counts the steps from 0 to the last Q; without a prefix the
+        // last of them would lie one step beyond the data and is dropped.
+        ASSERT_EQ(out.x.size(), 40u) << c.level;
         for (int i = 0; i < 40; ++i) EXPECT_NEAR(out.x[i], a.x[i], 1e-12) << c.level;
         const int half = static_cast<int>(c.weights.size()) / 2;
         for (int i = 0; i < 40; ++i) {
@@ -228,7 +228,10 @@ TEST_F(Correction, GridStepFromSinglePrecisionQ) {
     const RecordedCurve out = run(neutral(a));
     ASSERT_GT(out.x.size(), 2u);
     EXPECT_NEAR(out.x[1] - out.x[0], 0.002, 1e-15);
-    EXPECT_EQ(out.x.size(), static_cast<std::size_t>(std::lround(0.0025 * 399 / 0.002)) + 1);
+    // The grid from 0.0025 in steps of 0.002 ends at the last Q used,
+    // 0.9975: 498 points of the 500 the step count gives.
+    EXPECT_EQ(out.x.size(), 498u);
+    EXPECT_LE(out.x.back(), 0.0025 * 399);
 }
 
 TEST_F(Correction, ModeSelectsTheSubtractedSets) {
@@ -350,11 +353,6 @@ TEST_F(Correction, RefusesAndStoresNothing) {
     short_cell.mode = 3;
     short_cell.background.assign(9, 1.0);
     short_cell.cell.assign(5, 1.0);
-    DrArgs fine_step;
-    fine_step.lambda = 1.5406;
-    fine_step.data_type = 2;
-    for (int i = 1; i <= 50; ++i) fine_step.x.push_back(0.0004 * i);
-    fine_step.intensity.assign(50, 5.0);
     DrArgs descending = angle_scan(60.0, -0.5, 20);
     const Case cases[] = {
         {"two raw points", two, {"Too few data points", "Subroutine: dr ", "At least 3 raw points are needed"}},
@@ -363,14 +361,12 @@ TEST_F(Correction, RefusesAndStoresNothing) {
         {"cell shorter than the points used", short_cell,
          {"Too few substrate/cell points", "Subroutine: dr ",
           "5 substrate/cell points for 9 data points"}},
-        {"grid step below 0.0005", fine_step,
-         {"Grid step rounds to 0", "Subroutine: dr ", "First Q step is below 0.0005 1/Angstrom"}},
         {"descending angles", descending,
          {"Impossible to build the Q grid", "Subroutine: dr ", "Q values must increase and be finite"}},
     };
     for (const Case& c : cases) {
         capture_.clear();
-        EXPECT_EQ(dr(c.args), 0) << c.what;
+        EXPECT_EQ(dr(c.args, capture_), 0) << c.what;
         EXPECT_EQ(capture_.saves, 0) << c.what;
         ASSERT_EQ(capture_.errors.size(), 1u) << c.what;
         EXPECT_EQ(capture_.errors[0], c.error) << c.what;

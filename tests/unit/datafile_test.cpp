@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datafile.h"
+#include "recording_callbacks.h"
 #include "scoped_locale.h"
 
 namespace {
@@ -82,10 +83,11 @@ void expect_points(const std::vector<double>& got, const std::vector<double>& wa
 }
 
 void check_format_cases() {
+    RecordingCallbacks rec_;
     for (const FormatCase& c : format_cases()) {
         std::istringstream in(c.text);
         std::vector<double> x = {99}, y = {99};
-        EXPECT_EQ(parse_data(in, x, y), c.result) << c.what;
+        EXPECT_EQ(parse_data(in, x, y, rec_), c.result) << c.what;
         expect_points(x, c.x, c.what);
         expect_points(y, c.y, c.what);
     }
@@ -100,22 +102,23 @@ TEST(DataFileFormat, DecimalPointUnderADecimalCommaLocale) {
 }
 
 TEST(DataFileFormat, LongLinesAndLargeInputs) {
+    RecordingCallbacks rec_;
     // The rest of a very long line is skipped and reading goes on.
     std::istringstream padded("1 2" + std::string(300000, ' ') + "x\n3 4\n");
     std::vector<double> x, y;
-    EXPECT_EQ(parse_data(padded, x, y), 2);
+    EXPECT_EQ(parse_data(padded, x, y, rec_), 2);
     EXPECT_EQ(x.back(), 3.0);
     // A number cut by the line limit is not taken for a shorter one.
     std::istringstream cut("1 " + std::string(100000, '1') + "\n");
-    EXPECT_EQ(parse_data(cut, x, y), kDataNoPoint);
+    EXPECT_EQ(parse_data(cut, x, y, rec_), kDataNoPoint);
     // One endless line of garbage yields nothing.
     std::istringstream garbage(std::string(5000000, 'a'));
-    EXPECT_EQ(parse_data(garbage, x, y), kDataNoPoint);
+    EXPECT_EQ(parse_data(garbage, x, y, rec_), kDataNoPoint);
     // Many points stream through.
     std::string many;
     for (int i = 0; i < 100000; ++i) many += std::to_string(i) + ".5 " + std::to_string(2 * i) + "\n";
     std::istringstream big(many);
-    ASSERT_EQ(parse_data(big, x, y), 100000);
+    ASSERT_EQ(parse_data(big, x, y, rec_), 100000);
     EXPECT_EQ(x[99999], 99999.5);
     EXPECT_EQ(y[99999], 199998.0);
 }
@@ -139,11 +142,12 @@ protected:
         return path.string();
     }
     std::filesystem::path dir_;
+    RecordingCallbacks rec_;
 };
 
 TEST_F(DataFileRead, ResultsAndMessages) {
     std::vector<double> x, y;
-    EXPECT_EQ(read_data_file(write("good.dat", "10 100\r\n10.5 110\r\n"), x, y), 2);
+    EXPECT_EQ(read_data_file(write("good.dat", "10 100\r\n10.5 110\r\n"), x, y, rec_), 2);
     EXPECT_EQ(x, (std::vector<double>{10, 10.5}));
     EXPECT_EQ(y, (std::vector<double>{100, 110}));
 
@@ -164,7 +168,7 @@ TEST_F(DataFileRead, ResultsAndMessages) {
     for (const Case& c : cases) {
         x = {1};
         y = {1};
-        EXPECT_EQ(read_data_file(c.path, x, y), c.result) << c.path;
+        EXPECT_EQ(read_data_file(c.path, x, y, rec_), c.result) << c.path;
         EXPECT_STREQ(data_file_error(c.result), c.message) << c.path;
         EXPECT_TRUE(x.empty() && y.empty()) << c.path;
     }
@@ -175,7 +179,7 @@ TEST_F(DataFileRead, PipeIsRefusedWithoutBlocking) {
     const std::filesystem::path fifo = dir_ / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::vector<double> x, y;
-    EXPECT_EQ(read_data_file(fifo.string(), x, y), kDataUnreadable);
+    EXPECT_EQ(read_data_file(fifo.string(), x, y, rec_), kDataUnreadable);
 }
 
 TEST_F(DataFileRead, FileWithoutReadPermission) {
@@ -183,7 +187,7 @@ TEST_F(DataFileRead, FileWithoutReadPermission) {
     const std::string path = write("locked.dat", "1 2\n3 4\n");
     std::filesystem::permissions(path, std::filesystem::perms::none);
     std::vector<double> x, y;
-    EXPECT_EQ(read_data_file(path, x, y), kDataUnreadable);
+    EXPECT_EQ(read_data_file(path, x, y, rec_), kDataUnreadable);
 }
 
 }  // namespace

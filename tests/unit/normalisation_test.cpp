@@ -115,7 +115,7 @@ TEST(Nm, RecoversKnownStructureFactor) {
         a.method = c.method;
         a.k_user = c.method == 1 ? kTrueK : 0.0;
         RecordingCallbacks rec;
-        ASSERT_EQ(nm(a), 1);
+        ASSERT_EQ(nm(a, rec), 1);
         EXPECT_TRUE(rec.errors.empty());
         ASSERT_EQ(rec.constants.size(), 1u);
         if (c.method == 1)
@@ -131,7 +131,7 @@ TEST(Nm, RecoilChoiceSelectsExponent) {
     NmArgs a = forward(kSilica, 1, 2, 4.0, 0.02, 0.0);
     a.recoil = 1;
     RecordingCallbacks rec;
-    ASSERT_EQ(nm(a), 1);
+    ASSERT_EQ(nm(a, rec), 1);
     const RecordedCurve& s = rec.curve(1, 2);
     double worst = 0.0;
     for (size_t i = 1; i < a.q.size(); ++i) worst = std::max(worst, std::fabs(s.y[i] - model_s(a.q[i])));
@@ -145,7 +145,7 @@ TEST(Nm, HighAngleRange) {
     a.q_limit = a.q.back();
     a.intensity.back() *= 2.0;
     RecordingCallbacks rec;
-    ASSERT_EQ(nm(a), 1);
+    ASSERT_EQ(nm(a, rec), 1);
     ASSERT_EQ(rec.constants.size(), 1u);
     EXPECT_NEAR(rec.constants[0], kTrueK / 2.0, 1e-7 * kTrueK);
 }
@@ -157,11 +157,11 @@ TEST(Nm, ConcentrationsSummingToTwoHalveReducedStructureFunction) {
     NmArgs two = one;
     for (SpeciesParams& p : two.species) p[1] *= 2.0;
     RecordingCallbacks rec1;
-    ASSERT_EQ(nm(one), 1);
+    ASSERT_EQ(nm(one, rec1), 1);
     const RecordedCurve f1 = rec1.curve(1, 1);
     const double k1 = rec1.constants.at(0);
     RecordingCallbacks rec2;
-    ASSERT_EQ(nm(two), 1);
+    ASSERT_EQ(nm(two, rec2), 1);
     EXPECT_NEAR(rec2.constants.at(0), 2.0 * k1, 1e-12 * k1);
     const RecordedCurve& f2 = rec2.curve(1, 1);
     for (size_t i = 0; i < f1.y.size(); ++i) EXPECT_NEAR(f2.y[i], f1.y[i] / 2.0, 1e-12);
@@ -173,7 +173,7 @@ TEST(Nm, FirstPointOfStructureFactorIsZero) {
         SCOPED_TRACE(first);
         const NmArgs a = forward(kSilica, 1, 1, 1.0, first, 0.0);
         RecordingCallbacks rec;
-        ASSERT_EQ(nm(a), 1);
+        ASSERT_EQ(nm(a, rec), 1);
         EXPECT_EQ(rec.curve(1, 2).y[0], 0.0);
         EXPECT_NEAR(rec.curve(1, 2).y[1], model_s(a.q[1]), 1e-6);
         if (first == 0.0) {
@@ -202,7 +202,7 @@ TEST(Nm, RefusesUnusableInput) {
         NmArgs a = forward(kSilica, 1, 1, 1.0, 0.02, 0.0);
         c.spoil(a);
         RecordingCallbacks rec;
-        EXPECT_EQ(nm(a), 0);
+        EXPECT_EQ(nm(a, rec), 0);
         ASSERT_EQ(rec.errors.size(), 1u);
         EXPECT_EQ(rec.errors[0].at(1), "Subroutine: nm ");
         EXPECT_TRUE(rec.curves.empty());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -66,7 +67,7 @@ std::vector<double> shells(const std::vector<double>& q) {
 }
 
 const RecordedCurve& run(const CdArgs& a, RecordingCallbacks& rec) {
-    EXPECT_EQ(cd(a), 1);
+    EXPECT_EQ(cd(a, rec), 1);
     return rec.curve(3, 1);
 }
 
@@ -167,7 +168,7 @@ TEST(Cd, ZeroDensityStoresOnlyReducedFunction) {
         a.rho_exp = c.rho_exp;
         for (double& f : a.f) f *= c.scale;
         RecordingCallbacks rec;
-        EXPECT_EQ(cd(a), 1);
+        EXPECT_EQ(cd(a, rec), 1);
         EXPECT_TRUE(rec.has(3, 1));
         EXPECT_FALSE(rec.has(3, 2));
         EXPECT_FALSE(rec.has(3, 3));
@@ -238,19 +239,19 @@ TEST(Cd, RefusesUnusableInput) {
         {"one distance", [](CdArgs& a) { a.rmax = 0.015; }, ""},
         {"no distance", [](CdArgs& a) { a.rmax = 0.005; }, ""},
         {"zero step", [](CdArgs& a) { a.dr = 0.0; }, ""},
-        {"more distances than a curve holds", [](CdArgs& a) { a.rmax = 1e300; a.dr = 1.0; },
-         "Table: B"},
+        {"more distances than memory holds", [](CdArgs& a) { a.rmax = 1e300; a.dr = 1.0; },
+         "Needs more than 10^18 MB for 1.000e+300 distances"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CdArgs a = model_input();
         c.spoil(a);
         RecordingCallbacks rec;
-        EXPECT_EQ(cd(a), 0);
+        EXPECT_EQ(cd(a, rec), 0);
         ASSERT_EQ(rec.errors.size(), 1u);
         EXPECT_EQ(rec.errors[0].at(1), "Subroutine: cd ");
         if (*c.line3) {
-            EXPECT_EQ(rec.errors[0].at(2), c.line3);
+            EXPECT_EQ(rec.errors[0].at(2).substr(0, std::strlen(c.line3)), c.line3);
         }
         EXPECT_TRUE(rec.curves.empty());
         EXPECT_TRUE(rec.densities.empty());

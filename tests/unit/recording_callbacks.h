@@ -1,8 +1,10 @@
 // Captures what a numerical routine reports through the core callbacks, for
-// the tests to inspect. Installed for the lifetime of the object.
+// the tests to inspect. A memory limit (bytes) can be set for the
+// calculations; by default they get the machine's.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,15 +17,16 @@ struct RecordedCurve {
 
 class RecordingCallbacks final : public CoreCallbacks {
 public:
-    RecordingCallbacks() { set_core_callbacks(this); }
-    ~RecordingCallbacks() override { set_core_callbacks(nullptr); }
+    RecordingCallbacks() = default;
     RecordingCallbacks(const RecordingCallbacks&) = delete;
     RecordingCallbacks& operator=(const RecordingCallbacks&) = delete;
 
-    void save_curve(int n, const double* x, const double* y, int calculation, int curve) override {
+    bool save_curve(int n, const double* x, const double* y, int calculation, int curve) override {
         curves[{calculation, curve}] = {std::vector<double>(x, x + n), std::vector<double>(y, y + n)};
         ++saves;
+        return true;
     }
+    std::size_t memory_limit() const override { return limit ? *limit : CoreCallbacks::memory_limit(); }
     void show_error_(const std::string& l1, const std::string& l2, const std::string& l3) override {
         errors.push_back({l1, l2, l3});
     }
@@ -45,4 +48,5 @@ public:
     int saves = 0;  // calls of save_curve, a curve stored twice counting twice
     std::vector<std::vector<std::string>> errors;
     std::vector<double> constants, densities;
+    std::optional<std::size_t> limit;
 };

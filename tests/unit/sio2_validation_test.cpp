@@ -18,7 +18,8 @@ const std::string kData = QUOL_SOURCE_DIR "/tests/data/sio2_glass/";
 
 // Both measured files rise above 14.4 1/Angstrom through a set-up artefact.
 void read_up_to_artefact(const std::string& name, std::vector<double>& x, std::vector<double>& y) {
-    ASSERT_EQ(read_data_file(kData + name, x, y), 500) << name;
+    RecordingCallbacks record;
+    ASSERT_EQ(read_data_file(kData + name, x, y, record), 500) << name;
     size_t keep = 0;
     while (keep < x.size() && x[keep] <= 14.4) ++keep;
     x.resize(keep);
@@ -49,7 +50,7 @@ TEST(Sio2Validation, DistancesAndFirstSharpPeakMatchTheLiterature) {
     raw.polarisation = 2;
     raw.data_type = 2;
     raw.mode = 1;
-    ASSERT_EQ(dr(raw), 1);
+    ASSERT_EQ(dr(raw, record), 1);
 
     NmArgs sq;
     sq.species = {species_params(14, 1.0 / 3.0), species_params(8, 2.0 / 3.0)};
@@ -57,7 +58,7 @@ TEST(Sio2Validation, DistancesAndFirstSharpPeakMatchTheLiterature) {
     sq.intensity = record.curve(0, 3).y;
     sq.lambda = raw.lambda;
     sq.q_limit = 9.0;
-    ASSERT_EQ(nm(sq), 1);
+    ASSERT_EQ(nm(sq, record), 1);
     const RecordedCurve& s = record.curve(1, 2);
     EXPECT_NEAR(peak(s, 1.0, 2.5), 1.52, 0.03);  // first sharp diffraction peak
 
@@ -68,7 +69,7 @@ TEST(Sio2Validation, DistancesAndFirstSharpPeakMatchTheLiterature) {
     gr.dr = 0.01;
     gr.damping = 0.005;
     gr.rho_exp = 0.0662;
-    ASSERT_EQ(cd(gr), 1);
+    ASSERT_EQ(cd(gr, record), 1);
     const RecordedCurve& g = record.curve(3, 2);
     // Within two grid steps of Si-O 1.61, O-O 2.63, Si-Si 3.08 Angstrom.
     EXPECT_NEAR(peak(g, 1.3, 2.0), 1.61, 0.02);

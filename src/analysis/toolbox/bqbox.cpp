@@ -38,5 +38,5 @@ void on_Calcbq_released(GtkWidget*, gpointer) {
     args.q_bend = p.exp_prop[8];
     args.x = p.curves[2][0].data[0];
     args.y = p.curves[2][0].data[1];
-    run_calculation(2, [&args] { return zd(args); });
+    run_calculation(2, [&args] { return zd(args, interface_callbacks()); });
 }

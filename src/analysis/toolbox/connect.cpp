@@ -1,7 +1,5 @@
 // The interface's side of the core callbacks, and the signals of the tool box
 // widgets that the program connects itself.
-#include <iostream>
-
 #include "analysis/callbacks.h"
 #include "analysis/toolbox/datafiles.h"
 #include "analysis/toolbox/toolboxes.h"
@@ -10,14 +8,12 @@
 #include "shell/sources.h"
 #include "shell/widgets.h"
 
-std::ostream* calc_trace = &std::cout;
-
 namespace {
 
 class InterfaceCallbacks final : public CoreCallbacks {
 public:
-    void save_curve(int n, const double* x, const double* y, int calculation, int curve) override {
-        ::save_curve(n, x, y, calculation, curve);
+    bool save_curve(int n, const double* x, const double* y, int calculation, int curve) override {
+        return ::save_curve(n, x, y, calculation, curve);
     }
     void show_error_(const std::string& line1, const std::string& line2,
                      const std::string& line3) override {
@@ -39,7 +35,6 @@ void connect(GtkWidget* w, const char* signal, F handler, int data) {
 CoreCallbacks& interface_callbacks() { return gui_callbacks; }
 
 void connect_toolboxes() {
-    set_core_callbacks(&gui_callbacks);
     for (int i = 0; i < 6; ++i) {
         connect(ui.fbut[i], "released", on_datafile_set, i);
         connect(ui.fbut[i], "activate", on_datafile_set, i);

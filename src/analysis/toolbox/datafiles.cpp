@@ -4,6 +4,7 @@
 
 #include "analysis/datafile.h"
 #include "analysis/tables.h"
+#include "analysis/toolbox/toolboxes.h"
 #include "plot/registry.h"
 #include "project/project.h"
 #include "shell/calcswitch.h"
@@ -48,8 +49,8 @@ std::string slot_abscissa(int slot) {
 
 int read_data(int calculation, int curve, const std::string& path) {
     std::vector<double> x, y;
-    const int n = read_data_file(path, x, y);
-    if (n >= 1) save_curve(n, x.data(), y.data(), calculation, curve);
+    const int n = read_data_file(path, x, y, interface_callbacks());
+    if (n >= 1 && !save_curve(n, x.data(), y.data(), calculation, curve)) return kDataNoMemory;
     return n;
 }
 

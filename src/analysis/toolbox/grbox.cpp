@@ -50,7 +50,7 @@ void on_Calcgr_released(GtkWidget*, gpointer) {
     args.damping = p.exp_prop[11];
     args.q = p.curves[3][0].data[0];
     args.f = p.curves[3][0].data[1];
-    run_calculation(3, [&args] { return cd(args); });
+    run_calculation(3, [&args] { return cd(args, interface_callbacks()); });
 }
 
 void displaydens(double density) {

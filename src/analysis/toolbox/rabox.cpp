@@ -1,4 +1,6 @@
 // The data correction tool box "rabox".
+#include <iostream>
+
 #include "analysis/correction.h"
 #include "analysis/tables.h"
 #include "analysis/toolbox/common.h"
@@ -83,7 +85,7 @@ DrArgs dr_args(const project& p) {
     a.intensity = p.curves[0][0].data[1];
     if (a.mode & 1) a.background = p.curves[0][1].data[1];
     if (a.mode & 2) a.cell = p.curves[0][2].data[1];
-    a.trace = calc_trace;
+    a.trace = &std::cout;  // the diagnostic trace goes to standard output
     return a;
 }
 
@@ -120,7 +122,7 @@ void on_Correctdata_released(GtkWidget*, gpointer) {
     const DrArgs args = dr_args(active());
     if (point_counts_differ(active(), args.mode))
         show_warning("The number of data points changes between data sets\nYou might want to check this");
-    run_calculation(0, [&args] { return dr(args); });
+    run_calculation(0, [&args] { return dr(args, interface_callbacks()); });
 }
 
 void on_formatbox_changed(GtkComboBox* combo, gpointer) {

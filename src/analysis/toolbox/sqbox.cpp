@@ -76,7 +76,7 @@ int test_sq(int index, int verbose) {
 void on_Calcsq_released(GtkWidget*, gpointer) {
     if (!has_active_project() || !test_sq(activep, 1)) return;
     const NmArgs args = nm_args(active());
-    run_calculation(1, [&args] { return nm(args); });
+    run_calculation(1, [&args] { return nm(args, interface_callbacks()); });
 }
 
 void displaync(double constant) {

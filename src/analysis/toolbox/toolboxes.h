@@ -5,17 +5,13 @@
 
 #include <gtk/gtk.h>
 
-#include <ostream>
-
-// Where the data correction writes its diagnostic trace (standard output).
-extern std::ostream* calc_trace;
-
 class CoreCallbacks;
-// The interface's implementation of the core callbacks.
+// The interface's implementation of the core callbacks, which the tool boxes
+// hand to the calculations they run.
 CoreCallbacks& interface_callbacks();
 
 // Connects the signals of the tool box widgets that the program connects
-// itself, and installs the interface's side of the core callbacks.
+// itself.
 void connect_toolboxes();
 
 // Curve names of each calculation, then its curve table; reinit as for
