@@ -1,6 +1,7 @@
 // The numerical routines report back to whoever runs them through these four
 // calls only: storing a result curve, a three-line error, and the two result
-// displays (normalisation constant, slope density). Each run hands its own
+// displays (normalisation constant, slope density); they also ask it how much
+// memory a calculation may take. Each run hands its own
 // implementation to the routine, so that runs in different threads do not
 // meet: the desktop program passes its interface, the batch command and the
 // tests an object that keeps what a run reports.

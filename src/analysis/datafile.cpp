@@ -195,10 +195,8 @@ bool append_point(std::vector<double>& x, std::vector<double>& y, double a, doub
     }
 }
 
-}  // namespace
-
-int parse_data(std::istream& in, std::vector<double>& x, std::vector<double>& y,
-               CoreCallbacks& cb) {
+int parse_points(std::istream& in, std::vector<double>& x, std::vector<double>& y,
+                 CoreCallbacks& cb) {
     x.clear();
     y.clear();
     LineReader lines(*in.rdbuf());
@@ -217,6 +215,21 @@ int parse_data(std::istream& in, std::vector<double>& x, std::vector<double>& y,
         }
     } while (lines.next(line));
     return x.empty() ? kDataNoPoint : static_cast<int>(x.size());
+}
+
+}  // namespace
+
+int parse_data(std::istream& in, std::vector<double>& x, std::vector<double>& y,
+               CoreCallbacks& cb) {
+    try {
+        return parse_points(in, x, y, cb);
+    } catch (const std::bad_alloc&) {
+        // The line or a number's text could not grow.
+        x = {};
+        y = {};
+        report_no_memory(cb, "Subroutine: read_data", "line");
+        return kDataNoMemory;
+    }
 }
 
 int read_data_file(const std::string& path, std::vector<double>& x, std::vector<double>& y,

@@ -5,8 +5,10 @@
 
 namespace {
 
-std::string megabytes(long double bytes) {
-    const long double mb = std::ceil(bytes / (1024.0L * 1024.0L));
+// Whole megabytes, a need rounded up and what is available rounded down.
+std::string megabytes(long double bytes, bool need) {
+    const long double exact = bytes / (1024.0L * 1024.0L);
+    const long double mb = need ? std::ceil(exact) : std::floor(exact);
     if (!(mb < 1e18L)) return "more than 10^18 MB";
     return std::to_string(static_cast<unsigned long long>(mb)) + " MB";
 }
@@ -28,7 +30,7 @@ bool fits_in_memory(CoreCallbacks& cb, const char* subroutine, long double doubl
     const std::size_t limit = cb.memory_limit();
     if (bytes <= static_cast<long double>(limit)) return true;
     cb.show_error_("Impossible to allocate memory", subroutine,
-                   "Needs " + megabytes(bytes) + " for " + count_text(count) + " " + unit + ", " + megabytes(limit) +
+                   "Needs " + megabytes(bytes, true) + " for " + count_text(count) + " " + unit + ", " + megabytes(limit, false) +
                        " available");
     return false;
 }

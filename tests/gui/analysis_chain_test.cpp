@@ -151,6 +151,34 @@ TEST_F(AnalysisChainTest, WholeAnalysisFromTheToolBoxes) {
     for (int c = 0; c < 4; ++c) EXPECT_EQ(active().calcok[c], 1) << c;
 }
 
+// A correction whose result is not finite (reflection without absorption
+// divides by zero) stores nothing: the three-line error names the cause, the
+// tool box's failure dialogs follow, and the calculation is not complete.
+TEST_F(AnalysisChainTest, ANonFiniteResultIsReportedAndNotStored) {
+    load_pattern();
+    active().exp_prop[1] = 0.0;
+    press("Calcra");
+    const std::vector<std::string> texts = seam_.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(seam_.messages[0].type, MessageType::error);
+    EXPECT_EQ(texts[0].rfind("Data correction: the result is not finite (NaN or infinity)\n"
+                             "Subroutine: dr \nCause: the absorption correction at Q = ",
+                             0),
+              0u)
+        << texts[0];
+    EXPECT_EQ(texts[1].rfind("My error message", 0), 0u) << texts[1];
+    EXPECT_EQ(texts[2], "My warning message");
+    EXPECT_EQ(curve_at(0, 3).ndata, 0);
+    EXPECT_EQ(active().calcok[0], 0);
+    EXPECT_FALSE(active_toggle("sqcheck"));
+    // With the absorption back the same data correct.
+    seam_.messages.clear();
+    active().exp_prop[1] = 50.0;
+    press("Calcra");
+    EXPECT_TRUE(seam_.messages.empty());
+    EXPECT_GT(curve_at(0, 3).ndata, 700);
+}
+
 TEST_F(AnalysisChainTest, RunningShowsTheWaitingWindowAndGivesTheInterfaceBack) {
     load_pattern();
     // The status bar, the waiting window and the dimmed tool box are there

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "callbacks.h"
+#include "../support/file_contents.h"
 #include "runner.h"
 
 namespace {
@@ -207,6 +209,80 @@ TEST_F(BatchRunnerTest, HelpAndUnusedOptions) {
     EXPECT_NE(u.err.find("warning: --geometry is not used when the run starts at gr"),
               std::string::npos)
         << u.err;
+}
+
+// A calculation whose result is not finite stores and writes nothing, says
+// which and why, and the command fails.
+TEST_F(BatchRunnerTest, NonFiniteResultsFailTheRun) {
+    struct Case {
+        const char* what;
+        Args extra;
+        const char* calculation;
+        const char* written;  // the last file written before it
+    };
+    const Case cases[] = {
+        {"concentration 1e308", {"--species", "Si:1e308"}, "S(q)", "corrected.dat"},
+        {"capillary with mu*R 1e300", {"--geometry", "capillary", "--mu-sample", "1e300"},
+         "Data correction", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_ / "out");
+        Args args = full_run(raw());
+        // The case's options replace the run's own.
+        for (std::size_t k = 0; k < c.extra.size(); k += 2) {
+            auto at = std::find(args.begin(), args.end(), c.extra[k]);
+            if (at != args.end()) args.erase(at, at + 2);
+        }
+        args.insert(args.begin(), c.extra.begin(), c.extra.end());
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, kBatchFailed);
+        EXPECT_NE(r.err.find(std::string(c.calculation) +
+                             ": the result is not finite (NaN or infinity)\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("\nCause: "), std::string::npos) << r.err;
+        EXPECT_EQ(c.written != nullptr, written("corrected.dat"));
+        EXPECT_FALSE(written("qsq.dat"));
+        EXPECT_FALSE(written("Gr.dat"));
+    }
+}
+
+// The calculations report to the run that called them: chains run in
+// parallel threads give what each gives alone.
+TEST_F(BatchRunnerTest, RunsInParallelThreadsKeepToThemselves) {
+    const std::string input = raw();
+    std::vector<Args> runs;
+    for (int k = 0; k < 4; ++k) {
+        Args args = full_run(input);
+        const std::string out = path("out" + std::to_string(k));
+        *std::find(args.begin(), args.end(), path("out")) = out;
+        *(std::find(args.begin(), args.end(), "--rmax") + 1) = std::to_string(4 + k);
+        runs.push_back(args);
+    }
+    const auto results = [this](std::size_t k) {
+        std::string all;
+        for (const char* f : {"corrected.dat", "qsq.dat", "sq.dat", "Gr.dat", "gr.dat"})
+            all += file_contents(dir_ / ("out" + std::to_string(k)) / f);
+        return all;
+    };
+    std::vector<Outcome> alone, together(runs.size());
+    std::vector<std::string> files;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        alone.push_back(run(runs[k]));
+        files.push_back(results(k));
+    }
+    std::vector<std::thread> threads;
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        threads.emplace_back([&, k] { together[k] = run(runs[k]); });
+    for (std::thread& t : threads) t.join();
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        ASSERT_EQ(alone[k].status, kBatchOk) << alone[k].err;
+        EXPECT_EQ(together[k].status, kBatchOk) << together[k].err;
+        EXPECT_EQ(together[k].out, alone[k].out);
+        EXPECT_EQ(together[k].err, alone[k].err);
+        EXPECT_EQ(results(k), files[k]);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -376,6 +377,105 @@ TEST_F(Correction, RefusesAndStoresNothing) {
     run(short_background);
     short_background.background.assign(30, 1.0);
     run(short_background);
+}
+
+// A scan in Q with neutral corrections whose intensity is true_intensity:
+// `coarse` steps up to `switch_at`, then `fine` steps up to `last`.
+DrArgs q_steps(double first, double coarse, double switch_at, double fine, double last) {
+    DrArgs a;
+    a.lambda = 0.7107;
+    a.data_type = 2;
+    for (double q = first; q <= last + 1e-9; q += q < switch_at - 1e-9 ? coarse : fine) {
+        a.x.push_back(q);
+        a.intensity.push_back(true_intensity(q));
+    }
+    return neutral(a);
+}
+
+TEST_F(Correction, GridEndsAtTheLastQUsed) {
+    struct Case {
+        const char* what;
+        DrArgs args;
+        double dq;
+    };
+    const Case cases[] = {
+        {"coarse then fine", q_steps(0.05, 0.05, 5.0, 0.005, 8.0), 0.05},
+        {"evenly stepped", q_steps(0.05, 0.05, 99.0, 0.05, 8.0), 0.05},
+        {"fine data: the finest step", q_steps(0.0004, 0.0004, 99.0, 0.0004, 3.0), 0.001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RecordedCurve out = run(c.args);
+        // The last raw point is not used.
+        const double q_last = c.args.x[c.args.x.size() - 2];
+        ASSERT_GT(out.x.size(), 100u);
+        EXPECT_NEAR(out.x[1] - out.x[0], c.dq, 1e-12);
+        EXPECT_LE(out.x.back(), q_last);
+        EXPECT_GT(out.x.back(), q_last - c.dq);
+        // The grid is built by repeated addition from the first point.
+        double u = out.x[0];
+        for (std::size_t i = 0; i < out.x.size(); ++i, u += c.dq) ASSERT_EQ(out.x[i], u) << i;
+        double worst = 0.0;
+        for (std::size_t i = 0; i < out.x.size(); ++i)
+            worst = std::max(worst, std::fabs(out.y[i] / true_intensity(out.x[i]) - 1.0));
+        EXPECT_LT(worst, 1e-4);
+    }
+}
+
+TEST_F(Correction, FineAngleScanTakesTheFinestStep) {
+    // 0.003 degrees at 0.7107 Angstrom is a Q step below 0.0005 1/Angstrom.
+    DrArgs a = angle_scan(0.003, 0.003, 4000);
+    a.lambda = 0.7107;
+    const RecordedCurve out = run(neutral(a));
+    EXPECT_NEAR(out.x[1] - out.x[0], 0.001, 1e-12);
+    EXPECT_LE(out.x.back(), q_of_degrees(0.003 * 3999, 0.7107));
+    for (std::size_t i = 0; i < out.x.size(); ++i) {
+        const double two_theta = 2.0 * std::asin(0.7107 * out.x[i] / kFourPi) * kDegPerRad;
+        EXPECT_NEAR(out.y[i], 1000.0 + 200.0 * std::sin(two_theta / 7.0), 1e-6) << i;
+    }
+}
+
+TEST_F(Correction, NonFiniteResultIsRefusedWithItsCause) {
+    struct Case {
+        const char* what;
+        std::function<void(DrArgs&)> spoil;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"reflection without absorption", [](DrArgs& a) { a.geometry = 1; a.mu_sample = 0.0; },
+         "Cause: the absorption correction at 2theta = 5.000000"},
+        {"capillary with mu*R 1e300", [](DrArgs& a) { a.geometry = 3; a.mu_sample = 1e300; },
+         "Cause: the absorption correction at 2theta = 5.000000"},
+        {"transmission with mu*t 1e300", [](DrArgs& a) { a.geometry = 2; a.mu_sample = 1e300; },
+         "Cause: the absorption correction at 2theta = 5.000000"},
+        {"dead time of exactly one over the rate",
+         [](DrArgs& a) {
+             a.intensity[3] = 1024.0;
+             a.dead_time = 1.0 / 1024.0;
+         },
+         "Cause: the dead time correction at 2theta = 5.750000"},
+        {"Q beyond 4 pi / lambda",
+         [](DrArgs& a) {
+             a.data_type = 2;
+             for (double& x : a.x) x = 8.0 + x / 100.0;
+         },
+         "Cause: no scattering angle at Q = 8.157500 (Q beyond 4 pi / lambda)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrArgs a = neutral(angle_scan(5.0, 0.25, 120));
+        a.mode = 1;
+        a.background.assign(120, 10.0);
+        c.spoil(a);
+        capture_.clear();
+        EXPECT_EQ(dr(a, capture_), 0);
+        EXPECT_EQ(capture_.saves, 0);
+        const std::vector<std::string> error = {
+            "Data correction: the result is not finite (NaN or infinity)", "Subroutine: dr ",
+            c.cause};
+        ASSERT_EQ(capture_.errors.size(), 1u);
+        EXPECT_EQ(capture_.errors[0], error);
+    }
 }
 
 }  // namespace

@@ -123,6 +123,33 @@ TEST(DataFileFormat, LongLinesAndLargeInputs) {
     EXPECT_EQ(y[99999], 199998.0);
 }
 
+// Lines at the length limit of 65536 characters, with either line end: the
+// end does not count, so a line as long as the limit reads whole and the
+// points after it too; one character more cuts it.
+TEST(DataFileFormat, LineOfTheLimitWithEitherLineEnd) {
+    struct Case {
+        std::size_t length;
+        const char* end;
+        int points;
+    };
+    const Case cases[] = {{65535, "\n", 3},   {65535, "\r\n", 3}, {65536, "\n", 3},
+                          {65536, "\r\n", 3}, {65537, "\n", 1},   {65537, "\r\n", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + (c.end[0] == '\r' ? " CRLF" : " LF"));
+        // The long line is a point whose second number ends the line.
+        std::string line = "1 " + std::string(c.length - 3, ' ') + "2";
+        ASSERT_EQ(line.size(), c.length);
+        std::istringstream in("0 5" + std::string(c.end) + line + c.end + "3 4" + c.end);
+        std::vector<double> x, y;
+        RecordingCallbacks rec;
+        EXPECT_EQ(parse_data(in, x, y, rec), c.points);
+        if (c.points == 3) {
+            EXPECT_EQ(x, (std::vector<double>{0, 1, 3}));
+            EXPECT_EQ(y, (std::vector<double>{5, 2, 4}));
+        }
+    }
+}
+
 class DataFileRead : public ::testing::Test {
 protected:
     void SetUp() override {
