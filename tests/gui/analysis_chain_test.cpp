@@ -3,7 +3,12 @@
 // from the corrected data, the bending correction and g(r) from both sources.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <iostream>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "analysis/toolbox/toolboxes.h"
 #include "analysis_fixture.h"
@@ -177,6 +182,38 @@ TEST_F(AnalysisChainTest, ANonFiniteResultIsReportedAndNotStored) {
     press("Calcra");
     EXPECT_TRUE(seam_.messages.empty());
     EXPECT_GT(curve_at(0, 3).ndata, 700);
+}
+
+// Storing a curve whose copy cannot be allocated shows the three-line error,
+// leaves the curve without points and reports the failure. A child process
+// under an address-space limit just above its size runs out of memory.
+TEST_F(AnalysisChainTest, AStoreBeyondTheMemoryIsReported) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer reserves the address space beforehand";
+#endif
+    load_pattern();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGE_SIZE) + (rlim_t{256} << 20);
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+        // 2^29 points (4 GB a column); only the first is ever read.
+        const double point = 1.0;
+        const bool stored = save_curve(1 << 29, &point, &point, 0, 0);
+        const bool reported = seam_.messages.size() == 1 &&
+                              seam_.texts()[0].rfind("Impossible to allocate memory\n"
+                                                     "Subroutine: save_curve\nTable: data\n",
+                                                     0) == 0;
+        _exit(!stored && reported && curve_at(0, 0).ndata == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(AnalysisChainTest, RunningShowsTheWaitingWindowAndGivesTheInterfaceBack) {

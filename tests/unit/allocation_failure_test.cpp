@@ -22,6 +22,7 @@
 #include "normalisation.h"
 #include "pdf.h"
 #include "recording_callbacks.h"
+#include "small_inputs.h"
 
 namespace {
 
@@ -58,38 +59,14 @@ struct Routine {
 };
 
 std::vector<Routine> routines() {
-    DrArgs d;
-    d.lambda = 0.7107;
-    d.mu_sample = 1.0;
+    DrArgs d = dr_input();
     d.smoothing = 1;
-    for (int i = 0; i < 60; ++i) {
-        d.x.push_back(5.0 + 0.5 * i);
-        d.intensity.push_back(1000.0 - i);
-    }
-    NmArgs n;
-    n.species = {species_params(14, 0.4), species_params(8, 0.6)};
-    n.lambda = 0.7107;
-    n.q_limit = 0.5;
-    for (int i = 0; i < 100; ++i) {
-        n.q.push_back(0.01 * i);
-        n.intensity.push_back(300.0 + i);
-    }
-    ZdArgs z;
-    z.q_bend = 10.0;
-    for (int i = 0; i < 1200; ++i) {
-        z.x.push_back(0.01 * i);
-        z.y.push_back(std::sin(0.01 * i));
-    }
-    CdArgs c;
-    c.rmax = 2.0;
-    c.dr = 0.01;
+    CdArgs c = cd_input();
     c.density_choice = 1;
-    c.q = z.x;
-    c.f = z.y;
     return {
         {"Subroutine: dr ", [d](RecordingCallbacks& r) { return dr(d, r); }},
-        {"Subroutine: nm ", [n](RecordingCallbacks& r) { return nm(n, r); }},
-        {"Subroutine: zd ", [z](RecordingCallbacks& r) { return zd(z, r); }},
+        {"Subroutine: nm ", [n = nm_input()](RecordingCallbacks& r) { return nm(n, r); }},
+        {"Subroutine: zd ", [z = zd_input()](RecordingCallbacks& r) { return zd(z, r); }},
         {"Subroutine: cd ", [c](RecordingCallbacks& r) { return cd(c, r); }},
         {"Subroutine: read_data",
          [text = "1 2\n3 4\n5 " + std::string(40, '6') + "\n7 8\n"](RecordingCallbacks& r) {
