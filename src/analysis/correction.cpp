@@ -268,6 +268,46 @@ std::string non_finite_at(const std::vector<double>& values, const std::vector<d
     return std::string(step) + " at " + name + " = " + fixed_text(abscissa[i]);
 }
 
+// Corrects each used point (its angle into two_theta, its intensity into
+// intensity); false after the report of a point that is not finite.
+bool correct_points(const DrArgs& a, const std::vector<double>& background,
+                    const std::vector<double>& cell, std::vector<double>& two_theta,
+                    std::vector<double>& intensity, CoreCallbacks& cb) {
+    const char* const abscissa = a.data_type == 2 ? "Q" : "2theta";
+    for (std::size_t i = 0; i < two_theta.size(); ++i) {
+        two_theta[i] = scattering_angle(a, a.x[i]);
+        if (!std::isfinite(two_theta[i]))
+            return not_finite(cb, std::string("no scattering angle at ") + abscissa + " = " +
+                                      fixed_text(a.x[i]) + " (Q beyond 4 pi / lambda)");
+        const CorrectedPoint p =
+            corrected_intensity(a, two_theta[i], a.intensity[i], background[i], cell[i]);
+        if (p.failed_step)
+            return not_finite(cb, std::string(p.failed_step) + " at " + abscissa + " = " +
+                                      fixed_text(a.x[i]));
+        intensity[i] = p.value;
+    }
+    return true;
+}
+
+// Interpolates (q, y) onto the grid and stores the result.
+int store_on_grid(const std::vector<double>& q, const std::vector<double>& y, double dq,
+                  int points, CoreCallbacks& cb) {
+    std::vector<double> values, grid;
+    if (!allocate(cb, values, points, "CORRECTI")) return 0;
+    try {
+        grid = grid_points(q, dq, points);
+    } catch (const std::bad_alloc&) {
+        report_no_memory(cb, kSubroutine, "NEWQ");
+        return 0;
+    }
+    values.resize(grid.size());
+    const Spline s = spline(static_cast<int>(q.size()), q.data(), y.data());
+    for (std::size_t i = 0; i < grid.size(); ++i) values[i] = seval(s, grid[i]);
+    const std::string cause = non_finite_at(values, grid, "the interpolation onto the Q grid", "Q");
+    if (!cause.empty()) return not_finite(cb, cause);
+    return cb.save_curve(static_cast<int>(grid.size()), grid.data(), values.data(), 0, 3) ? 1 : 0;
+}
+
 int correct(const DrArgs& a, CoreCallbacks& cb) {
     // The abscissae and intensities of the raw curve come in pairs.
     const int n = static_cast<int>(std::min(a.x.size(), a.intensity.size()));
@@ -286,20 +326,8 @@ int correct(const DrArgs& a, CoreCallbacks& cb) {
     const std::vector<double> cell = selected(with_cell, a.cell, used);
     write_trace(a, n, background, cell);
 
-    const char* const abscissa = a.data_type == 2 ? "Q" : "2theta";
     std::vector<double> two_theta(used), intensity(used);
-    for (int i = 0; i < used; ++i) {
-        two_theta[i] = scattering_angle(a, a.x[i]);
-        if (!std::isfinite(two_theta[i]))
-            return not_finite(cb, std::string("no scattering angle at ") + abscissa + " = " +
-                                      fixed_text(a.x[i]) + " (Q beyond 4 pi / lambda)");
-        const CorrectedPoint p =
-            corrected_intensity(a, two_theta[i], a.intensity[i], background[i], cell[i]);
-        if (p.failed_step)
-            return not_finite(cb, std::string(p.failed_step) + " at " + abscissa + " = " +
-                                      fixed_text(a.x[i]));
-        intensity[i] = p.value;
-    }
+    if (!correct_points(a, background, cell, two_theta, intensity, cb)) return 0;
     const ExtendedSet set = extend_to_zero(two_theta, intensity);
     const int k = static_cast<int>(set.two_theta.size());
     std::vector<double> q(k);
@@ -319,22 +347,7 @@ int correct(const DrArgs& a, CoreCallbacks& cb) {
     std::string cause = non_finite_at(set.intensity, q, "the extension to zero angle", "Q");
     if (cause.empty()) cause = non_finite_at(y, q, "the smoothing", "Q");
     if (!cause.empty()) return not_finite(cb, cause);
-
-    std::vector<double> values;
-    if (!allocate(cb, values, static_cast<int>(points), "CORRECTI")) return 0;
-    std::vector<double> grid;
-    try {
-        grid = grid_points(q, dq, static_cast<int>(points));
-    } catch (const std::bad_alloc&) {
-        report_no_memory(cb, kSubroutine, "NEWQ");
-        return 0;
-    }
-    values.resize(grid.size());
-    const Spline s = spline(k, q.data(), y.data());
-    for (std::size_t i = 0; i < grid.size(); ++i) values[i] = seval(s, grid[i]);
-    cause = non_finite_at(values, grid, "the interpolation onto the Q grid", "Q");
-    if (!cause.empty()) return not_finite(cb, cause);
-    return cb.save_curve(static_cast<int>(grid.size()), grid.data(), values.data(), 0, 3) ? 1 : 0;
+    return store_on_grid(q, y, dq, static_cast<int>(points), cb);
 }
 
 }  // namespace
