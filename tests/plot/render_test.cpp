@@ -206,7 +206,7 @@ TEST(ShowCurve, DegenerateAxesStillDrawTheFrameAndEnd) {
         {"log x from 0", 1, 0, 0, 10, 0, 10, true},
         {"log x below 0", 1, 0, -5, 10, 0, 10, true},
         {"log y wholly below 0: one decade from 1", 0, 1, 0, 10, -5, -1, true},
-        {"log on both, zero spans", 1, 1, 3, 3, 2, 2, false},
+        {"log on both, zero spans: the decades around them", 1, 1, 3, 3, 2, 2, true},
     };
     for (const axes_case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -297,17 +297,19 @@ TEST(ShowCurve, TickLocationAndDirection) {
 }
 
 TEST(ShowCurve, LogarithmicAxes) {
-    // x from 10 to 10000 over the frame: 100 lies a third of the way.
-    curve c = make_curve({10, 100}, {300, 300});
+    // x from 1 to 1000 over the frame: 1.5 lies at log10(1.5) / 3 of it,
+    // 100 two thirds of the way.
+    curve c = make_curve({1.5, 100}, {300, 300});
     pixel_axes(c);
     c.scale[0] = 1;
     c.axmin[0] = 1.5;
     c.axmax[0] = 150;
     image img = render(c);
     ASSERT_TRUE(img.surface);
-    EXPECT_TRUE(img.red_near(110, 230));
-    EXPECT_TRUE(img.red_near(340, 230));
-    EXPECT_TRUE(img.white_box(352, 225, 400, 235));
+    EXPECT_TRUE(img.red_near(143, 230));
+    EXPECT_TRUE(img.red_near(592, 230));
+    EXPECT_TRUE(img.white_box(130, 225, 140, 235));
+    EXPECT_TRUE(img.white_box(598, 225, 640, 235));
 
     // A minimum of 0 (and points at or below 0) on a logarithmic y axis.
     curve z = make_curve({0, 1, 2, 3, 4}, {0, 10, 50, -5, 100});
