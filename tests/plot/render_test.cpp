@@ -381,3 +381,78 @@ TEST(ShowCurve, LeavesTheContextAsItFoundIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Many points per pixel column: a damped oscillation with noise (a fixed
+// sequence) in the frame of pixel_axes, and a few excursions beyond it.
+curve dense_curve(int n, double noise_px = 30) {
+    std::vector<double> x(n);
+    std::vector<double> y(n);
+    unsigned r = 12345;
+    for (int i = 0; i < n; ++i) {
+        r = r * 1103515245u + 12345u;
+        const double noise = static_cast<double>((r >> 8) % 1000) / 1000.0 - 0.5;
+        x[i] = 5 + 730.0 * i / (n - 1);
+        y[i] = 265 + 200 * std::sin(x[i] / 20) * std::exp(-x[i] / 400) + noise_px * noise;
+        if (i % 2003 == 0) y[i] = 600;  // above the frame
+    }
+    curve c = make_curve(x, y);
+    pixel_axes(c);
+    c.show_frame = 0;
+    c.show_axis[0] = c.show_axis[1] = 0;
+    return c;
+}
+
+// The same points as the plot draws them without merging any: every
+// segment a path of its own, cut to the frame, stroked together.
+image every_segment(const curve& c, int w = 840, int h = 600) {
+    image img = new_image(w, h);
+    CairoRef cr(cairo_create(img.surface));
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_rectangle(cr, 100, 0, 740, 530);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_set_line_width(cr, c.thickness);
+    for (int i = 0; i + 1 < c.ndata; ++i) {
+        cairo_move_to(cr, 100 + c.data[0][i], 530 - c.data[1][i]);
+        cairo_line_to(cr, 100 + c.data[0][i + 1], 530 - c.data[1][i + 1]);
+    }
+    cairo_stroke(cr);
+    cairo_surface_flush(img.surface);
+    return img;
+}
+
+}  // namespace
+
+// Points sharing a pixel column are merged before stroking; the picture
+// stays that of every segment drawn. (The noise keeps the segments of the
+// reference long enough for cairo to draw them faithfully: strokes of
+// thousands of collinear tiny segments lose a fifth of their ink.)
+TEST(ShowCurve, MergedPointsDrawTheSamePicture) {
+    for (double noise : {1.0, 30.0})
+        for (double thickness : {1.0, 2.5}) {
+            SCOPED_TRACE(testing::Message() << "noise " << noise << ", thickness " << thickness);
+            curve c = dense_curve(60000, noise);
+            c.thickness = thickness;
+            const image merged = render(c);
+            const image full = every_segment(c);
+            ASSERT_TRUE(merged.surface);
+            int worst = 0;
+            int painted[2] = {0, 0};
+            for (int y = 0; y < 600; ++y)
+                for (int x = 0; x < 840; ++x) {
+                    const rgba a = merged.at(x, y);
+                    const rgba b = full.at(x, y);
+                    worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g),
+                                      std::abs(a.b - b.b)});
+                    painted[0] += a.g < 250;
+                    painted[1] += b.g < 250;
+                }
+            // Antialiasing shades differ by a few levels at most.
+            EXPECT_LE(worst, 40);
+            EXPECT_NEAR(painted[0], painted[1], painted[1] / 200);
+            EXPECT_GT(painted[1], 10000);
+        }
+}
