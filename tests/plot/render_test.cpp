@@ -185,6 +185,53 @@ TEST(ShowCurve, ZeroLinesAppearWithoutTheFrame) {
     EXPECT_FALSE(render(c).any(469, 100, 470, 110, [](const rgba& p) { return p.r < 255; }));
 }
 
+// A logarithmic axis holds no 0: its range may still run from below 0, but
+// no zero line is drawn across it.
+TEST(ShowCurve, NoZeroLineOnALogarithmicAxis) {
+    curve c = make_curve({1, 2}, {1, 2});
+    pixel_axes(c);
+    c.axmin[0] = -370;
+    c.axmax[0] = 370;
+    c.axmin[1] = -265;
+    c.axmax[1] = 265;
+    c.show_frame = 0;
+    c.scale[0] = c.scale[1] = 1;
+    const image img = render(c);
+    ASSERT_TRUE(img.surface);
+    EXPECT_TRUE(img.white_box(465, 100, 475, 200));  // no line at x = 0
+    EXPECT_TRUE(img.white_box(600, 260, 700, 270));  // none at y = 0
+    c.scale[0] = c.scale[1] = 0;
+    EXPECT_FALSE(render(c).white_box(465, 100, 475, 200));
+}
+
+// Bars of points at the frame's edges, and bars shifted by their slot, end
+// at the frame.
+TEST(ShowCurve, BarsAreClippedToTheFrame) {
+    curve own = make_curve({0, 320, 640}, {200, 200, 200});
+    curve extra = own;
+    inner_frame(own);  // frame from x 100 to 740
+    own.aspect = 1;
+    own.extrasets = {{1, 0, 3, 2}};
+    own.extrathick = {1.0};
+    own.extradash = {1};
+    own.extraglyph = {0};
+    own.extraspect = {1};
+    own.extragsize = {10.0};
+    own.extragfreq = {1};
+    own.extracolor = {{0, 0, 0, 65535}};
+    own.extras_shown = 1;
+    const plot_sources src{"P", [&](const extraset&) { return plot_set{&extra, "P"}; }};
+    const image img = render(own, src);
+    ASSERT_TRUE(img.surface);
+    auto bar = [](const rgba& p) { return p.r != p.g || p.g != p.b; };
+    // q = 160: the curve's bars reach 160 to either side of their points,
+    // the extra set's 320 to the right.
+    EXPECT_TRUE(img.any(102, 400, 260, 420, bar));
+    EXPECT_TRUE(img.any(580, 400, 738, 420, bar));
+    EXPECT_FALSE(img.any(0, 300, 98, 500, bar));
+    EXPECT_FALSE(img.any(742, 300, 839, 500, bar));
+}
+
 // Axis limits no drawing can map (read from a project file, say): the plot
 // is still drawn to its end with its frame, and a logarithmic axis whose
 // minimum is 0 or below still shows the positive data.
