@@ -22,6 +22,19 @@ void inner_frame(curve& c) {
     c.axmax[1] = 470;
 }
 
+// One shown extra set drawn as blue bars.
+void show_blue_bars_of(curve& own) {
+    own.extrasets = {{1, 0, 3, 2}};
+    own.extrathick = {1.0};
+    own.extradash = {1};
+    own.extraglyph = {0};
+    own.extraspect = {1};
+    own.extragsize = {10.0};
+    own.extragfreq = {1};
+    own.extracolor = {{0, 0, 0, 65535}};
+    own.extras_shown = 1;
+}
+
 TEST(ShowCurve, DefaultPlotIsWhiteWithARightOpenFrameAndARedCurve) {
     curve c = make_curve({300, 400}, {99.5, 99.5});
     pixel_axes(c);
@@ -102,15 +115,7 @@ TEST(ShowCurve, BarsOfExtraSetsAreShiftedBySlot) {
     curve extra = make_curve({0, 370, 740}, {300, 300, 300});
     pixel_axes(own);
     own.aspect = 1;
-    own.extrasets = {{1, 0, 3, 2}};
-    own.extrathick = {1.0};
-    own.extradash = {1};
-    own.extraglyph = {0};
-    own.extraspect = {1};
-    own.extragsize = {10.0};
-    own.extragfreq = {1};
-    own.extracolor = {{0, 0, 0, 65535}};
-    own.extras_shown = 1;
+    show_blue_bars_of(own);
     const plot_sources src{"P", [&](const extraset&) { return plot_set{&extra, "P"}; }};
     const image img = render(own, src);
     ASSERT_TRUE(img.surface);
@@ -183,25 +188,15 @@ TEST(ShowCurve, ZeroLinesAppearWithoutTheFrame) {
 
     c.show_axis[1] = 0;
     EXPECT_FALSE(render(c).any(469, 100, 470, 110, [](const rgba& p) { return p.r < 255; }));
-}
 
-// A logarithmic axis holds no 0: its range may still run from below 0, but
-// no zero line is drawn across it.
-TEST(ShowCurve, NoZeroLineOnALogarithmicAxis) {
-    curve c = make_curve({1, 2}, {1, 2});
-    pixel_axes(c);
-    c.axmin[0] = -370;
-    c.axmax[0] = 370;
-    c.axmin[1] = -265;
-    c.axmax[1] = 265;
-    c.show_frame = 0;
+    // A logarithmic axis holds no 0: no zero line crosses it, whatever its
+    // limits say.
+    c.show_axis[1] = 1;
     c.scale[0] = c.scale[1] = 1;
-    const image img = render(c);
-    ASSERT_TRUE(img.surface);
-    EXPECT_TRUE(img.white_box(465, 100, 475, 200));  // no line at x = 0
-    EXPECT_TRUE(img.white_box(600, 260, 700, 270));  // none at y = 0
-    c.scale[0] = c.scale[1] = 0;
-    EXPECT_FALSE(render(c).white_box(465, 100, 475, 200));
+    const image log = render(c);
+    ASSERT_TRUE(log.surface);
+    EXPECT_TRUE(log.white_box(465, 100, 475, 200));
+    EXPECT_TRUE(log.white_box(600, 260, 700, 270));
 }
 
 // Bars of points at the frame's edges, and bars shifted by their slot, end
@@ -211,15 +206,7 @@ TEST(ShowCurve, BarsAreClippedToTheFrame) {
     curve extra = own;
     inner_frame(own);  // frame from x 100 to 740
     own.aspect = 1;
-    own.extrasets = {{1, 0, 3, 2}};
-    own.extrathick = {1.0};
-    own.extradash = {1};
-    own.extraglyph = {0};
-    own.extraspect = {1};
-    own.extragsize = {10.0};
-    own.extragfreq = {1};
-    own.extracolor = {{0, 0, 0, 65535}};
-    own.extras_shown = 1;
+    show_blue_bars_of(own);
     const plot_sources src{"P", [&](const extraset&) { return plot_set{&extra, "P"}; }};
     const image img = render(own, src);
     ASSERT_TRUE(img.surface);
