@@ -1,6 +1,7 @@
 #include "plot/dashes.h"
 #include "plot/drawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,30 +54,68 @@ void stroke_ticks(const drawing& d, int a, const std::vector<double>& fs, int ti
     cairo_stroke(d.cr);
 }
 
-// One tick label with its top-left corner at (ax, ay) on the normal side;
-// on the opposite side the label ends there instead.
-void label(const drawing& d, const curve& c, double value, int a, int side, double ax,
-           double ay) {
+// Widths of the short labels whose anchors the long ones keep: a y label
+// ends where a four-character label ends, an x label is centred where a
+// three-character label is.
+double short_label_width(PangoLayout* layout, int a) {
     double w = 0;
     double h = 0;
-    layout_text(d.layout, label_text(value, c.labels_digit[a]), w, h);
+    layout_text(layout, a == 0 ? "0.0" : "0.00", w, h);
+    return w;
+}
+
+// Moves the top-left corner (ax, ay) of a w x h label rotated by theta so
+// that the label lies inside the image, as far as it fits.
+void keep_inside(const drawing& d, double w, double h, double theta, double& ax, double& ay) {
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    const double xs[] = {0, w * c, -h * s, w * c - h * s};
+    const double ys[] = {0, w * s, h * c, w * s + h * c};
+    const double x0 = *std::min_element(xs, xs + 4), x1 = *std::max_element(xs, xs + 4);
+    const double y0 = *std::min_element(ys, ys + 4), y1 = *std::max_element(ys, ys + 4);
+    ax -= std::max(0.0, ax + x1 - d.resol[0]);
+    ax += std::max(0.0, -(ax + x0));
+    ay -= std::max(0.0, ay + y1 - d.resol[1]);
+    ay += std::max(0.0, -(ay + y0));
+}
+
+// One tick label with its top-left corner at (ax, ay) on the normal side;
+// on the opposite side the label ends there instead. A label longer than
+// the short one grows away from the frame: a y label keeps the end (normal
+// side) or start (opposite side) of the short label, an x label its centre.
+void label(const drawing& d, const curve& c, const std::string& text, int a, int side,
+           double short_w, double ax, double ay) {
+    double w = 0;
+    double h = 0;
+    layout_text(d.layout, text, w, h);
     const double theta = c.labels_angle[a];
     if (side == 1 && a == 0) ay -= w * std::sin(theta) + h * std::sin(M_PI / 2 - theta);
     if (side == 1 && a == 1) ax -= std::hypot(w, h) * std::cos(theta + std::atan(h / w));
+    const double extra = std::max(0.0, w - short_w);
+    // Along the text: back for a y label on the normal side, forward on the
+    // opposite side, back by half for an x label.
+    const double along_text = a == 0 ? -extra / 2 : side == 0 ? -extra : extra;
+    ax += along_text * std::cos(theta);
+    ay += along_text * std::sin(theta);
+    keep_inside(d, w, h, theta, ax, ay);
     show_layout_at(d.cr, d.layout, ax, ay, theta);
 }
 
 void draw_labels(const drawing& d, const curve& c, int a, const axis_data& ad,
-                 const std::vector<axis_tick>& major) {
-    for (const axis_tick& t : major) {
+                 const tick_set& ticks, bool log) {
+    const double short_w = short_label_width(d.layout, a);
+    for (const axis_tick& t : ticks.major) {
         const double p = along(d, a, t.f);
+        // A decade label needs the digits of its own value.
+        const std::string text =
+            label_text(t.value, c.labels_digit[a], log ? t.value : ticks.spacing);
         for (int side = 0; side < 2; ++side) {
             if (!on_side(ad.labpos, side)) continue;
             if (a == 0)
-                label(d, c, t.value, a, side, p - ad.x_shift,
+                label(d, c, text, a, side, short_w, p - ad.x_shift,
                       side == 0 ? d.fr.y_min + ad.y_shift : d.fr.y_max - ad.y_shift);
             else
-                label(d, c, t.value, a, side,
+                label(d, c, text, a, side, short_w,
                       side == 0 ? d.fr.x_min - ad.x_shift : d.fr.x_max + ad.x_shift,
                       p - ad.y_shift);
         }
@@ -125,7 +164,7 @@ void draw_axis(drawing& d, const curve& c, int a) {
     const axis_map& m = d.map[a];
     const tick_set ticks = m.scale == 1 ? log_ticks(m.log)
                                         : linear_ticks(m.cxy, m.span, c.majt[a], c.mint[a], a);
-    draw_labels(d, c, a, ad, ticks.major);
+    draw_labels(d, c, a, ad, ticks, m.scale == 1);
     std::vector<double> major;
     for (const axis_tick& t : ticks.major) major.push_back(t.f);
     stroke_ticks(d, a, major, ad.tickpos, ad.amajt);

@@ -17,15 +17,20 @@ std::vector<double> selectdash(int index) {
     }
 }
 
-void set_dash(cairo_t* cr, int index) {
+bool solid_dash(int index) {
     const std::vector<double> d = selectdash(index);
     // An odd-length pattern is repeated with on and off swapped, so each of
     // its lengths is also a gap.
-    bool gap = false;
     for (std::size_t i = 0; i < d.size(); ++i)
-        if (d[i] > 0 && (i % 2 == 1 || d.size() % 2 == 1)) gap = true;
-    if (gap)
-        cairo_set_dash(cr, d.data(), static_cast<int>(d.size()), 0.0);
-    else
+        if (d[i] > 0 && (i % 2 == 1 || d.size() % 2 == 1)) return false;
+    return true;
+}
+
+void set_dash(cairo_t* cr, int index) {
+    if (solid_dash(index)) {
         cairo_set_dash(cr, nullptr, 0, 0.0);
+        return;
+    }
+    const std::vector<double> d = selectdash(index);
+    cairo_set_dash(cr, d.data(), static_cast<int>(d.size()), 0.0);
 }

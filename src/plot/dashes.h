@@ -11,6 +11,9 @@ constexpr int ndash = 11;  // line styles 0 to 10; 0 means no line
 // An unknown index gives the empty pattern (solid).
 std::vector<double> selectdash(int index);
 
+// Whether the line style draws a solid line (no gaps).
+bool solid_dash(int index);
+
 // Makes the pattern of `index` the current dash of `cr`. A pattern without
 // gaps (or without dashes) is applied as a solid line.
 void set_dash(cairo_t* cr, int index);

@@ -47,12 +47,13 @@ void show_readout(const curve& c, const std::string& text) {
     if (c.pos_label) gtk_label_set_text(GTK_LABEL(c.pos_label), text.c_str());
 }
 
-// The plot of `c` drawn off screen, as its window shows it.
-SurfaceRef snapshot(curve& c, const curve_triple* id) {
-    const int p = make_active(id);
+// The plot as its window shows it: a copy of the window's pixels, taken
+// without drawing the plot again.
+SurfaceRef snapshot(const curve& c) {
     SurfaceRef s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.wsize[0], c.wsize[1]));
     CairoRef cr(cairo_create(s));
-    show_curve(cr, c.wsize, 1.0, c, sources_of(p));
+    gdk_cairo_set_source_window(cr, gtk_widget_get_window(c.plot), 0, 0);
+    cairo_paint(cr);
     return s;
 }
 
@@ -68,10 +69,10 @@ void drag_to(curve& c, double x, double y) {
                   c.mouse.press_y + h);
 }
 
-void press(curve& c, const curve_triple* id, const GdkEventButton* e) {
+void press(curve& c, const GdkEventButton* e) {
     const frame_geometry f = window_frame(c);
     if (!in_frame(f, e->x, e->y)) return;
-    pix = snapshot(c, id);
+    pix = snapshot(c);
     c.mouse.press_x = static_cast<int>(std::trunc(e->x));
     c.mouse.press_y = static_cast<int>(std::trunc(e->y));
     c.mouse.press_time = e->time;
@@ -181,7 +182,7 @@ gboolean on_button_event(GtkWidget* widget, GdkEventButton* e, gpointer triple) 
     activec = id->c;
     // The plot takes the focus, so that the menu key opens its context menu.
     if (e->type == GDK_BUTTON_PRESS) gtk_widget_grab_focus(widget);
-    if (e->type == GDK_BUTTON_PRESS && e->button == 1) press(*c, id, e);
+    if (e->type == GDK_BUTTON_PRESS && e->button == 1) press(*c, e);
     else if (e->type == GDK_BUTTON_RELEASE && e->button == 1) release(*c, id, e);
     else if (e->type == GDK_BUTTON_PRESS && e->button == 3) cpopmenu(widget, e, id);
     return FALSE;

@@ -8,20 +8,20 @@
 
 namespace {
 
-// Dotted black lines at x = 0 and y = 0 when 0 lies inside an axis range,
-// placed linearly whatever the scale of the axis.
+// Dotted black lines at x = 0 and y = 0 when 0 lies inside the range of a
+// linear axis (a logarithmic axis holds no 0).
 void draw_zero_lines(const drawing& d, const curve& c) {
     cairo_set_source_rgb(d.cr, 0, 0, 0);
     cairo_set_line_width(d.cr, 1.0);
     set_dash(d.cr, 10);
     const frame_geometry& f = d.fr;
-    if (c.show_axis[1] && c.axmin[0] < 0 && 0 < c.axmax[0]) {
+    if (c.show_axis[1] && c.scale[0] == 0 && c.axmin[0] < 0 && 0 < c.axmax[0]) {
         const double x0 = f.x_min - f.XDRAW * c.axmin[0] / d.map[0].span;
         cairo_move_to(d.cr, x0, f.y_min);
         cairo_line_to(d.cr, x0, f.y_max);
         cairo_stroke(d.cr);
     }
-    if (c.show_axis[0] && c.axmin[1] < 0 && 0 < c.axmax[1]) {
+    if (c.show_axis[0] && c.scale[1] == 0 && c.axmin[1] < 0 && 0 < c.axmax[1]) {
         const double y0 = f.y_min - f.YDRAW * c.axmin[1] / d.map[1].span;
         cairo_move_to(d.cr, f.x_min, y0);
         cairo_line_to(d.cr, f.x_max, y0);

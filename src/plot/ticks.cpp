@@ -29,6 +29,50 @@ double large_span_spacing(double span) {
 
 bool positive_finite(double v) { return v > 0 && std::isfinite(v); }
 
+// Labels of values from a million on, and of axes with ticks closer than
+// 0.0001, read in exponent form.
+constexpr double largest_fixed_value = 1e6;
+constexpr double smallest_fixed_spacing = 1e-4;
+constexpr int max_label_decimals = 17;
+
+// The value rounded to `decimals` decimals; a value that rounds to zero
+// loses its sign.
+std::string fixed_text(double value, int decimals) {
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    std::string text(buf, res.ptr);
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
+}
+
+int decimal_exponent(double v) {
+    int e = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    // log10 may land on the wrong side of a power of ten.
+    if (std::fabs(v) < std::pow(10.0, e)) --e;
+    else if (std::fabs(v) >= std::pow(10.0, e + 1)) ++e;
+    return e;
+}
+
+// "m e x" with the mantissa rounded to the digits the spacing needs at this
+// magnitude: 8e9, 1.5e-5, -2.25e300.
+std::string exponent_text(double value, double spacing) {
+    int e = decimal_exponent(value);
+    auto decimals_at = [spacing](int ex) {
+        return spacing > 0 ? spacing_decimals(spacing / std::pow(10.0, ex)) : 0;
+    };
+    // Rounding may carry the mantissa to 10 (9.99 to one decimal).
+    const double digits = std::pow(10.0, decimals_at(e));
+    if (std::fabs(std::round(value / std::pow(10.0, e) * digits)) >= 10 * digits) ++e;
+    return fixed_text(value / std::pow(10.0, e), decimals_at(e)) + "e" + std::to_string(e);
+}
+
+// Decades from 10^k on that reach hi: at least one, at most max_decades.
+int x_decades(int k, double hi) {
+    int n = 1;
+    while (n < max_decades && std::pow(10.0, k + n) < hi) ++n;
+    return n;
+}
+
 }  // namespace
 
 double scale(double span) {
@@ -56,6 +100,7 @@ tick_set linear_ticks(double axmin, double span, double majt, int mint, int axis
     const double off = first_major_offset(axmin, m, axis);
     // The axis minimum is too large for the spacing to be resolved.
     if (!(off >= 0 && off <= m)) return ticks;
+    ticks.spacing = m;
 
     for (int i = 0; i * m < span; ++i) {
         const double f = (i * m + off) / span;
@@ -93,6 +138,11 @@ log_scale log_decades(double axmin, double axmax, int axis) {
             hi = 10;
         }
     }
+    // Exponent of the largest power of ten not above lo.
+    int k = static_cast<int>(std::floor(std::log10(lo)));
+    if (std::pow(10.0, k) > lo) --k;
+    if (std::pow(10.0, k + 1) <= lo) ++k;
+    if (axis == 0) return {x_decades(k, hi), -k};
     // Decimal digits of the truncated ratio hi/lo.
     double n = std::trunc(hi / lo);
     int digits = 1;
@@ -100,11 +150,6 @@ log_scale log_decades(double axmin, double axmax, int axis) {
         n = std::trunc(n / 10);
         ++digits;
     }
-    // Exponent of the largest power of ten not above lo.
-    int k = static_cast<int>(std::floor(std::log10(lo)));
-    if (std::pow(10.0, k) > lo) --k;
-    if (std::pow(10.0, k + 1) <= lo) ++k;
-    if (axis == 0) return {digits, -k - 1};
     return {std::min(digits + 1, max_decades), -k};
 }
 
@@ -127,12 +172,27 @@ tick_set log_ticks(const log_scale& l) {
     return ticks;
 }
 
-std::string label_text(double value, int digits) {
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 10);
-    std::string text(buf, res.ptr);
-    const size_t point = text.find('.');
-    if (point == std::string::npos) return text;
-    const size_t keep = static_cast<size_t>(std::clamp(digits, 0, 10));
-    return text.substr(0, point + 1 + keep);
+int spacing_decimals(double spacing) {
+    const double s = std::fabs(spacing);
+    if (!positive_finite(s)) return 0;
+    // A whole number of units of the d-th decimal, up to rounding errors;
+    // nine significant digits at most.
+    for (int d = 0; d <= max_label_decimals; ++d) {
+        const double scaled = s * std::pow(10.0, d);
+        if (scaled >= 1e9) break;
+        if (std::round(scaled) >= 1 && std::fabs(scaled - std::round(scaled)) <= 1e-6) return d;
+    }
+    return std::clamp(1 - static_cast<int>(std::floor(std::log10(s))), 0, max_label_decimals);
+}
+
+std::string label_text(double value, int digits, double spacing) {
+    const double s = std::fabs(spacing);
+    const bool fine = s > 0 && s < smallest_fixed_spacing;
+    if (value == 0 && (fine || s >= largest_fixed_value)) return "0";
+    if (std::isfinite(value) && value != 0 && (fine || std::fabs(value) >= largest_fixed_value))
+        return exponent_text(value, s);
+    const int decimals = std::clamp(std::max(digits, spacing_decimals(s)), 0, max_label_decimals);
+    std::string text = fixed_text(value, decimals);
+    if (decimals == 0 && std::isfinite(value)) text += '.';
+    return text;
 }

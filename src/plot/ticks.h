@@ -28,6 +28,7 @@ struct axis_tick {
 };
 
 struct tick_set {
+    double spacing = 0;            // major spacing drawn (0 on a log axis)
     std::vector<axis_tick> major;  // major ticks, each with its label
     std::vector<double> minor;     // minor ticks
     std::vector<double> grid;      // grid lines (when the axis has a grid)
@@ -46,9 +47,10 @@ struct log_scale {
     int shift;
 };
 
-// The decades shown for the range axmin..axmax of axis 0 (x) or 1 (y). A
-// minimum of 0 or below is replaced by axmax / 1000, or the range by 1..10
-// when axmax is not positive either.
+// The decades shown for the range axmin..axmax of axis 0 (x) or 1 (y). The
+// x axis starts at the decade at or below axmin and has as many decades as
+// reach axmax. A minimum of 0 or below is replaced by axmax / 1000, or the
+// range by 1..10 when axmax is not positive either.
 log_scale log_decades(double axmin, double axmax, int axis);
 
 // Fraction of the axis length at which the value v lies (not finite for v <= 0).
@@ -58,6 +60,15 @@ double log_fraction(const log_scale& l, double v);
 // 9 times each decade, grid lines also at the decades.
 tick_set log_ticks(const log_scale& l);
 
-// The text of a tick label: the value with `digits` decimals (at most ten)
-// cut, not rounded, from its ten-decimal form; 0 digits keeps the point.
-std::string label_text(double value, int digits);
+// Decimals that a tick spacing needs for its multiples to be written
+// exactly (0.25 needs 2, 5 needs 0); a spacing that no short decimal states
+// (1/3) gets two significant decimals.
+int spacing_decimals(double spacing);
+
+// The text of a tick label of the value on an axis whose ticks lie
+// `spacing` apart, rounded, never cut: with at least `digits` decimals and
+// the decimals the spacing needs; 0 decimals keep the point ("5."). A value
+// of a million or more, and a value on an axis whose spacing is below
+// 0.0001, reads in exponent form with the mantissa digits the spacing needs
+// ("8e9", "1.5e-5", zero then reads "0"). Independent of the locale.
+std::string label_text(double value, int digits, double spacing);

@@ -7,6 +7,7 @@
 #include "plot/curvewin.h"
 #include "plot/popmenu.h"
 #include "plot/registry.h"
+#include "shell/ref.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
 
@@ -228,6 +229,43 @@ TEST_F(PlotWindowTest, DragShowsThePointerAndLeavesTheFrameAlone) {
     EXPECT_EQ(readout(c), "(Not in plot)");
     button(c, GDK_BUTTON_RELEASE, 1, 300, 300, 3000);
     settle();
+}
+
+// The colour of the pixel (x, y) of the plot as its window shows it.
+guint32 window_pixel(const curve& c, int x, int y) {
+    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(c.plot), nullptr,
+                                                 x, y, 0, 0, 1, 1);
+    if (!pb) return 0xffffffff;
+    const guchar* p = gdk_pixbuf_get_pixels(pb);
+    const guint32 rgb = (guint32{p[0]} << 16) | (guint32{p[1]} << 8) | p[2];
+    g_object_unref(pb);
+    return rgb;
+}
+
+// The press takes the window's pixels as they are instead of drawing the
+// plot again: a mark painted onto the window stays under the rectangle
+// until the release redraws the plot.
+TEST_F(PlotWindowTest, ZoomDragPaintsBackTheWindowsOwnPixels) {
+    curve& c = gr();
+    gtk_window_present(GTK_WINDOW(c.window));
+    settle();
+    ASSERT_EQ(window_pixel(c, 710, 60), 0xffffffu);
+    {
+        CairoRef cr(gdk_cairo_create(gtk_widget_get_window(c.plot)));
+        cairo_set_source_rgb(cr, 0, 0, 1);
+        cairo_rectangle(cr, 700, 50, 20, 20);
+        cairo_fill(cr);
+    }
+    gdk_flush();
+    ASSERT_EQ(window_pixel(c, 710, 60), 0x0000ffu);
+    button(c, GDK_BUTTON_PRESS, 1, 174, 424, 1000);
+    motion(c, 300, 300, true);
+    gdk_flush();
+    EXPECT_EQ(window_pixel(c, 710, 60), 0x0000ffu) << "the plot was drawn again";
+    EXPECT_NE(window_pixel(c, 300, 360), 0xffffffu) << "the rectangle is drawn";
+    button(c, GDK_BUTTON_RELEASE, 1, 300, 300, 1100);
+    settle();
+    EXPECT_EQ(window_pixel(c, 710, 60), 0xffffffu);
 }
 
 TEST_F(PlotWindowTest, AutoscaleRestoresTheDataRangeAfterAZoom) {

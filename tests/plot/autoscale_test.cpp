@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -87,6 +88,33 @@ TEST(Autoscale, EqualValuesGiveARangeAroundThem) {
         EXPECT_DOUBLE_EQ(c.axmax[1], k.ymax) << k.y;
         EXPECT_GT(c.majt[0], 0);
         EXPECT_GT(c.majt[1], 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A logarithmic x axis autoscaled over data from 1.5 to 150 starts at the
+// decade below them: every point lies in the frame, the first at
+// log10(1.5) / 3 of its width. Points at or below 0 have no place on it and
+// do not set its range.
+TEST(Autoscale, LogXAxisStartsAtTheDecadeBelowTheSmallestPositiveValue) {
+    for (double lowest : {1.5, 0.0, -4.0}) {
+        SCOPED_TRACE(lowest);
+        curve c = make_curve({lowest, 1.5, 15, 150}, {300, 300, 300, 300});
+        c.scale[0] = 1;
+        c.autoscale[1] = 0;
+        c.axmin[1] = 0;
+        c.axmax[1] = 530;
+        const image img = render(c);
+        ASSERT_TRUE(img.surface);
+        EXPECT_DOUBLE_EQ(c.axmin[0], 1.5);
+        EXPECT_DOUBLE_EQ(c.axmax[0], 150);
+        // Decades 1, 10, 100 and the right edge at 1000 over columns 100 to 840.
+        EXPECT_TRUE(img.red_near(100 + 740 * std::log10(1.5) / 3, 230));
+        EXPECT_TRUE(img.red_near(100 + 740 * std::log10(150.0) / 3, 230));
+        EXPECT_TRUE(img.white_box(112, 228, 138, 232));  // right of the y tick
     }
 }
 

@@ -22,6 +22,19 @@ void inner_frame(curve& c) {
     c.axmax[1] = 470;
 }
 
+// One shown extra set drawn as blue bars.
+void show_blue_bars_of(curve& own) {
+    own.extrasets = {{1, 0, 3, 2}};
+    own.extrathick = {1.0};
+    own.extradash = {1};
+    own.extraglyph = {0};
+    own.extraspect = {1};
+    own.extragsize = {10.0};
+    own.extragfreq = {1};
+    own.extracolor = {{0, 0, 0, 65535}};
+    own.extras_shown = 1;
+}
+
 TEST(ShowCurve, DefaultPlotIsWhiteWithARightOpenFrameAndARedCurve) {
     curve c = make_curve({300, 400}, {99.5, 99.5});
     pixel_axes(c);
@@ -102,15 +115,7 @@ TEST(ShowCurve, BarsOfExtraSetsAreShiftedBySlot) {
     curve extra = make_curve({0, 370, 740}, {300, 300, 300});
     pixel_axes(own);
     own.aspect = 1;
-    own.extrasets = {{1, 0, 3, 2}};
-    own.extrathick = {1.0};
-    own.extradash = {1};
-    own.extraglyph = {0};
-    own.extraspect = {1};
-    own.extragsize = {10.0};
-    own.extragfreq = {1};
-    own.extracolor = {{0, 0, 0, 65535}};
-    own.extras_shown = 1;
+    show_blue_bars_of(own);
     const plot_sources src{"P", [&](const extraset&) { return plot_set{&extra, "P"}; }};
     const image img = render(own, src);
     ASSERT_TRUE(img.surface);
@@ -183,6 +188,35 @@ TEST(ShowCurve, ZeroLinesAppearWithoutTheFrame) {
 
     c.show_axis[1] = 0;
     EXPECT_FALSE(render(c).any(469, 100, 470, 110, [](const rgba& p) { return p.r < 255; }));
+
+    // A logarithmic axis holds no 0: no zero line crosses it, whatever its
+    // limits say.
+    c.show_axis[1] = 1;
+    c.scale[0] = c.scale[1] = 1;
+    const image log = render(c);
+    ASSERT_TRUE(log.surface);
+    EXPECT_TRUE(log.white_box(465, 100, 475, 200));
+    EXPECT_TRUE(log.white_box(600, 260, 700, 270));
+}
+
+// Bars of points at the frame's edges, and bars shifted by their slot, end
+// at the frame.
+TEST(ShowCurve, BarsAreClippedToTheFrame) {
+    curve own = make_curve({0, 320, 640}, {200, 200, 200});
+    curve extra = own;
+    inner_frame(own);  // frame from x 100 to 740
+    own.aspect = 1;
+    show_blue_bars_of(own);
+    const plot_sources src{"P", [&](const extraset&) { return plot_set{&extra, "P"}; }};
+    const image img = render(own, src);
+    ASSERT_TRUE(img.surface);
+    auto bar = [](const rgba& p) { return p.r != p.g || p.g != p.b; };
+    // q = 160: the curve's bars reach 160 to either side of their points,
+    // the extra set's 320 to the right.
+    EXPECT_TRUE(img.any(102, 400, 260, 420, bar));
+    EXPECT_TRUE(img.any(580, 400, 738, 420, bar));
+    EXPECT_FALSE(img.any(0, 300, 98, 500, bar));
+    EXPECT_FALSE(img.any(742, 300, 839, 500, bar));
 }
 
 // Axis limits no drawing can map (read from a project file, say): the plot
@@ -206,7 +240,7 @@ TEST(ShowCurve, DegenerateAxesStillDrawTheFrameAndEnd) {
         {"log x from 0", 1, 0, 0, 10, 0, 10, true},
         {"log x below 0", 1, 0, -5, 10, 0, 10, true},
         {"log y wholly below 0: one decade from 1", 0, 1, 0, 10, -5, -1, true},
-        {"log on both, zero spans", 1, 1, 3, 3, 2, 2, false},
+        {"log on both, zero spans: the decades around them", 1, 1, 3, 3, 2, 2, true},
     };
     for (const axes_case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -297,17 +331,19 @@ TEST(ShowCurve, TickLocationAndDirection) {
 }
 
 TEST(ShowCurve, LogarithmicAxes) {
-    // x from 10 to 10000 over the frame: 100 lies a third of the way.
-    curve c = make_curve({10, 100}, {300, 300});
+    // x from 1 to 1000 over the frame: 1.5 lies at log10(1.5) / 3 of it,
+    // 100 two thirds of the way.
+    curve c = make_curve({1.5, 100}, {300, 300});
     pixel_axes(c);
     c.scale[0] = 1;
     c.axmin[0] = 1.5;
     c.axmax[0] = 150;
     image img = render(c);
     ASSERT_TRUE(img.surface);
-    EXPECT_TRUE(img.red_near(110, 230));
-    EXPECT_TRUE(img.red_near(340, 230));
-    EXPECT_TRUE(img.white_box(352, 225, 400, 235));
+    EXPECT_TRUE(img.red_near(143, 230));
+    EXPECT_TRUE(img.red_near(592, 230));
+    EXPECT_TRUE(img.white_box(130, 225, 140, 235));
+    EXPECT_TRUE(img.white_box(598, 225, 640, 235));
 
     // A minimum of 0 (and points at or below 0) on a logarithmic y axis.
     curve z = make_curve({0, 1, 2, 3, 4}, {0, 10, 50, -5, 100});
@@ -379,3 +415,78 @@ TEST(ShowCurve, LeavesTheContextAsItFoundIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Many points per pixel column: a damped oscillation with noise (a fixed
+// sequence) in the frame of pixel_axes, and a few excursions beyond it.
+curve dense_curve(int n, double noise_px = 30) {
+    std::vector<double> x(n);
+    std::vector<double> y(n);
+    unsigned r = 12345;
+    for (int i = 0; i < n; ++i) {
+        r = r * 1103515245u + 12345u;
+        const double noise = static_cast<double>((r >> 8) % 1000) / 1000.0 - 0.5;
+        x[i] = 5 + 730.0 * i / (n - 1);
+        y[i] = 265 + 200 * std::sin(x[i] / 20) * std::exp(-x[i] / 400) + noise_px * noise;
+        if (i % 2003 == 0) y[i] = 600;  // above the frame
+    }
+    curve c = make_curve(x, y);
+    pixel_axes(c);
+    c.show_frame = 0;
+    c.show_axis[0] = c.show_axis[1] = 0;
+    return c;
+}
+
+// The same points as the plot draws them without merging any: every
+// segment a path of its own, cut to the frame, stroked together.
+image every_segment(const curve& c, int w = 840, int h = 600) {
+    image img = new_image(w, h);
+    CairoRef cr(cairo_create(img.surface));
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_rectangle(cr, 100, 0, 740, 530);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_set_line_width(cr, c.thickness);
+    for (int i = 0; i + 1 < c.ndata; ++i) {
+        cairo_move_to(cr, 100 + c.data[0][i], 530 - c.data[1][i]);
+        cairo_line_to(cr, 100 + c.data[0][i + 1], 530 - c.data[1][i + 1]);
+    }
+    cairo_stroke(cr);
+    cairo_surface_flush(img.surface);
+    return img;
+}
+
+}  // namespace
+
+// Points sharing a pixel column are merged before stroking; the picture
+// stays that of every segment drawn. (The noise keeps the segments of the
+// reference long enough for cairo to draw them faithfully: strokes of
+// thousands of collinear tiny segments lose a fifth of their ink.)
+TEST(ShowCurve, MergedPointsDrawTheSamePicture) {
+    for (double noise : {1.0, 30.0})
+        for (double thickness : {1.0, 2.5}) {
+            SCOPED_TRACE(testing::Message() << "noise " << noise << ", thickness " << thickness);
+            curve c = dense_curve(60000, noise);
+            c.thickness = thickness;
+            const image merged = render(c);
+            const image full = every_segment(c);
+            ASSERT_TRUE(merged.surface);
+            int worst = 0;
+            int painted[2] = {0, 0};
+            for (int y = 0; y < 600; ++y)
+                for (int x = 0; x < 840; ++x) {
+                    const rgba a = merged.at(x, y);
+                    const rgba b = full.at(x, y);
+                    worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g),
+                                      std::abs(a.b - b.b)});
+                    painted[0] += a.g < 250;
+                    painted[1] += b.g < 250;
+                }
+            // Antialiasing shades differ by a few levels at most.
+            EXPECT_LE(worst, 40);
+            EXPECT_NEAR(painted[0], painted[1], painted[1] / 200);
+            EXPECT_GT(painted[1], 10000);
+        }
+}

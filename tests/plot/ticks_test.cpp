@@ -8,6 +8,9 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <locale>
+#include <sstream>
+#include <utility>
 
 namespace {
 
@@ -124,12 +127,14 @@ struct decade_case {
 
 TEST(LogDecades, CountsDigitsOfTheRatioAndShiftsToTheFirstDecade) {
     const decade_case cases[] = {
-        {1.5, 150, 0, 3, -1},  // decades 10, 100, 1000
-        {1.5, 150, 1, 4, 0},   // decades 1, 10, 100, 1000
-        {0.02, 50, 0, 4, 1},   {10, 1000, 0, 3, -2}, {1, 9, 0, 1, -1},
+        // x: from the decade at or below the minimum to the one reaching the maximum
+        {1.5, 150, 0, 3, 0},   // decades 1, 10, 100, right edge 1000
+        {1.5, 150, 1, 4, 0},   // y: decades 1, 10, 100, 1000
+        {0.02, 50, 0, 4, 2},   {10, 1000, 0, 2, -1}, {1, 9, 0, 1, 0},
+        {9, 11, 0, 2, 0},      {10, 10, 0, 1, -1},   {0.5, 0.7, 0, 1, 1},
         {1e-5, 2e-5, 1, 2, 5},
-        {0, 100, 0, 4, 0},    // minimum 0: three decades below the maximum
-        {-5, 100, 1, 5, 1},   {-5, -1, 0, 2, -1},   // nothing positive: 1 to 10
+        {0, 100, 0, 3, 1},    // minimum 0: from a thousandth of the maximum
+        {-5, 100, 1, 5, 1},   {-5, -1, 0, 1, 0},   // nothing positive: 1 to 10
     };
     for (const decade_case& c : cases) {
         const log_scale l = log_decades(c.lo, c.hi, c.axis);
@@ -148,37 +153,98 @@ TEST(LogDecades, ExtremeRangesEnd) {
 TEST(LogTicks, DecadesAndTheirMultiples) {
     const log_scale l = log_decades(1.5, 150, 0);
     const tick_set t = log_ticks(l);
-    EXPECT_EQ(values(t), (std::vector<double>{10, 100, 1000}));
+    EXPECT_EQ(values(t), (std::vector<double>{1, 10, 100}));
     EXPECT_DOUBLE_EQ(t.major[1].f, 1.0 / 3);
     EXPECT_EQ(t.minor.size(), 24u);
     EXPECT_EQ(t.grid.size(), 27u);
     EXPECT_NEAR(t.minor[0], std::log10(2.0) / 3, 1e-15);
-    EXPECT_NEAR(log_fraction(l, 150), (std::log10(150.0) - 1) / 3, 1e-15);
+    // The whole data range lies on the axis.
+    EXPECT_NEAR(log_fraction(l, 1.5), std::log10(1.5) / 3, 1e-15);
+    EXPECT_NEAR(log_fraction(l, 150), std::log10(150.0) / 3, 1e-15);
     EXPECT_FALSE(std::isfinite(log_fraction(l, 0)));
+}
+
+TEST(SpacingDecimals, DigitsThatStateEveryMultiple) {
+    const std::pair<double, int> cases[] = {
+        {0.25, 2}, {0.5, 1}, {5, 0},   {25, 0}, {0.1, 1},   {0.0025, 4}, {0.00005, 5},
+        {1e-9, 9}, {1e6, 0}, {0, 0}, {-0.25, 2}, {1.0 / 3, 2}, {0.02 / 3, 4},
+    };
+    for (const auto& [spacing, decimals] : cases)
+        EXPECT_EQ(spacing_decimals(spacing), decimals) << spacing;
 }
 
 struct label_case {
     double value;
     int digits;
+    double spacing;
     const char* text;
 };
 
-TEST(LabelText, CutsTheTenDecimalForm) {
+TEST(LabelText, StatesTheValueOfItsTick) {
     const label_case cases[] = {
-        {0, 1, "0.0"},        {5, 0, "5."},          {-1e-17, 1, "-0.0"},
-        {100000, 1, "100000.0"}, {0.05, 1, "0.0"},   {0.05, 2, "0.05"},
-        {2.25, 1, "2.2"},     {-0.5, 1, "-0.5"},     {1.23456789012, 12, "1.2345678901"},
-        {7, -3, "7."},        {1e20, 1, "100000000000000000000.0"},
+        // Ticks every 0.25 with one digit asked for: two are needed.
+        {0.25, 1, 0.25, "0.25"}, {0.5, 1, 0.25, "0.50"}, {0.75, 1, 0.25, "0.75"},
+        {1.0, 1, 0.25, "1.00"}, {1.25, 1, 0.25, "1.25"},
+        // Rounded, never cut: tick values carry the error of their sums.
+        {0.7 - 1e-12, 1, 0.1, "0.7"}, {0.1 + 0.2, 1, 0.1, "0.3"}, {2.96, 1, 0, "3.0"},
+        // A short span: 0.9 to 0.91 every 0.0025.
+        {0.9, 1, 0.0025, "0.9000"}, {0.9025, 1, 0.0025, "0.9025"}, {0.905, 1, 0.0025, "0.9050"},
+        // The digits asked for are a minimum.
+        {2.5, 3, 0.5, "2.500"}, {5, 0, 1, "5."}, {25, 0, 25, "25."}, {25, 1, 25, "25.0"},
+        {0, 1, 1, "0.0"}, {-0.5, 1, 0.5, "-0.5"}, {100000, 1, 100000, "100000.0"},
+        {1.0 / 3, 1, 1.0 / 3, "0.33"},
+        // A tick value that is 0 but for rounding errors reads 0.
+        {-1e-17, 1, 0.1, "0.0"}, {-0.04, 1, 0.1, "0.0"},
+        // Decades of a logarithmic axis (their own value as the spacing).
+        {0.1, 1, 0.1, "0.1"}, {0.01, 1, 0.01, "0.01"}, {0.001, 1, 0.001, "0.001"},
+        {1e-4, 1, 1e-4, "0.0001"}, {1e-5, 1, 1e-5, "1e-5"}, {1e-300, 1, 1e-300, "1e-300"},
+        {1e6, 1, 1e6, "1e6"}, {1e300, 1, 1e300, "1e300"},
+        // Large and very finely spaced values in exponent form.
+        {8e9, 1, 1e9, "8e9"}, {8.5e9, 1, 5e8, "8.5e9"}, {8e9, 1, 5e8, "8.0e9"},
+        {0, 1, 1e9, "0"}, {1.5e6, 1, 5e5, "1.5e6"}, {-2e300, 1, 5e299, "-2.0e300"},
+        {1000002, 1, 1, "1.000002e6"}, {5e-5, 1, 5e-5, "5e-5"}, {1.5e-4, 1, 5e-5, "1.5e-4"},
+        {0, 1, 5e-5, "0"}, {-2.5e-5, 3, 2.5e-5, "-2.5e-5"},
+        // Rounding that carries into the next power of ten.
+        {9.9999e6, 1, 1e6, "1.0e7"},
     };
-    for (const label_case& c : cases) EXPECT_EQ(label_text(c.value, c.digits), c.text);
+    for (const label_case& c : cases)
+        EXPECT_EQ(label_text(c.value, c.digits, c.spacing), c.text)
+            << c.value << " " << c.digits << " " << c.spacing;
+}
+
+double read_label(const std::string& text) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double v = 0;
+    in >> v;
+    return v;
+}
+
+// Every autoscaled axis, whatever its span and place: the labels of
+// neighbouring ticks differ and each reads back as its tick's value to
+// within the spacing's rounding.
+TEST(LabelText, NeighbouringTicksNeverShareALabel) {
+    const double lows[] = {0, 0.9, -3.7, 1234.5, 0.00012, -2e-6, 7e8};
+    for (double lo : lows)
+        for (double span = 1e-4; span < 1e7; span *= 1.9) {
+            const tick_set t = linear_ticks(lo, span, scale(span), 2, 0);
+            std::string prev;
+            for (const axis_tick& k : t.major) {
+                const std::string text = label_text(k.value, 1, t.spacing);
+                EXPECT_NE(text, prev) << lo << " " << span;
+                EXPECT_NEAR(read_label(text), k.value, t.spacing * 1e-3 + 1e-12 * std::fabs(lo))
+                    << text << " " << lo << " " << span;
+                prev = text;
+            }
+        }
 }
 
 TEST(LabelText, IgnoresADecimalCommaLocale) {
     const std::string old = std::setlocale(LC_NUMERIC, nullptr);
     if (!std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) GTEST_SKIP() << "no fr_FR locale";
-    const std::string text = label_text(2.5, 1);
+    const std::string text = label_text(2.25, 1, 0.25) + " " + label_text(1.5e-5, 1, 5e-6);
     std::setlocale(LC_NUMERIC, old.c_str());
-    EXPECT_EQ(text, "2.5");
+    EXPECT_EQ(text, "2.25 1.5e-5");
 }
 
 }  // namespace
