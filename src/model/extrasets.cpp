@@ -39,6 +39,25 @@ bool project_list_changed(const workspace& w, const curve& c) {
     return false;
 }
 
+// Calculation of the entry at position j within project p's entries.
+int run_at(const workspace& w, const curve_index& asked, int p, int j) {
+    if (rspace(asked)) return 3;
+    int sum = 0;
+    for (int r = 0; r < kCalculations; ++r) {
+        sum += numc(w, asked, p, r);
+        if (sum > j) return r;
+    }
+    return 3;
+}
+
+// Curve id of the entry at position j within project p's entries, which
+// lies in calculation r.
+int curve_at(const workspace& w, const curve_index& asked, int p, int r, int j) {
+    if (r == 0) return format_of(w, p) == 0 && (asked.r > 0 || asked.c == 3) ? 3 : j;
+    if (rspace(asked)) return j + 1;
+    return j - entries_before(w, asked, p, r);
+}
+
 int old_index_of(const std::vector<int>& ids, int id) {
     for (size_t q = 0; q < ids.size(); ++q)
         if (ids[q] == id) return static_cast<int>(q);
@@ -53,20 +72,19 @@ void rebuild(workspace& w, const curve_index& asked, curve& c, bool changed) {
 
     extra_style fresh;
     fresh.aspect = c.aspect;
-    int entry = 0;
     for (int p = 0; p < w.nprojects(); ++p) {
         const int q = changed ? old_index_of(old_ids, w.proj[p].id) : -1;
         std::vector<const extraset*> kept;
         for (const extraset& e : old)
             if (q >= 0 && e.p == q) kept.push_back(&e);
         const int n = psize(w, asked, p);
-        for (int k = 0; k < n; ++k, ++entry) {
+        for (int k = 0; k < n; ++k) {
             if (k < static_cast<int>(kept.size())) {
                 c.extrasets.push_back(*kept[k]);
                 c.extrasets.back().p = p;
             } else {
-                const int r = findrun(w, asked, p, entry);
-                c.extrasets.push_back({0, p, r, findcurve(w, asked, p, r, entry), fresh});
+                const int r = run_at(w, asked, p, k);
+                c.extrasets.push_back({0, p, r, curve_at(w, asked, p, r, k), fresh});
             }
         }
     }
@@ -106,21 +124,11 @@ int psize(const workspace& w, const curve_index& asked, int p) {
 }
 
 int findrun(const workspace& w, const curve_index& asked, int p, int k) {
-    if (rspace(asked)) return 3;
-    const int j = k - offset(w, asked, p);
-    int sum = 0;
-    for (int r = 0; r < kCalculations; ++r) {
-        sum += numc(w, asked, p, r);
-        if (sum > j) return r;
-    }
-    return 3;
+    return run_at(w, asked, p, k - offset(w, asked, p));
 }
 
 int findcurve(const workspace& w, const curve_index& asked, int p, int r, int k) {
-    const int j = k - offset(w, asked, p);
-    if (r == 0) return format_of(w, p) == 0 && (asked.r > 0 || asked.c == 3) ? 3 : j;
-    if (rspace(asked)) return j + 1;
-    return j - entries_before(w, asked, p, r);
+    return curve_at(w, asked, p, r, k - offset(w, asked, p));
 }
 
 void allocextra(workspace& w, const curve_index& asked) {

@@ -50,7 +50,7 @@ void sync_folder(const std::string& folder) {
 
 int save_file_atomically(const std::string& path, std::string_view bytes, const write_fn& write) {
     const std::string folder = folder_of(path);
-    std::string temp = path + ".XXXXXX";
+    std::string temp = folder + "/.quol-save-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return errno;
     int error = write_all(fd, bytes, write);

@@ -22,8 +22,9 @@ int read_workspace(byte_reader& in, workspace& w) {
     int header, count;
     if (!in.i32(header) || !in.skip(header) || !in.i32(count)) return kFieldError;
     if (count < 1) return kNoProject;
-    // Each project takes at least its data format, header count and name count.
-    if (!in.room_for(count, 12) || !in.skip(4 * count)) return kFieldError;
+    // Each project takes at least its data format, its header and name
+    // counts, the fixed block and six file name counts.
+    if (!in.room_for(count, 4 + 4 + 4 + 392 + 6 * 4) || !in.skip(4 * count)) return kFieldError;
     const int base = w.nprojects();
     std::vector<stored_set> sets;
     int code = kFileOk;

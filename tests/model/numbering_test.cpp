@@ -60,7 +60,10 @@ TEST_P(Numbering, EntriesInProjectCalculationCurveOrder) {
     EXPECT_EQ(model::psize(w, n.asked, 0) + model::psize(w, n.asked, 1), c.extras_total);
     EXPECT_EQ(c.extras_projid, (std::vector<int>{w.proj[0].id, w.proj[1].id}));
     EXPECT_EQ(c.extras_init, 0);
-    for (const model::extraset& e : c.extrasets) {
+    for (int k = 0; k < c.extras_total; ++k) {
+        const model::extraset& e = c.extrasets[k];
+        EXPECT_EQ(model::findrun(w, n.asked, e.p, k), e.r) << "entry " << k;
+        EXPECT_EQ(model::findcurve(w, n.asked, e.p, e.r, k), e.c) << "entry " << k;
         EXPECT_EQ(e.shown, 0);
         EXPECT_EQ(e.style.thick, 1.0);
         EXPECT_EQ(e.style.gsize, 10.0);

@@ -34,7 +34,7 @@ protected:
         std::vector<std::string> names;
         DIR* d = opendir(dir_.c_str());
         while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') names.push_back(e->d_name);
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
         closedir(d);
         return names;
     }
