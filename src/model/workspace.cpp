@@ -1,0 +1,70 @@
+#include "model/workspace.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace model {
+
+bool workspace::curve_exists(int p, int r, int c) const {
+    if (!valid_project(p) || r < 0 || r >= kCalculations) return false;
+    return c >= 0 && c < static_cast<int>(proj[p].curves[r].size());
+}
+
+int workspace::add_listener(listener l) {
+    listeners_.emplace_back(next_token_, std::move(l));
+    return next_token_++;
+}
+
+void workspace::remove_listener(int token) {
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                    [token](const auto& l) { return l.first == token; }),
+                     listeners_.end());
+}
+
+void workspace::notify(const event& e) const {
+    for (const auto& l : listeners_) l.second(e);
+}
+
+int init_project(workspace& w) {
+    const int index = w.nprojects();
+    char name[32];
+    std::snprintf(name, sizeof name, "Project N°%2d", index);
+    w.proj.push_back(new_project(++w.projid, name));
+    w.activep = index;
+    w.notify({event::project_added, w.proj.back().id});
+    return index;
+}
+
+void close_project(workspace& w, int index) {
+    if (!w.valid_project(index)) return;
+    const int id = w.proj[index].id;
+    w.proj.erase(w.proj.begin() + index);
+    w.activep = w.nprojects() - 1;
+    w.notify({event::project_closed, id});
+}
+
+int proj_by_id(const workspace& w, int id) {
+    for (int i = w.nprojects() - 1; i >= 0; --i)
+        if (w.proj[i].id == id) return i;
+    return 0;
+}
+
+void save_curve(workspace& w, int ndata, const double* x, const double* y, int rid, int cid) {
+    if (!w.curve_exists(w.activep, rid, cid)) return;
+    project& p = w.proj[w.activep];
+    curve& c = p.curves[rid][cid];
+    c.ndata = 0;
+    c.data[0].clear();
+    c.data[1].clear();
+    if (ndata > 0 && x && y) {
+        c.ndata = ndata;
+        c.data[0].assign(x, x + ndata);
+        c.data[1].assign(y, y + ndata);
+        const auto [lo, hi] = std::minmax_element(x, x + ndata);
+        p.min[rid] = *lo;
+        p.max[rid] = *hi;
+    }
+    w.notify({event::curve_stored, p.id, rid, cid});
+}
+
+}  // namespace model

@@ -1,0 +1,84 @@
+// The workspace: every open project, the active one, and the listeners that
+// keep the views in step with the data.
+//
+// How the desktop program plugs in. The model holds data only: projects,
+// curves (points and drawing properties), extra-set tables, the numbering of
+// those tables and the files. Widgets live in view records of the shell,
+// project and plot folders, keyed by project id and curve identity
+// {project id, calculation id, curve id}: a curve's check button, its window
+// and data table, a project's curve tables, species selector and report view.
+// A view registers a listener on the workspace and reacts to the events below
+// (a stored result destroys the curve's window and re-arms its button, a
+// closed project drops its views, `saving` lets open windows write their plot
+// size into `wsize`); it marks a curve `styled` when it gives it a window or
+// edits its style. The model never calls a view, and ids stay valid while
+// indices move.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/project.h"
+
+namespace model {
+
+// A curve by its index triple (project index, calculation id, curve id), or,
+// when `p` holds a project's id, by its identity.
+struct curve_index {
+    int p = 0;
+    int r = 0;
+    int c = 0;
+};
+
+struct event {
+    enum kind {
+        project_added,   // project `project_id` created (curve fields unused)
+        project_closed,  // project `project_id` removed from the workspace
+        curve_stored,    // a new result (or none) in curve (r, c) of the project
+        saving,          // project `project_id` is about to be written
+    };
+    kind what;
+    int project_id;
+    int r = 0;
+    int c = 0;
+};
+
+using listener = std::function<void(const event&)>;
+
+struct workspace {
+    std::vector<project> proj;
+    int activep = -1;  // index of the active project; -1 when there is none
+    int projid = -1;   // last id handed out; ids are never reused
+
+    int nprojects() const { return static_cast<int>(proj.size()); }
+    bool valid_project(int index) const { return index >= 0 && index < nprojects(); }
+    bool curve_exists(int p, int r, int c) const;
+    curve& curve_at(const curve_index& i) { return proj[i.p].curves[i.r][i.c]; }
+
+    // Listeners are called in the order they were added; the number returned
+    // removes one again.
+    int add_listener(listener l);
+    void remove_listener(int token);
+    void notify(const event& e) const;
+
+private:
+    std::vector<std::pair<int, listener>> listeners_;
+    int next_token_ = 0;
+};
+
+// Appends a new project, makes it active and returns its index. Its name is
+// "Project N°" followed by its index printed with "%2d".
+int init_project(workspace& w);
+// Removes the project at `index`; the last remaining project becomes active
+// (none when the workspace is empty).
+void close_project(workspace& w, int index);
+// Index of the last project with this id; 0 when none has it.
+int proj_by_id(const workspace& w, int id);
+
+// Stores a copy of the n points as curve (rid, cid) of the active project:
+// the calculation's x range becomes the range of these points (n = 0 leaves
+// the curve without points). Listeners hear `curve_stored`.
+void save_curve(workspace& w, int ndata, const double* x, const double* y, int rid, int cid);
+
+}  // namespace model

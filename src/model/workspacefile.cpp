@@ -1,0 +1,62 @@
+// The workspace file: a header, the project count, every project's data
+// format, then every project in the project file's layout with project
+// indices in its curve and extra-set records.
+#include "model/projectfile.h"
+
+namespace model {
+
+int write_workspace(byte_writer& out, workspace& w) {
+    const int count = w.nprojects();
+    if (count < 1) return kNoProject;
+    const std::string header = workspace_header();
+    out.i32(static_cast<int>(header.size()));
+    out.bytes(header);
+    out.i32(count);
+    for (const project& p : w.proj) out.i32(p.params[0]);
+    for (int p = 0; p < count; ++p)
+        if (save_project(out, w, p, count) != kFileOk) return kFieldError;
+    return kFileOk;
+}
+
+int read_workspace(byte_reader& in, workspace& w) {
+    int header, count;
+    if (!in.i32(header) || !in.skip(header) || !in.i32(count)) return kFieldError;
+    if (count < 1) return kNoProject;
+    // Each project takes at least its data format, its header and name
+    // counts, the fixed block and six file name counts.
+    if (!in.room_for(count, 4 + 4 + 4 + 392 + 6 * 4) || !in.skip(4 * count)) return kFieldError;
+    const int base = w.nprojects();
+    std::vector<stored_set> sets;
+    int code = kFileOk;
+    for (int i = 0; i < count && code == kFileOk; ++i) {
+        const int index = init_project(w);
+        code = open_project(in, w, count, base, sets);
+        if (code != kFileOk) close_project(w, index);
+    }
+    // After a failure the sets that name a project not read are dropped. A
+    // set that matches no entry fails its project: it and the projects after
+    // it are removed.
+    for (const stored_set& s : sets) {
+        if (!w.valid_project(s.owner.p) || !w.valid_project(s.project)) continue;
+        if (place_extra_sets(w, {s}) != kFileOk) {
+            while (w.nprojects() > s.owner.p) close_project(w, w.nprojects() - 1);
+            return code != kFileOk ? code : kCurveError;
+        }
+    }
+    return code;
+}
+
+int open_save_workspace(workspace& w, int mode, const std::string& path, const write_fn& write) {
+    if (mode == 1) {
+        byte_writer out;
+        const int code = write_workspace(out, w);
+        if (code != kFileOk) return code;
+        return save_file_atomically(path, out.data(), write) == 0 ? kFileOk : kFieldError;
+    }
+    std::string bytes;
+    if (read_whole_file(path, bytes) != 0) return kFieldError;
+    byte_reader in(bytes);
+    return read_workspace(in, w);
+}
+
+}  // namespace model

@@ -1,0 +1,36 @@
+// Writes the fuzzer's seeds into the folder given: project and workspace
+// files as the writer makes them.
+#include <cstdio>
+#include <string>
+
+#include "../model/sample_project.h"
+#include "model/projectfile.h"
+
+namespace {
+
+void write(const std::string& path, const std::string& bytes) {
+    if (model::save_file_atomically(path, bytes) != 0) std::perror(path.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: quol_model_seeds FOLDER\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    model::workspace w;
+    model::init_project(w);  // before the first Apply
+    sample::full_project(w, 0, 3);
+    sample::full_project(w, 1, 2);
+    for (int p = 0; p < w.nprojects(); ++p) {
+        model::byte_writer out;
+        model::save_project(out, w, p, 0);
+        write(dir + "/project" + std::to_string(p) + ".nqp", out.data());
+    }
+    model::byte_writer out;
+    model::write_workspace(out, w);
+    write(dir + "/workspace.nqw", out.data());
+    return 0;
+}

@@ -1,0 +1,166 @@
+// The extra-set numbering over two projects, one with 2θ data and one with Q
+// data, for asked curves in each space; results stored and announced.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "model/extrasets.h"
+#include "sample_project.h"
+
+namespace {
+
+using entry = std::tuple<int, int, int>;  // project index, calculation, curve
+
+std::vector<entry> span(int p, int r, int from, int to) {
+    std::vector<entry> e;
+    for (int c = from; c <= to; ++c) e.emplace_back(p, r, c);
+    return e;
+}
+
+std::vector<entry> join(std::initializer_list<std::vector<entry>> parts) {
+    std::vector<entry> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// Every q curve of a project (a 2θ one offers only its corrected data of the
+// data correction).
+std::vector<entry> q_curves(int p, bool two_theta) {
+    return join({two_theta ? span(p, 0, 3, 3) : span(p, 0, 0, 3), span(p, 1, 0, 2), span(p, 2, 0, 1),
+                 span(p, 3, 0, 0)});
+}
+
+struct numbering {
+    const char* name;
+    model::curve_index asked;
+    std::vector<entry> expected;
+};
+
+// Project 0 with 2θ data, project 1 with Q data, both applied.
+model::workspace two_projects() {
+    model::workspace w;
+    for (int format : {0, 1}) sample::apply_settings(w.proj[model::init_project(w)], format);
+    return w;
+}
+
+class Numbering : public ::testing::TestWithParam<numbering> {};
+
+}  // namespace
+
+TEST_P(Numbering, EntriesInProjectCalculationCurveOrder) {
+    model::workspace w = two_projects();
+    const numbering& n = GetParam();
+    model::curve& c = w.curve_at(n.asked);
+    c.aspect = 1;
+    model::allocextra(w, n.asked);
+    std::vector<entry> got;
+    for (const model::extraset& e : c.extrasets) got.emplace_back(e.p, e.r, e.c);
+    EXPECT_EQ(got, n.expected);
+    EXPECT_EQ(c.extras_total, static_cast<int>(n.expected.size()));
+    EXPECT_EQ(model::psize(w, n.asked, 0) + model::psize(w, n.asked, 1), c.extras_total);
+    EXPECT_EQ(c.extras_projid, (std::vector<int>{w.proj[0].id, w.proj[1].id}));
+    EXPECT_EQ(c.extras_init, 0);
+    for (int k = 0; k < c.extras_total; ++k) {
+        const model::extraset& e = c.extrasets[k];
+        EXPECT_EQ(model::findrun(w, n.asked, e.p, k), e.r) << "entry " << k;
+        EXPECT_EQ(model::findcurve(w, n.asked, e.p, e.r, k), e.c) << "entry " << k;
+        EXPECT_EQ(e.shown, 0);
+        EXPECT_EQ(e.style.thick, 1.0);
+        EXPECT_EQ(e.style.gsize, 10.0);
+        EXPECT_EQ(e.style.aspect, 1) << "the aspect of the curve";
+        EXPECT_TRUE(model::same_colour(e.style.color, model::black));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoProjects, Numbering,
+    ::testing::Values(
+        numbering{"SofQ", {0, 1, 1}, join({q_curves(0, true), q_curves(1, false)})},
+        numbering{"CorrectedData", {0, 0, 3}, join({q_curves(0, true), q_curves(1, false)})},
+        numbering{"RSpace", {0, 3, 1}, join({span(0, 3, 1, 3), span(1, 3, 1, 3)})},
+        numbering{"RawTwoTheta",
+                  {0, 0, 0},
+                  join({span(0, 0, 0, 2), span(1, 1, 0, 2), span(1, 2, 0, 1), span(1, 3, 0, 0)})},
+        numbering{"RawQ", {1, 0, 0}, q_curves(1, false)}),
+    [](const ::testing::TestParamInfo<numbering>& info) { return std::string(info.param.name); });
+
+TEST(NumberingOf, NumiSkipsTheQCurveOfGr) {
+    EXPECT_EQ(model::numi({0, 3, 1}, 3), -1);
+    EXPECT_EQ(model::numi({0, 3, 1}, 1), 0);
+    EXPECT_EQ(model::numi({0, 3, 0}, 3), 0);
+}
+
+TEST(NumberingOf, ClosingAnEarlierProjectKeepsTheStylesOfTheOthers) {
+    model::workspace w = two_projects();
+    const model::curve_index asked{1, 1, 1};
+    model::allocextra(w, asked);
+    ASSERT_EQ(w.curve_at(asked).extras_total, 17);
+    const int e = 7 + 4 + 3 + 1;  // project 1's curve (2, 1)
+    model::extraset& s = w.curve_at(asked).extrasets[e];
+    ASSERT_EQ(std::make_tuple(s.r, s.c), std::make_tuple(2, 1));
+    s.shown = 1;
+    s.style.thick = 2.5;
+    const int id = w.proj[1].id;
+
+    model::close_project(w, 0);
+    EXPECT_EQ(model::proj_by_id(w, id), 0);
+    EXPECT_EQ(model::proj_by_id(w, id + 100), 0) << "an unknown id falls back to project 0";
+    const model::curve_index kept_at{0, 1, 1};
+    model::allocextra(w, kept_at);
+    const model::curve& kept = w.curve_at(kept_at);
+    ASSERT_EQ(kept.extras_total, 10);
+    const model::extraset& k = kept.extrasets[e - 7];
+    EXPECT_EQ(std::make_tuple(k.shown, k.p, k.r, k.c), std::make_tuple(1, 0, 2, 1));
+    EXPECT_EQ(k.style.thick, 2.5);
+    EXPECT_EQ(kept.extras_shown, 1);
+    EXPECT_EQ(kept.extras_projid, std::vector<int>{id});
+}
+
+TEST(NumberingOf, EmptyTableStaysEmptyUntilAskedToRebuild) {
+    model::workspace w = two_projects();
+    const model::curve_index asked{1, 2, 0};
+    w.curve_at(asked).extras_init = 0;
+    model::allocextra(w, asked);
+    EXPECT_TRUE(w.curve_at(asked).extrasets.empty());
+    EXPECT_EQ(model::psize(w, asked, 0), 7);
+    EXPECT_EQ(model::psize(w, asked, 1), 10);
+    w.curve_at(asked).extras_init = 1;
+    model::allocextra(w, asked);
+    EXPECT_EQ(w.curve_at(asked).extras_total, 17);
+}
+
+TEST(Results, StoringACurveSetsTheRangeAndTellsTheListeners) {
+    model::workspace w = two_projects();
+    std::vector<std::tuple<int, int, int, int>> heard;
+    const int token = w.add_listener([&](const model::event& e) {
+        heard.emplace_back(e.what, e.project_id, e.r, e.c);
+    });
+    const double x[] = {2.0, -1.0, 5.0}, y[] = {1, 2, 3};
+    model::save_curve(w, 3, x, y, 1, 2);
+    const model::project& p = w.proj[w.activep];
+    const int id = p.id;
+    EXPECT_EQ(p.curves[1][2].data[0], (std::vector<double>{2, -1, 5}));
+    EXPECT_EQ(p.min[1], -1.0);
+    EXPECT_EQ(p.max[1], 5.0);
+    model::save_curve(w, 0, nullptr, nullptr, 1, 2);
+    EXPECT_EQ(p.curves[1][2].ndata, 0);
+    EXPECT_EQ(p.max[1], 5.0) << "no points leave the range";
+    model::save_curve(w, 3, x, y, 1, 3);  // no such curve
+    w.remove_listener(token);
+    model::close_project(w, 0);
+    EXPECT_EQ(heard, (std::vector<std::tuple<int, int, int, int>>{{model::event::curve_stored, id, 1, 2},
+                                                                  {model::event::curve_stored, id, 1, 2}}));
+}
+
+TEST(Results, NewProjectsAreNamedAfterTheirIndexWithFreshIds) {
+    model::workspace w;
+    model::init_project(w);
+    model::init_project(w);
+    model::close_project(w, 0);
+    model::init_project(w);
+    EXPECT_EQ(w.proj[1].name, "Project N° 1");
+    EXPECT_EQ(w.proj[1].id, 2);
+    EXPECT_EQ(w.activep, 1);
+    EXPECT_EQ(w.proj[1].params[0], -1);
+    EXPECT_EQ(w.proj[1].exp_prop[7], -10.0);
+}

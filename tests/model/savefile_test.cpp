@@ -1,0 +1,108 @@
+// Saves replace the file whole or not at all.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "model/projectfile.h"
+#include "sample_project.h"
+
+namespace {
+
+class SaveFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/quol-save-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        path_ = dir_ + "/p.nqp";
+        sample::full_project(w_, 0, 20);
+        ASSERT_EQ(model::open_save(w_, 1, 0, path_), 0);
+        ASSERT_EQ(model::read_whole_file(path_, before_), 0);
+        w_.proj[0].name = "Changed";
+    }
+    void TearDown() override {
+        chmod(dir_.c_str(), 0700);
+        std::system(("rm -rf " + dir_).c_str());
+    }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        DIR* d = opendir(dir_.c_str());
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        closedir(d);
+        return names;
+    }
+    std::string now() const {
+        std::string s;
+        model::read_whole_file(path_, s);
+        return s;
+    }
+    model::workspace w_;
+    std::string dir_, path_, before_;
+};
+
+}  // namespace
+
+TEST_F(SaveFile, SaveOpensAgainWithThePathRecorded) {
+    model::workspace back;
+    ASSERT_EQ(model::open_save(back, 0, 0, path_), 0);
+    EXPECT_EQ(back.proj[0].path, path_);
+    EXPECT_EQ(back.proj[0].curves[1][1].title, "two\nlines");
+    EXPECT_EQ(w_.proj[0].path, path_);
+}
+
+TEST_F(SaveFile, FailingWriteLeavesThePreviousFile) {
+    int calls = 0;
+    const model::write_fn failing = [&](int fd, const char* data, size_t n) -> long {
+        if (++calls > 1) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::write(fd, data, n / 2);  // half, then the disk is full
+    };
+    EXPECT_EQ(model::open_save(w_, 1, 0, path_, failing), 1);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(now(), before_);
+    EXPECT_EQ(entries(), std::vector<std::string>{"p.nqp"}) << "no temporary file is left";
+    EXPECT_EQ(model::open_save_workspace(w_, 1, dir_ + "/w.nqw", [](int, const char*, size_t) -> long {
+                  errno = EIO;
+                  return -1;
+              }),
+              1);
+    EXPECT_EQ(entries(), std::vector<std::string>{"p.nqp"});
+}
+
+TEST_F(SaveFile, ReadOnlyFolderLeavesThePreviousFile) {
+    ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+    // The superuser writes anywhere: the save runs as nobody.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+        _exit(model::open_save(w_, 1, 0, path_) == 1 ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(now(), before_);
+    EXPECT_EQ(entries(), std::vector<std::string>{"p.nqp"});
+}
+
+TEST_F(SaveFile, ReplacingKeepsThePermissions) {
+    ASSERT_EQ(chmod(path_.c_str(), 0640), 0);
+    ASSERT_EQ(model::open_save(w_, 1, 0, path_), 0);
+    struct stat st;
+    ASSERT_EQ(stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_NE(now(), before_);
+    model::workspace back;
+    ASSERT_EQ(model::open_save(back, 0, 0, path_), 0);
+    EXPECT_EQ(back.proj[0].name, "Changed");
+}
