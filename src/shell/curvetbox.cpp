@@ -1,6 +1,7 @@
 #include "shell/curvetbox.h"
 
 #include "project/project.h"
+#include "project/projectview.h"
 #include "shell/paths.h"
 #include "shell/widgets.h"
 
@@ -115,7 +116,7 @@ void on_check_toggled(GtkToggleButton* button, gpointer data) {
         close_expander(c);
         return;
     }
-    if (has_active_project() && active().ctable[c]) gtk_widget_show(active().ctable[c]);
+    if (has_active_project() && pview(active()).ctable[c]) gtk_widget_show(pview(active()).ctable[c]);
     if (gtk_widget_get_sensitive(ui.expand[c]) && !gtk_expander_get_expanded(e)) {
         open_layout(c);
         gtk_expander_set_expanded(e, TRUE);

@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "shell/ref.h"
+#include "plot/ref.h"
 
 constexpr int kProps = 17;    // property entries, property id = index
 constexpr int kLists = 5;     // property lists, list id = index

@@ -96,7 +96,7 @@ TEST_F(AnalysisChainTest, WholeAnalysisFromTheToolBoxes) {
     }
     EXPECT_EQ(active().calcok[0], 1);
     EXPECT_TRUE(active_toggle("racheck"));
-    EXPECT_TRUE(gtk_widget_get_sensitive(corrected.button));
+    EXPECT_TRUE(gtk_widget_get_sensitive(view_for(corrected).button));
     // The new result became S(q)'s input.
     EXPECT_TRUE(same_points(curve_at(1, 0), corrected));
     EXPECT_TRUE(active_toggle("sqcheck"));
@@ -230,7 +230,7 @@ TEST_F(AnalysisChainTest, RunningShowsTheWaitingWindowAndGivesTheInterfaceBack) 
             spy->calc_off = !gtk_widget_get_sensitive(ui.calc[0]) && !gtk_widget_get_sensitive(ui.iow[0]);
         }
     } spy;
-    GtkWidget* result_button = curve_at(0, 3).button;
+    GtkWidget* result_button = view_for(curve_at(0, 3)).button;
     ASSERT_FALSE(gtk_widget_get_sensitive(result_button));
     const gulong id = g_signal_connect(result_button, "notify::sensitive",
                                        G_CALLBACK(Spy::on_sensitive), &spy);
