@@ -1,5 +1,7 @@
 // libFuzzer harness of the XML project file reader. What reads must write a
-// document that reads again and writes back the same bytes.
+// document that reads again and writes back the same bytes. Built with
+// tools/fuzz.sh's configuration (target quol_xml_fuzz); the seeds folder it fills
+// holds a document: build-fuzz/quol_xml_fuzz CORPUS build-fuzz/seeds
 #include <cstdint>
 #include <cstdlib>
 #include <string>

@@ -2,11 +2,12 @@
 // a project whose analysis is done.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 
 #include "model/readiness.h"
 #include "model/report.h"
+
+#include "locale_scope.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using model::run;
 
 // The pieces of a report as they are listed; pieces of the same tag that
 // follow one another make one run.
-report runs(std::initializer_list<run> pieces) {
+report merged(const report& pieces) {
     report out;
     for (const run& r : pieces) {
         if (r.text.empty()) continue;
@@ -23,6 +24,15 @@ report runs(std::initializer_list<run> pieces) {
         else out.push_back(r);
     }
     return out;
+}
+
+report runs(std::initializer_list<run> pieces) { return merged(pieces); }
+
+// Parts of a report one after the other.
+report joined(std::initializer_list<report> parts) {
+    report pieces;
+    for (const report& part : parts) pieces.insert(pieces.end(), part.begin(), part.end());
+    return merged(pieces);
 }
 
 std::string dump(const report& r) {
@@ -39,14 +49,6 @@ bool contains(const report& whole, const report& part) {
     return false;
 }
 
-class locale_scope {
-public:
-    locale_scope() : saved_(std::setlocale(LC_ALL, nullptr)) { std::setlocale(LC_ALL, ""); }
-    ~locale_scope() { std::setlocale(LC_ALL, saved_.c_str()); }
-
-private:
-    std::string saved_;
-};
 
 void store(model::workspace& w, int r, int c, std::vector<double> x) {
     const std::vector<double> y(x.size(), 1.0);
@@ -145,17 +147,6 @@ report spec_rows(bool values) {
     return out;
 }
 
-report joined(report a, const report& b) {
-    report pieces = a;
-    pieces.insert(pieces.end(), b.begin(), b.end());
-    report out;
-    for (const run& r : pieces) {
-        if (!out.empty() && out.back().tag == r.tag) out.back().text += r.text;
-        else out.push_back(r);
-    }
-    return out;
-}
-
 TEST_F(Reports, Workspace) {
     EXPECT_EQ(of(0, 0), runs({{"\n\nWorkspace information\n\n\n", "heading"},
                               {"\t2", "bold_blue"},
@@ -171,16 +162,16 @@ TEST_F(Reports, Workspace) {
 TEST_F(Reports, SettingsOfANewAndOfACompletedProject) {
     const report head = runs({{"\n\nSettings information\n\n\n", "heading"},
                               {"Description             \tFull    \tApplied \tUsed\n", ""}});
-    EXPECT_EQ(of(0, 1), joined(head, runs({{"\nSample                  ", "italic"}, {"\tno", "bold_red"},
+    EXPECT_EQ(of(0, 1), joined({head, runs({{"\nSample                  ", "italic"}, {"\tno", "bold_red"},
                                            {"\t", ""}, {"\tno", "bold_red"}, {"\t", ""}, {"\tno", "bold_red"},
                                            {"\nExperiment              ", "italic"}, {"\tno", "bold_red"},
-                                           {"\t", ""}, {"\tno", "bold_red"}, {"\t", ""}, {"\tno", "bold_red"}})));
+                                           {"\t", ""}, {"\tno", "bold_red"}, {"\t", ""}, {"\tno", "bold_red"}})}));
     // The dead time is not given: the experiment is not complete.
     EXPECT_EQ(of(done, 1),
-              joined(head, runs({{"\nSample                  ", "italic"}, {"\tyes", "bold_green"}, {"\t", ""},
+              joined({head, runs({{"\nSample                  ", "italic"}, {"\tyes", "bold_green"}, {"\t", ""},
                                  {"\tyes", "bold_green"}, {"\t", ""}, {"\tyes", "bold_green"},
                                  {"\nExperiment              ", "italic"}, {"\tno", "bold_red"}, {"\t", ""},
-                                 {"\tyes", "bold_green"}, {"\t", ""}, {"\tyes", "bold_green"}})));
+                                 {"\tyes", "bold_green"}, {"\t", ""}, {"\tyes", "bold_green"}})}));
     // Settings changed and not applied: neither applied nor used.
     w.proj[done].trun = 1;
     const report r = of(done, 1);
@@ -189,15 +180,15 @@ TEST_F(Reports, SettingsOfANewAndOfACompletedProject) {
 
 TEST_F(Reports, Sample) {
     const report head = runs({{"\n\nSample description\n\n\n", "heading"}, {"Number of species = ", ""}});
-    EXPECT_EQ(of(0, 2), joined(joined(head, runs({{"0\n\n", "bold_red"},
-                                                  {"\n\tElement\t\tSymbol\t Z\t Concentration\n", "italic"}})),
-                               spec_rows(false)));
+    EXPECT_EQ(of(0, 2), joined({head,
+                                runs({{"0\n\n", "bold_red"}, {"\n\tElement\t\tSymbol\t Z\t Concentration\n", "italic"}}),
+                                spec_rows(false)}));
     EXPECT_EQ(of(done, 2),
-              joined(joined(head, runs({{"2\n\n", "bold"},
+              joined({head, runs({{"2\n\n", "bold"},
                                         {"\n\tElement\t\tSymbol\t Z\t Concentration\n", "italic"},
                                         {"\n\tSilicon       \tSi\t 14\t   0.333333", "red"},
-                                        {"\n\tOxygen        \tO \t  8\t   0.666667", "blue"}})),
-                     spec_rows(true)));
+                                        {"\n\tOxygen        \tO \t  8\t   0.666667", "blue"}}),
+                      spec_rows(true)}));
 }
 
 TEST_F(Reports, Experiment) {
@@ -207,7 +198,7 @@ TEST_F(Reports, Experiment) {
                                   "Polarization type:               ", "Compton scattering:              "};
     report unknown = runs({{"\n\nExperiment details\n\n\n", "heading"}});
     for (const char* label : labels)
-        unknown = joined(unknown, runs({{"\t", ""}, {label, "italic"}, {"\tParameter unknown !\n", "bold_red"}}));
+        unknown = joined({unknown, runs({{"\t", ""}, {label, "italic"}, {"\tParameter unknown !\n", "bold_red"}})});
     EXPECT_EQ(of(0, 3), unknown);
     EXPECT_EQ(of(done, 3),
               runs({{"\n\nExperiment details\n\n\n", "heading"},
@@ -230,9 +221,9 @@ TEST_F(Reports, Calculations) {
                               {"Calculation             \tReady\t\tCompleted\n", ""}});
     report fresh = head, analysed = head;
     for (int c = 0; c < 4; ++c) {
-        fresh = joined(fresh, runs({{rows[c], "italic"}, no, tab, no}));
+        fresh = joined({fresh, runs({{rows[c], "italic"}, no, tab, no})});
         const bool ready = c != 2;  // no bending correction input
-        analysed = joined(analysed, runs({{rows[c], "italic"}, ready ? yes : no, tab, ready ? yes : no}));
+        analysed = joined({analysed, runs({{rows[c], "italic"}, ready ? yes : no, tab, ready ? yes : no})});
     }
     EXPECT_EQ(of(0, 4), fresh);
     EXPECT_EQ(of(done, 4), analysed);
@@ -240,9 +231,9 @@ TEST_F(Reports, Calculations) {
 
 TEST_F(Reports, DataCorrection) {
     const report head = runs({{"\n\nData correction details\n\n\n", "heading"}, {"Raw data format:\t", "italic"}});
-    EXPECT_EQ(of(0, 5), joined(head, runs({{"not set !", "bold_red"}})));
+    EXPECT_EQ(of(0, 5), joined({head, runs({{"not set !", "bold_red"}})}));
     EXPECT_EQ(of(done, 5),
-              joined(head, runs({{" Q", "bold_blue"},
+              joined({head, runs({{" Q", "bold_blue"},
                                  {"\n\n\n                          \t", ""},
                                  {"File name\tNumber of points\t Q", ""},
                                  {"max", "sub"},
@@ -255,16 +246,16 @@ TEST_F(Reports, DataCorrection) {
                                  {"Substrate/cell scattering\t", "italic"},
                                  {"not used / set\n", "bold_red"},
                                  {"\nData smoothing:\t", "italic"},
-                                 {"Moderate", "bold_blue"}})));
+                                 {"Moderate", "bold_blue"}})}));
 }
 
 report input_block(const char* title, const char* label, report row) {
-    return joined(runs({{title, "heading"},
-                        {"                          \tFile name\tNumber of points\tQ", ""},
-                        {"max", "sub"},
-                        {"\n\n\n", ""},
-                        {label, "italic"}}),
-                  row);
+    return joined({runs({{title, "heading"},
+                         {"                          \tFile name\tNumber of points\tQ", ""},
+                         {"max", "sub"},
+                         {"\n\n\n", ""},
+                         {label, "italic"}}),
+                   row});
 }
 
 const char* const kSq = "\n\nS(q) calculation details\n\n\n";
@@ -275,17 +266,17 @@ const char* const kQsq = "q[S(q)] data           \t";
 const run kNotSet{"\tnot set !", "bold_red"};
 
 TEST_F(Reports, SqOfANewProject) {
-    EXPECT_EQ(of(0, 6), joined(input_block(kSq, kCorrected, {kNotSet}),
-                               runs({{"\n\n\nAdditive corrections:\t", "italic"}, {"not used !", "bold_blue"},
+    EXPECT_EQ(of(0, 6), joined({input_block(kSq, kCorrected, {kNotSet}),
+                                runs({{"\n\n\nAdditive corrections:\t", "italic"}, {"not used !", "bold_blue"},
                                      {"\n\n\nBreit-Dirac recoil factor:\t", "italic"}, kNotSet,
                                      {"\n\n\nUsing the\t", "italic"}, {"high angle method\n\n", "bold"},
-                                     {"\t with an integration limit = ", ""}, kNotSet})));
+                                     {"\t with an integration limit = ", ""}, kNotSet})}));
 }
 
 TEST_F(Reports, SqOfACompletedAnalysis) {
     // The constant is far below 0.001: "%lf" would print 0.000000.
     EXPECT_EQ(of(done, 6),
-              joined(input_block(kSq, kCorrected,
+              joined({input_block(kSq, kCorrected,
                                  runs({{"sq_in.q", "bold"}, {"\t\t\t", ""}, {"4\t\t20.000000\n", "bold_blue"}})),
                      runs({{"\n\n\nAdditive corrections:\t", "italic"}, {"0.500000", "bold_blue"},
                            {"\n\n\nBreit-Dirac recoil factor:\t", "italic"}, {"2", "bold_blue"},
@@ -293,7 +284,7 @@ TEST_F(Reports, SqOfACompletedAnalysis) {
                            {"\t with an integration limit = ", ""}, {"15.000000\t", "bold_blue"},
                            {"Å", ""}, {"-1", "sup"},
                            {"\n\n\t Estimated normalization constant: ", "italic"},
-                           {"2.500000e-10\t", "bold_blue"}})));
+                           {"2.500000e-10\t", "bold_blue"}})}));
 }
 
 TEST_F(Reports, SqWithTheTrialAndErrorMethod) {
@@ -311,11 +302,11 @@ TEST_F(Reports, SqWithTheTrialAndErrorMethod) {
 }
 
 TEST_F(Reports, Bending) {
-    EXPECT_EQ(of(0, 7), joined(input_block(kBq, kQsq, {kNotSet}),
-                               runs({{"\n\n\nBending point position:\t", "italic"}, kNotSet})));
-    EXPECT_EQ(of(done, 7), joined(input_block(kBq, kQsq, {kNotSet}),
+    EXPECT_EQ(of(0, 7), joined({input_block(kBq, kQsq, {kNotSet}),
+                                runs({{"\n\n\nBending point position:\t", "italic"}, kNotSet})}));
+    EXPECT_EQ(of(done, 7), joined({input_block(kBq, kQsq, {kNotSet}),
                                   runs({{"\n\n\nBending point position:\t", "italic"}, {"12.000000", "bold_blue"},
-                                        {"Å", ""}, {"-1", "sup"}})));
+                                        {"Å", ""}, {"-1", "sup"}})}));
 }
 
 TEST_F(Reports, Gr) {
@@ -323,18 +314,14 @@ TEST_F(Reports, Gr) {
     const report dr = runs({{"\n\nδ", "italic"}, {"r", "sub_italic"}, {" step:       \t", "italic"}});
     const report df = runs({{"\n\nDamping factor:\t", "italic"}});
     const report none{kNotSet};
-    EXPECT_EQ(of(0, 8), joined(joined(joined(joined(joined(joined(input_block(kGr, kQsq, {kNotSet}), rmax), none),
-                                                    dr), none), df), none));
+    EXPECT_EQ(of(0, 8), joined({input_block(kGr, kQsq, {kNotSet}), rmax, none, dr, none, df, none}));
     const report row = runs({{"qsq.dat", "bold"}, {"\t\t\t", ""}, {"2\t\t18.250000\n", "bold_blue"}});
     EXPECT_EQ(of(done, 8),
-              joined(joined(joined(joined(joined(joined(input_block(kGr, kQsq, row), rmax),
-                                                 runs({{"\t10.000000\t", "bold_blue"}, {"Å", ""}})),
-                                          dr),
-                                   runs({{"\t0.010000\t", "bold_blue"}, {"Å", ""}})),
-                            df),
-                     runs({{"\t0.050000\t", "bold_blue"}, {"Å", ""}, {"-1", "sup"},
-                           {"\n\nEstimated number density after G(r) slope:\t", "italic"},
-                           {"\t0.066100\t", "bold_blue"}, {"Atoms / Å", ""}, {"3", "sup"}})));
+              joined({input_block(kGr, kQsq, row), rmax, runs({{"\t10.000000\t", "bold_blue"}, {"Å", ""}}), dr,
+                      runs({{"\t0.010000\t", "bold_blue"}, {"Å", ""}}), df,
+                      runs({{"\t0.050000\t", "bold_blue"}, {"Å", ""}, {"-1", "sup"},
+                            {"\n\nEstimated number density after G(r) slope:\t", "italic"},
+                            {"\t0.066100\t", "bold_blue"}, {"Atoms / Å", ""}, {"3", "sup"}})}));
 }
 
 TEST_F(Reports, DataCorrectionCases) {

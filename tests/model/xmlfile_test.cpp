@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
-#include <clocale>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -11,22 +10,10 @@
 #include "model/xmlfile.h"
 #include "tables.h"
 
+#include "locale_scope.h"
+
 namespace {
 
-// Switches to the locale of the environment (a decimal comma in the
-// model_decimal_comma run), or to `name`, for the life of the object.
-class locale_scope {
-public:
-    explicit locale_scope(const char* name = "") : saved_(std::setlocale(LC_ALL, nullptr)) {
-        active_ = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~locale_scope() { std::setlocale(LC_ALL, saved_.c_str()); }
-    bool active() const { return active_; }
-
-private:
-    std::string saved_;
-    bool active_;
-};
 
 // Silicon and oxygen with values that need every form of number.
 model::project two_species() {
