@@ -48,13 +48,6 @@ void send_focus(GtkWidget* window, bool in) {
     gdk_event_free(e);
 }
 
-std::string current_folder() {
-    gchar* d = g_get_current_dir();
-    std::string folder = d;
-    g_free(d);
-    return folder;
-}
-
 }  // namespace
 
 TEST_F(GuiTest, ToolkitWarningsAndCriticalsFailTheTest) {
@@ -109,7 +102,9 @@ TEST_F(GuiTest, FileChoosersStartInAFolderWhereTypedPathsWork) {
     run_for(300);
     gchar* start = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(d));
     ASSERT_NE(start, nullptr) << "a folder, not the recently used files";
-    EXPECT_EQ(std::string(start), current_folder());
+    gchar* cwd = g_get_current_dir();
+    EXPECT_STREQ(start, cwd);
+    g_free(cwd);
     g_free(start);
     const std::string path = QUOL_SOURCE_DIR "/README.md";
     for (char c : path) {
