@@ -1,12 +1,21 @@
 #include "model/readiness.h"
 
+#include <initializer_list>
+
 namespace model {
 
-const char* first_failure(const std::vector<check>& checks) {
-    for (const check& c : checks)
-        if (!c.passed) return c.warning;
-    return nullptr;
+namespace {
+
+const char* pass_or(bool passed, const char* warning) { return passed ? "" : warning; }
+
+std::vector<std::string> failures(std::initializer_list<std::string> messages) {
+    std::vector<std::string> failed;
+    for (const std::string& m : messages)
+        if (!m.empty()) failed.push_back(m);
+    return failed;
 }
+
+}  // namespace
 
 int test_data(const project& p, int input) {
     if (input < 0 || input >= kInputFiles || p.trun == 1) return 0;
@@ -17,61 +26,140 @@ int test_data(const project& p, int input) {
     return named || points ? 1 : 0;
 }
 
-std::vector<check> sample_checks(const project& p) {
-    if (p.nspec < 1) return {{false, "The number of chemcial species must be > 0\nPlease check this parameter"}};
-    std::vector<check> checks;
+std::string check_species_count(int nspec) {
+    return pass_or(nspec > 0, "The number of chemcial species must be > 0\nPlease check this parameter");
+}
+
+std::string check_species(double z, double concentration) {
+    if (z <= 0) return "The atomic number must be set for all species\nPlease check this parameter";
+    return pass_or(concentration > 0,
+                   "The atomic concentration must be > 0.0 for all species\nPlease check this parameter");
+}
+
+std::string check_chemistry(const project& p) {
+    for (int j = 0; j < p.nspec; ++j)
+        for (int row : {0, 1, 2, 3, 4})
+            if (p.spec_prop[row][j] == 0.0)
+                return "Some properties of the chemical species are incomplete\nPlease check these parameters";
+    return "";
+}
+
+std::string check_wavelength(double lambda) {
+    return pass_or(lambda > 0, "The wavelenght must be > 0.0 Å\nPlease check this parameter");
+}
+
+std::string check_mu_sample(double mu) {
+    return pass_or(mu >= 0, "The linear absorption (sample) must be >= 0.0 μt\nPlease check this parameter");
+}
+
+std::string check_mu_cell(double mu) {
+    return pass_or(mu >= 0, "The linear absorption (substrate/cell) must be >= 0.0 μt\nPlease check this parameter");
+}
+
+std::string check_density(double density) {
+    return pass_or(density >= 0, "The sample density must be >= 0.0 atoms/Å^3\nPlease check this parameter");
+}
+
+std::string check_dead_time(double seconds) {
+    return pass_or(seconds >= 0, "The detector time must be >= 0.0 s\nPlease check this parameter");
+}
+
+std::string check_geometry(double choice) {
+    return pass_or(choice > 0, "Please select the experimental geometry");
+}
+
+std::string check_polarisation(double choice) { return pass_or(choice > 0, "Please select the polarizartion type"); }
+
+std::string check_compton(double choice) { return pass_or(choice > 0, "Please select the compton scattering"); }
+
+std::string check_input(int calc, bool available) {
+    static const char* const missing[] = {
+        "A file containing the raw experimental data is required",
+        "Providing corrected experimental data is required",
+        "Providing experimental q[S(q)-1] data is required",
+        "Providing reciprocal space data\nin the format Q[S(Q)-1] is required",
+    };
+    if (calc < 0 || calc >= kCalculations) return "No such calculation";
+    return pass_or(available, missing[calc]);
+}
+
+std::string check_data_format(int format) { return pass_or(format >= 0, "Please select a data format"); }
+
+std::string check_background(bool applied, bool available) {
+    return pass_or(!applied || available,
+                   "You choose to apply background corrections\na file containing the background information is required");
+}
+
+std::string check_cell(bool applied, bool available) {
+    return pass_or(!applied || available,
+                   "You choose to apply cell/substrate corrections\na file containing the cell information is required");
+}
+
+std::string check_smoothing(bool applied, double level) {
+    return pass_or(!applied || (level >= 1 && level <= 3),
+                   "You choose to use data smoothing\nthe smooth intensity is required");
+}
+
+std::string check_recoil(double choice) { return pass_or(choice > 0, "You must choose a Breit-Dirac factor"); }
+
+std::string check_high_angle(int method, double q_limit, double q_max) {
+    return pass_or(method == 1 || (q_limit > 0 && q_limit <= q_max),
+                   "You decided to use the High angle method\nIn that case the integration limit must be > 0.0 and < Qmax");
+}
+
+std::string check_trial_constant(int method, double k) {
+    return pass_or(method == 0 || k > 0,
+                   "You decided to use the trial and error method\nIn that case the damping factor must be > 0.0");
+}
+
+std::string check_bending_point(double q_bend) {
+    return pass_or(q_bend >= 10 && q_bend <= 50, "Bending point must be > 10.0 and < 50.0");
+}
+
+std::string check_rmax(double rmax) { return pass_or(rmax > 0, "Rmax must be > 0.0"); }
+
+std::string check_dr(double dr) { return pass_or(dr > 0, "δr must be > 0.0"); }
+
+std::string check_damping(double damping) { return pass_or(damping >= 0, "The damping factor must be >= 0.0"); }
+
+std::vector<std::string> sample_warnings(const project& p) {
+    if (p.nspec < 1) return {check_species_count(p.nspec)};
+    std::vector<std::string> failed;
     for (int j = 0; j < p.nspec; ++j) {
-        const double z = p.spec_prop[0][j];
-        if (z <= 0)
-            checks.push_back({false, "The atomic number must be set for all species\nPlease check this parameter"});
-        else if (p.spec_prop[1][j] <= 0)
-            checks.push_back({false, "The atomic concentration must be > 0.0 for all species\nPlease check this parameter"});
+        std::string m = check_species(p.spec_prop[0][j], p.spec_prop[1][j]);
+        if (!m.empty()) failed.push_back(std::move(m));
     }
-    return checks;
+    return failed;
 }
 
-std::vector<check> experiment_checks(const project& p) {
+std::vector<std::string> experiment_warnings(const project& p) {
     const auto& e = p.exp_prop;
-    return {{e[0] > 0, "The wavelenght must be > 0.0 Å\nPlease check this parameter"},
-            {e[1] >= 0, "The linear absorption (sample) must be >= 0.0 μt\nPlease check this parameter"},
-            {e[2] >= 0, "The linear absorption (substrate/cell) must be >= 0.0 μt\nPlease check this parameter"},
-            {e[3] >= 0, "The sample density must be >= 0.0 atoms/Å^3\nPlease check this parameter"},
-            {e[4] >= 0, "The detector time must be >= 0.0 s\nPlease check this parameter"},
-            {e[12] > 0, "Please select the experimental geometry"},
-            {e[13] > 0, "Please select the polarizartion type"},
-            {e[14] > 0, "Please select the compton scattering"}};
+    return failures({check_wavelength(e[0]), check_mu_sample(e[1]), check_mu_cell(e[2]), check_density(e[3]),
+                     check_dead_time(e[4]), check_geometry(e[12]), check_polarisation(e[13]),
+                     check_compton(e[14])});
 }
 
-std::vector<check> calculation_checks(const project& p, int calc) {
+std::vector<std::string> calculation_warnings(const project& p, int calc, bool input) {
     const auto& e = p.exp_prop;
     switch (calc) {
         case 0:
-            return {{p.params[0] >= 0, "Please select a data format"},
-                    {test_data(p, 0) != 0, "A file containing the raw experimental data is required"},
-                    {!p.toggles[0] || test_data(p, 1),
-                     "You choose to apply background corrections\na file containing the background information is required"},
-                    {!p.toggles[1] || test_data(p, 2),
-                     "You choose to apply cell/substrate corrections\na file containing the cell information is required"},
-                    {!p.toggles[2] || (e[15] >= 1 && e[15] <= 3),
-                     "You choose to use data smoothing\nthe smooth intensity is required"}};
+            return failures({check_data_format(p.params[0]), check_input(0, input),
+                             check_background(p.toggles[0], test_data(p, 1)),
+                             check_cell(p.toggles[1], test_data(p, 2)), check_smoothing(p.toggles[2], e[15])});
         case 1:
-            return {{test_data(p, 3) != 0, "Providing corrected experimental data is required"},
-                    {e[16] > 0, "You must choose a Breit-Dirac factor"},
-                    {p.params[2] == 1 || (e[6] > 0 && e[6] <= p.max[1]),
-                     "You decided to use the High angle method\nIn that case the integration limit must be > 0.0 and < Qmax"},
-                    {p.params[2] == 0 || e[7] > 0,
-                     "You decided to use the trial and error method\nIn that case the damping factor must be > 0.0"}};
+            return failures({check_input(1, input), check_recoil(e[16]), check_high_angle(p.params[2], e[6], p.max[1]),
+                             check_trial_constant(p.params[2], e[7])});
         case 2:
-            return {{test_data(p, 4) != 0, "Providing experimental q[S(q)-1] data is required"},
-                    {e[8] >= 10 && e[8] <= 50, "Bending point must be > 10.0 and < 50.0"}};
+            return failures({check_input(2, input), check_bending_point(e[8])});
         case 3:
-            return {{test_data(p, 5) != 0, "Providing reciprocal space data\nin the format Q[S(Q)-1] is required"},
-                    {e[9] > 0, "Rmax must be > 0.0"},
-                    {e[10] > 0, "δr must be > 0.0"},
-                    {e[11] >= 0, "The damping factor must be >= 0.0"}};
+            return failures({check_input(3, input), check_rmax(e[9]), check_dr(e[10]), check_damping(e[11])});
         default:
-            return {{false, "No such calculation"}};
+            return {check_input(calc, input)};
     }
+}
+
+std::vector<std::string> calculation_warnings(const project& p, int calc) {
+    return calculation_warnings(p, calc, test_data(p, calc == 0 ? 0 : calc + 2) != 0);
 }
 
 }  // namespace model

@@ -1,35 +1,70 @@
 // The checks that say whether a project's settings are complete and whether
-// a calculation may run: each check with the warning that the desktop shows
-// when it fails, so that silent tests (the reports) and warning ones (the
-// tool boxes, the settings dialog) share them.
+// a calculation may run. Each check returns the warning shown when it fails
+// and the empty string when it passes, so that the silent users (the
+// reports), the warning ones (the settings dialog, the tool boxes) and
+// quol-batch share one text per check.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "model/project.h"
 
 namespace model {
 
-struct check {
-    bool passed;
-    const char* warning;
-};
-
-// The warning of the first failing check, or nullptr when all pass.
-const char* first_failure(const std::vector<check>& checks);
-
 // 1 when input `input` (0 to 5: sample, background, substrate/cell, then the
 // inputs of calculations 1 to 3) is available: the settings are applied and
 // the input's file name is recorded or its curve holds points.
 int test_data(const project& p, int input);
 
-// The sample: at least one species, each with an atomic number and a
-// positive concentration (one check per species that fails).
-std::vector<check> sample_checks(const project& p);
-// The experiment: wavelength, absorptions, density, dead time and the three
-// choices, in the order the settings dialog reports them.
-std::vector<check> experiment_checks(const project& p);
-// The tool box checks of calculation `calc` (0 to 3), in the order they run.
-std::vector<check> calculation_checks(const project& p, int calc);
+// The sample.
+std::string check_species_count(int nspec);
+// One species: an atomic number and a positive concentration.
+std::string check_species(double z, double concentration);
+// Every property of every species (f', f'', form factor) is set.
+std::string check_chemistry(const project& p);
+
+// The experiment. The choices are 0 (or below) when not chosen.
+std::string check_wavelength(double lambda);
+std::string check_mu_sample(double mu);
+std::string check_mu_cell(double mu);
+std::string check_density(double density);
+std::string check_dead_time(double seconds);
+std::string check_geometry(double choice);
+std::string check_polarisation(double choice);
+std::string check_compton(double choice);
+
+// The input of calculation `calc` (0 to 3) is there.
+std::string check_input(int calc, bool available);
+
+// The data correction. `format` is -1 when no data format is chosen.
+std::string check_data_format(int format);
+std::string check_background(bool applied, bool available);
+std::string check_cell(bool applied, bool available);
+std::string check_smoothing(bool applied, double level);
+
+// S(q). `method` 0 is the high angle method, 1 trial and error: the high
+// angle check passes for method 1, the trial one for method 0.
+std::string check_recoil(double choice);
+std::string check_high_angle(int method, double q_limit, double q_max);
+std::string check_trial_constant(int method, double k);
+
+// The bending correction.
+std::string check_bending_point(double q_bend);
+
+// g(r).
+std::string check_rmax(double rmax);
+std::string check_dr(double dr);
+std::string check_damping(double damping);
+
+// The warnings of the failing checks, in the order they are reported: the
+// sample (one per species that fails), the experiment, and the checks of
+// calculation `calc` (0 to 3), where `input` says whether the calculation's
+// input is there. Empty when everything passes.
+std::vector<std::string> sample_warnings(const project& p);
+std::vector<std::string> experiment_warnings(const project& p);
+std::vector<std::string> calculation_warnings(const project& p, int calc, bool input);
+// The same for the reports, which take the input as recorded in the project.
+std::vector<std::string> calculation_warnings(const project& p, int calc);
 
 }  // namespace model

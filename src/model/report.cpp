@@ -71,8 +71,7 @@ void setinfo(writer& out, const project& p) {
     out("Description             \tFull    \tApplied \tUsed\n");
     const bool applied = p.trun == 0;
     const bool used = applied && std::count(p.calcok.begin(), p.calcok.end(), 1) > 0;
-    const bool full[] = {first_failure(sample_checks(p)) == nullptr,
-                         first_failure(experiment_checks(p)) == nullptr};
+    const bool full[] = {sample_warnings(p).empty(), experiment_warnings(p).empty()};
     const char* const rows[] = {"\nSample                  ", "\nExperiment              "};
     for (int i = 0; i < 2; ++i) {
         out(rows[i], "italic");
@@ -161,7 +160,7 @@ void calcinfo(writer& out, const project& p) {
                                        "\nS(Q) bending corrections", "\ng(r)/G(r) calculation   "};
     for (int c = 0; c < kCalculations; ++c) {
         out(rows[c], "italic");
-        print_id(out, first_failure(calculation_checks(p, c)) == nullptr);
+        print_id(out, calculation_warnings(p, c).empty());
         out("\t");
         print_id(out, p.calcok[c] == 1);
     }

@@ -22,8 +22,6 @@ void update_rx(int j);
 void update_experiment(int p);
 void clear_element_labels();
 
-// 1 when every species of the active project is completely described.
-int checkchemistry();
 // 1 when valid; with `show` 1 problems are reported as warnings and the
 // notebook turns to the page of the problem.
 int test_sample(int p, int show, GtkWidget* notebook);

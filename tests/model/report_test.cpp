@@ -377,20 +377,26 @@ TEST_F(Reports, NamesLongerThanSevenCharactersTakeTwoTabs) {
 
 namespace {
 
+// The warning the tool box of calculation `calc` would show, empty when it runs.
+std::string first_warning(const model::project& p, int calc) {
+    const std::vector<std::string> w = model::calculation_warnings(p, calc);
+    return w.empty() ? "" : w.front();
+}
+
 TEST_F(Reports, ReadinessFollowsTheToolBoxChecks) {
     model::project& p = w.proj[done];
     // Bounds admit equality: a bending point of 10 or 50, a limit equal to Qmax.
     p.filename[4] = "bend.dat";
     for (double qb : {10.0, 50.0}) {
         p.exp_prop[8] = qb;
-        EXPECT_EQ(model::first_failure(model::calculation_checks(p, 2)), nullptr) << qb;
+        EXPECT_EQ(first_warning(p, 2), "") << qb;
     }
     p.exp_prop[8] = 9.99;
-    EXPECT_STREQ(model::first_failure(model::calculation_checks(p, 2)), "Bending point must be > 10.0 and < 50.0");
+    EXPECT_EQ(first_warning(p, 2), "Bending point must be > 10.0 and < 50.0");
     p.exp_prop[6] = p.max[1];
-    EXPECT_EQ(model::first_failure(model::calculation_checks(p, 1)), nullptr);
+    EXPECT_EQ(first_warning(p, 1), "");
     p.exp_prop[6] = p.max[1] + 0.1;
-    EXPECT_NE(model::first_failure(model::calculation_checks(p, 1)), nullptr);
+    EXPECT_NE(first_warning(p, 1), "");
     // Nothing is available while the settings are not applied.
     p.trun = 1;
     for (int input = 0; input < model::kInputFiles; ++input) EXPECT_EQ(model::test_data(p, input), 0) << input;

@@ -3,6 +3,7 @@
 #include "analysis/callbacks.h"
 #include "analysis/tables.h"
 #include "analysis/toolbox/toolboxes.h"
+#include "model/readiness.h"
 #include "plot/registry.h"
 #include "project/alloc.h"
 #include "project/project.h"
@@ -20,13 +21,15 @@ const std::vector<int> kFollowers[4] = {{0}, {1, 2}, {2}, {}};
 
 }  // namespace
 
-int validate(std::initializer_list<input_check> checks, int verbose) {
-    for (const input_check& c : checks) {
-        if (c.ok) continue;
-        if (verbose) show_warning(c.warning);
-        return 0;
-    }
-    return 1;
+int validate(const std::vector<std::string>& warnings, int verbose) {
+    if (warnings.empty()) return 1;
+    if (verbose) show_warning(warnings.front());
+    return 0;
+}
+
+int test_calculation(int p, int c, int verbose) {
+    const bool input = c == 0 ? test_data(p, 0) != 0 : input_ready(p, c - 1);
+    return validate(model::calculation_warnings(ws.proj[p], c, input), verbose);
 }
 
 void show_param(GtkWidget* entry, double value, bool shown) {

@@ -5,17 +5,15 @@
 #include <gtk/gtk.h>
 
 #include <functional>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
-// One condition of a validation and the warning shown when it fails.
-struct input_check {
-    bool ok;
-    const char* warning;
-};
-// 1 when every check passes; otherwise 0, after showing the first failed
-// check's warning when verbose is 1.
-int validate(std::initializer_list<input_check> checks, int verbose);
+// 1 when no check failed (`warnings` empty); otherwise 0, after showing the
+// first warning when verbose is 1.
+int validate(const std::vector<std::string>& warnings, int verbose);
+// The tool box checks of calculation c of project p, with its input as the
+// tool box sees it (the source it is set to has given its points).
+int test_calculation(int p, int c, int verbose);
 
 // An experiment parameter in its entry: empty when unset or not shown.
 void show_param(GtkWidget* entry, double value, bool shown = true);
