@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "analysis/toolbox/toolboxes.h"
+#include "model/calculations.h"
 #include "plot/curveview.h"
 #include "project/project.h"
 #include "project/projectview.h"
 #include "shell/curvetbox.h"
 #include "shell/widgets.h"
 
-const int kCurveCounts[4] = {4, 3, 2, 4};
 
 namespace {
 
@@ -63,14 +63,17 @@ void set_calc_false(int id) {
 }
 
 void on_dialog_activate(GtkAction*, gpointer data) {
-    GtkWidget* d = ui.dialog[GPOINTER_TO_INT(data)];
-    if (!gtk_widget_get_visible(d)) gtk_window_present(GTK_WINDOW(d));
+    const int c = GPOINTER_TO_INT(data);
+    GtkWidget* d = ui.dialog[c];
+    if (gtk_widget_get_visible(d)) return;
+    if (has_active_project()) initcalcs(c, 1);
+    gtk_window_present(GTK_WINDOW(d));
 }
 
 void initcwidgets() {
     project& p = active();
     for (int c = 0; c < 4; ++c) {
-        p.numc[c] = kCurveCounts[c];
+        p.numc[c] = model::calculations[c].numc;
         if (pview(p).ctable[c]) gtk_widget_destroy(pview(p).ctable[c]);
         pview(p).ctable[c] = gtk_table_new(p.numc[c], 1, TRUE);
         gtk_fixed_put(GTK_FIXED(ui.gfixed[c]), pview(p).ctable[c], -1, -1);
@@ -92,4 +95,9 @@ void initcnames(int c, int mode) {
 void initcalcs(int c, int mode) {
     static void (*const refill[4])(int) = {init_ra, init_sq, init_bq, init_gr};
     refill[c](mode);
+}
+
+void refresh_toolboxes() {
+    if (!has_active_project()) return;
+    for (int c = 0; c < 4; ++c) initcalcs(c, 1);
 }
