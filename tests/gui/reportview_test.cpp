@@ -25,17 +25,9 @@ protected:
         GtkWidget* view = pview(ws.proj[project]).view;
         return view ? gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)) : nullptr;
     }
-    static std::string text(GtkTextBuffer* b) {
-        GtkTextIter start, end;
-        gtk_text_buffer_get_bounds(b, &start, &end);
-        gchar* t = gtk_text_buffer_get_text(b, &start, &end, FALSE);
-        std::string s = t;
-        g_free(t);
-        return s;
-    }
     // The names of the tags on the character at byte offset `at` of the text.
     static std::vector<std::string> tags_at(GtkTextBuffer* b, std::size_t at) {
-        const std::string all = text(b);
+        const std::string all = buffer_text(b);
         GtkTextIter it;
         gtk_text_buffer_get_iter_at_offset(b, &it, static_cast<gint>(g_utf8_pointer_to_offset(all.c_str(), all.c_str() + at)));
         std::vector<std::string> names;
@@ -52,7 +44,7 @@ protected:
     // The tags of the first character of `piece` found after `after`.
     static std::vector<std::string> tags_of(GtkTextBuffer* b, const std::string& piece,
                                             const std::string& after = "") {
-        const std::string all = text(b);
+        const std::string all = buffer_text(b);
         const std::size_t at = all.find(piece, all.find(after));
         if (at == std::string::npos) {
             ADD_FAILURE() << "no \"" << piece << "\" in the report";
@@ -80,13 +72,13 @@ TEST_F(Reports, EveryRowShowsItsReportOfItsProject) {
             double_click(row);
             GtkTextBuffer* b = shown(project);
             ASSERT_NE(b, nullptr) << row;
-            EXPECT_EQ(text(b), joined(model::workinfo(ws, project, kind))) << row;
+            EXPECT_EQ(buffer_text(b), joined(model::workinfo(ws, project, kind))) << row;
             EXPECT_EQ(ws.activep, 1) << row;
         }
     }
     double_click("0");  // the root row: the workspace
     ASSERT_NE(shown(1), nullptr);
-    EXPECT_EQ(text(shown(1)),
+    EXPECT_EQ(buffer_text(shown(1)),
               "\n\nWorkspace information\n\n\n\t2 project(s) in workspace: \n\n\t\t- Project N° 0"
               "\n\n\t\t- Project N° 1\n\n\tActive project: Project N° 1");
     EXPECT_EQ(tags_of(shown(1), "Workspace information"), tags{"heading"});
@@ -100,7 +92,7 @@ TEST_F(Reports, ShowWhatIsSetAndWhatIsMissing) {
     fill_valid_settings();
     new_project();
     double_click("0:0:0");  // Settings of the applied project
-    EXPECT_EQ(text(shown(0)),
+    EXPECT_EQ(buffer_text(shown(0)),
               "\n\nSettings information\n\n\nDescription             \tFull    \tApplied \tUsed\n"
               "\nSample                  \tyes\t\tyes\t\tno\nExperiment              \tyes\t\tyes\t\tno");
     EXPECT_EQ(tags_of(shown(0), "yes"), tags{"bold_green"});
@@ -108,16 +100,16 @@ TEST_F(Reports, ShowWhatIsSetAndWhatIsMissing) {
     EXPECT_EQ(tags_of(shown(0), "Sample"), tags{"italic"});
 
     double_click("0:1:0:0");  // Sample description of the new project
-    const std::string sample = text(shown(1));
+    const std::string sample = buffer_text(shown(1));
     EXPECT_EQ(sample.rfind("\n\nSample description\n\n\nNumber of species = 0\n\n", 0), 0u);
     EXPECT_EQ(tags_of(shown(1), "0\n"), tags{"bold_red"});
 
     double_click("0:0:0:0");  // the applied project's silicon, in its colour
-    EXPECT_NE(text(shown(0)).find("\n\tSilicon       \tSi\t 14\t   1.000000"), std::string::npos);
+    EXPECT_NE(buffer_text(shown(0)).find("\n\tSilicon       \tSi\t 14\t   1.000000"), std::string::npos);
     EXPECT_EQ(tags_of(shown(0), "Silicon"), tags{"red"});
 
     double_click("0:1:0:1");  // Experiment of the new project: all unknown
-    const std::string exp = text(shown(1));
+    const std::string exp = buffer_text(shown(1));
     std::size_t unknown = 0;
     for (std::size_t at = exp.find("Parameter unknown !"); at != std::string::npos;
          at = exp.find("Parameter unknown !", at + 1)) {
@@ -127,7 +119,7 @@ TEST_F(Reports, ShowWhatIsSetAndWhatIsMissing) {
     EXPECT_EQ(unknown, 8u);
 
     double_click("0:0:0:1");  // Experiment of the applied project: density unit
-    EXPECT_NE(text(shown(0)).find("\t0.066100\tAtoms / Å3\n"), std::string::npos);
+    EXPECT_NE(buffer_text(shown(0)).find("\t0.066100\tAtoms / Å3\n"), std::string::npos);
     EXPECT_EQ(tags_of(shown(0), "3\n", "Atoms"), tags{"sup"});
 
     double_click("0:0:1:0");  // Data correction with no format chosen
@@ -146,7 +138,7 @@ TEST_F(Reports, ReportViewIsTheOnlyChildAndUsesASmallMonospaceFont) {
     EXPECT_EQ(pango_font_description_get_size(font), 8 * PANGO_SCALE);
     // Another row replaces the report.
     double_click("0:0:0");
-    EXPECT_EQ(text(shown(0)).rfind("\n\nSettings information", 0), 0u);
+    EXPECT_EQ(buffer_text(shown(0)).rfind("\n\nSettings information", 0), 0u);
 }
 
 TEST_F(Reports, AReportIsDrawnInTheMainView) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../support/file_contents.h"
+#include "../support/xml_documents.h"
 #include "gui_fixture.h"
 #include "project/project.h"
 #include "project/projectview.h"
@@ -94,29 +95,6 @@ const char* const kTypedProject = R"(<?xml version="1.0" encoding="UTF-8"?>
 </quol-xml>
 )";
 
-const char* const kEmptyProject = R"(<?xml version="1.0" encoding="UTF-8"?>
-<!-- QuolGTK v2.0 XML file -->
-<quol-xml>
- <!-- Chemistry information -->
- <chemistry>
-  <species number="0"/>
- </chemistry>
- <!-- Experiment information -->
- <experiment>
-  <wavelength>-10.000000</wavelength>
-  <absorption-sample>-10.000000</absorption-sample>
-  <absorption-substrate>-10.000000</absorption-substrate>
-  <density>-10.000000</density>
-  <deadtime>-10.000000</deadtime>
-  <geometry>Unknown</geometry>
-  <monochromator>Unknown</monochromator>
-  <compton>Unknown</compton>
- </experiment>
- <!-- Apply project -->
- <project>FALSE</project>
-</quol-xml>
-)";
-
 // Two species and a transmission experiment, not to be applied.
 const char* const kHandWritten = R"(<?xml version="1.0" encoding="UTF-8"?>
 <quol-xml>
@@ -178,7 +156,7 @@ TEST_F(XmlPort, ExportWithNoProjectAsksThenWritesANewOne) {
     seam_.files.push_back(FileChoice{file, 0});
     xml_menu(1);
     EXPECT_EQ(seam_.questions, std::vector<std::string>(3, "Save an empty project ?|Do you want to save an empty project ?"));
-    EXPECT_EQ(file_contents(file), kEmptyProject);
+    EXPECT_EQ(file_contents(file), kNoProjectXml);
     // The project made for it is in the workspace tree like any other.
     ASSERT_EQ(nprojects(), 1);
     GtkTreeModel* m = gtk_tree_view_get_model(GTK_TREE_VIEW(workspace_view()));
