@@ -7,11 +7,6 @@
 #include "shell/projmenu.h"
 #include "shell/widgets.h"
 
-const char* const items[9] = {
-    "Workspace                ", "Settings                 ", "Sample description       ",
-    "Experiment description   ", "Calculations             ", "Data correction          ",
-    "S(q)                     ", "S(q) - bending correction", "g(r)/G(r)                "};
-
 int newspace = 1;
 
 namespace {
