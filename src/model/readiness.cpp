@@ -15,15 +15,30 @@ std::vector<std::string> failures(std::initializer_list<std::string> messages) {
     return failed;
 }
 
+bool has_points(const project& p, int calc, int cid) {
+    return cid < static_cast<int>(p.curves[calc].size()) && p.curves[calc][cid].ndata > 0;
+}
+
 }  // namespace
 
 int test_data(const project& p, int input) {
     if (input < 0 || input >= kInputFiles || p.trun == 1) return 0;
     const int calc = input < 3 ? 0 : input - 2;
     const int cid = input < 3 ? input : 0;
-    const bool points = cid < static_cast<int>(p.curves[calc].size()) && p.curves[calc][cid].ndata > 0;
     const bool named = p.filename[input] && !p.filename[input]->empty();
-    return named || points ? 1 : 0;
+    return named || has_points(p, calc, cid) ? 1 : 0;
+}
+
+std::optional<input_source> source_of(int k, int value) {
+    if (value == kSourcePrevious) return input_source{k, k == 0 ? 3 : 1, k == 0 ? 3 : 1};
+    if (value == kSourceSqResult && k == 2) return input_source{1, 1, 2};
+    return std::nullopt;
+}
+
+bool input_ready(const project& p, int k) {
+    if (!test_data(p, k + 3) || !has_points(p, k + 1, 0)) return false;
+    const std::optional<input_source> s = source_of(k, p.usecalc[k]);
+    return !s || has_points(p, s->calculation, s->shown);
 }
 
 std::string check_species_count(int nspec) {
@@ -139,27 +154,24 @@ std::vector<std::string> experiment_warnings(const project& p) {
                      check_compton(e[14])});
 }
 
-std::vector<std::string> calculation_warnings(const project& p, int calc, bool input) {
+std::vector<std::string> calculation_warnings(const project& p, int calc) {
     const auto& e = p.exp_prop;
     switch (calc) {
         case 0:
-            return failures({check_data_format(p.params[0]), check_input(0, input),
+            return failures({check_data_format(p.params[0]), check_input(0, test_data(p, 0)),
                              check_background(p.toggles[0], test_data(p, 1)),
                              check_cell(p.toggles[1], test_data(p, 2)), check_smoothing(p.toggles[2], e[15])});
         case 1:
-            return failures({check_input(1, input), check_recoil(e[16]), check_high_angle(p.params[2], e[6], p.max[1]),
-                             check_trial_constant(p.params[2], e[7])});
+            return failures({check_input(1, input_ready(p, 0)), check_recoil(e[16]),
+                             check_high_angle(p.params[2], e[6], p.max[1]), check_trial_constant(p.params[2], e[7])});
         case 2:
-            return failures({check_input(2, input), check_bending_point(e[8])});
+            return failures({check_input(2, input_ready(p, 1)), check_bending_point(e[8])});
         case 3:
-            return failures({check_input(3, input), check_rmax(e[9]), check_dr(e[10]), check_damping(e[11])});
+            return failures({check_input(3, input_ready(p, 2)), check_rmax(e[9]), check_dr(e[10]),
+                             check_damping(e[11])});
         default:
-            return {check_input(calc, input)};
+            return {check_input(calc, false)};
     }
-}
-
-std::vector<std::string> calculation_warnings(const project& p, int calc) {
-    return calculation_warnings(p, calc, test_data(p, calc == 0 ? 0 : calc + 2) != 0);
 }
 
 }  // namespace model

@@ -5,6 +5,7 @@
 // quol-batch share one text per check.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,25 @@ namespace model {
 // inputs of calculations 1 to 3) is available: the settings are applied and
 // the input's file name is recorded or its curve holds points.
 int test_data(const project& p, int input);
+
+// The values of an input source selector (`usecalc`) of calculation k + 1.
+constexpr int kSourceFile = 0;
+constexpr int kSourcePrevious = 1;
+constexpr int kSourceSqResult = 2;  // the bending correction's input from S(q)
+
+// An earlier result feeding calculation k + 1 (k 0 to 2): its calculation,
+// the curve copied into the input and the curve whose points show.
+struct input_source {
+    int calculation;
+    int copied;
+    int shown;
+};
+// The result a source value feeds in, or nothing for a file or no choice.
+std::optional<input_source> source_of(int k, int value);
+// True when calculation k + 1 has its input: the settings are applied, the
+// input curve holds points and, when the input comes from an earlier result,
+// that result is there.
+bool input_ready(const project& p, int k);
 
 // The sample.
 std::string check_species_count(int nspec);
@@ -58,13 +78,10 @@ std::string check_dr(double dr);
 std::string check_damping(double damping);
 
 // The warnings of the failing checks, in the order they are reported: the
-// sample (one per species that fails), the experiment, and the checks of
-// calculation `calc` (0 to 3), where `input` says whether the calculation's
-// input is there. Empty when everything passes.
+// sample (one per species that fails), the experiment, and the tool box
+// checks of calculation `calc` (0 to 3). Empty when everything passes.
 std::vector<std::string> sample_warnings(const project& p);
 std::vector<std::string> experiment_warnings(const project& p);
-std::vector<std::string> calculation_warnings(const project& p, int calc, bool input);
-// The same for the reports, which take the input as recorded in the project.
 std::vector<std::string> calculation_warnings(const project& p, int calc);
 
 }  // namespace model

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/readiness.h"
 #include "plot/registry.h"
 #include "project/project.h"
 #include "model/readiness.h"

@@ -22,7 +22,7 @@ void init_bq(int state) {
     set_result_check(2, state);
 }
 
-int test_bq(int index, int verbose) { return test_calculation(index, 2, verbose); }
+int test_bq(int index, int verbose) { return validate(index, 2, verbose); }
 
 void on_Calcbq_released(GtkWidget*, gpointer) {
     if (!has_active_project() || !test_bq(ws.activep, 1)) return;

@@ -21,15 +21,10 @@ const std::vector<int> kFollowers[4] = {{0}, {1, 2}, {2}, {}};
 
 }  // namespace
 
-int validate(const std::vector<std::string>& warnings, int verbose) {
-    if (warnings.empty()) return 1;
-    if (verbose) show_warning(warnings.front());
-    return 0;
-}
-
-int test_calculation(int p, int c, int verbose) {
-    const bool input = c == 0 ? test_data(p, 0) != 0 : input_ready(p, c - 1);
-    return validate(model::calculation_warnings(ws.proj[p], c, input), verbose);
+int validate(int index, int calc, int verbose) {
+    const std::vector<std::string> warnings = model::calculation_warnings(ws.proj[index], calc);
+    if (!warnings.empty() && verbose) show_warning(warnings.front());
+    return warnings.empty() ? 1 : 0;
 }
 
 void show_param(GtkWidget* entry, double value, bool shown) {

@@ -6,14 +6,11 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
-// 1 when no check failed (`warnings` empty); otherwise 0, after showing the
-// first warning when verbose is 1.
-int validate(const std::vector<std::string>& warnings, int verbose);
-// The tool box checks of calculation c of project p, with its input as the
-// tool box sees it (the source it is set to has given its points).
-int test_calculation(int p, int c, int verbose);
+// 1 when the tool box checks of calculation `calc` pass for project `index`;
+// otherwise 0, after showing the first failed check's warning when verbose
+// is 1.
+int validate(int index, int calc, int verbose);
 
 // An experiment parameter in its entry: empty when unset or not shown.
 void show_param(GtkWidget* entry, double value, bool shown = true);

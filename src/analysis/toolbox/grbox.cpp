@@ -44,7 +44,7 @@ void init_gr(int state) {
     set_result_check(3, state);
 }
 
-int test_gr(int index, int verbose) { return test_calculation(index, 3, verbose); }
+int test_gr(int index, int verbose) { return validate(index, 3, verbose); }
 
 void on_Calcgr_released(GtkWidget*, gpointer) {
     if (!has_active_project() || !test_gr(ws.activep, 1)) return;

@@ -102,7 +102,7 @@ void init_ra(int state) {
     set_result_check(0, state);
 }
 
-int test_ra(int index, int verbose) { return test_calculation(index, 0, verbose); }
+int test_ra(int index, int verbose) { return validate(index, 0, verbose); }
 
 void on_Correctdata_released(GtkWidget*, gpointer) {
     if (!has_active_project() || !test_ra(ws.activep, 1)) return;

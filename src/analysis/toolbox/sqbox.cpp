@@ -59,7 +59,7 @@ void init_sq(int state) {
                              state && recoil >= 1 && recoil <= 3 ? static_cast<int>(recoil) - 1 : -1);
 }
 
-int test_sq(int index, int verbose) { return test_calculation(index, 1, verbose); }
+int test_sq(int index, int verbose) { return validate(index, 1, verbose); }
 
 void on_Calcsq_released(GtkWidget*, gpointer) {
     if (!has_active_project() || !test_sq(ws.activep, 1)) return;
