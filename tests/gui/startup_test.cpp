@@ -159,13 +159,13 @@ namespace {
 
 using StartUpFiles = GuiTest;
 
-TEST_F(StartUpFiles, AFileToOpenIsReportedAsNotAvailable) {
-    const char* args[] = {"quol", "-nqp", "/data/glass%d.nqp"};
+TEST_F(StartUpFiles, AnXmlFileToOpenIsReportedAsNotAvailable) {
+    const char* args[] = {"quol", "-qpf", "/data/glass%d.qpf"};
     open_command_line_file(classify_command_line(3, args));
     ASSERT_EQ(seam_.messages.size(), 1u);
     EXPECT_EQ(seam_.messages[0].type, MessageType::warning);
     EXPECT_EQ(seam_.messages[0].text,
-              "Opening QUOL project files is not available in this version of QUOL:\n/data/glass%d.nqp");
+              "Opening QUOL XML project files is not available in this version of QUOL:\n/data/glass%d.qpf");
     EXPECT_EQ(nprojects(), 0);
     const char* none[] = {"quol", "notes.txt"};
     open_command_line_file(classify_command_line(2, none));
