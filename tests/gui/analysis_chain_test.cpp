@@ -45,7 +45,17 @@ bool same_points(const curve& a, const curve& b) {
 
 }  // namespace
 
-using AnalysisChainTest = AnalysisTest;
+class AnalysisChainTest : public AnalysisTest {
+protected:
+    void load_pattern() {
+        new_applied_project();
+        gtk_action_activate(ui.act[0]);
+        choose("formatbox", 1);  // Q
+        load("datafile", write_file("sample.dat", pattern::columns(pattern::sample_intensity)));
+        set_toggle("backcorr", true);
+        load("backfile", write_file("empty.dat", pattern::columns([](double) { return pattern::kBackground; })));
+    }
+};
 
 // Intensities of a synchrotron (near 1e10) give a constant near 1e-10, which
 // six decimals would show as 0.000000.

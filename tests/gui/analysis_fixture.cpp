@@ -6,7 +6,6 @@
 #include <iostream>
 
 #include "analysis/toolbox/toolboxes.h"
-#include "pattern.h"
 #include "project/workspace.h"
 #include "shell/widgets.h"
 
@@ -82,15 +81,6 @@ void AnalysisTest::new_applied_project() {
     choose("monobox", 1);
     choose("comptonbox", 1);
     click("settingsapply");
-}
-
-void AnalysisTest::load_pattern() {
-    new_applied_project();
-    gtk_action_activate(ui.act[0]);
-    choose("formatbox", 1);  // Q
-    load("datafile", write_file("sample.dat", pattern::columns(pattern::sample_intensity)));
-    set_toggle("backcorr", true);
-    load("backfile", write_file("empty.dat", pattern::columns([](double) { return pattern::kBackground; })));
 }
 
 void AnalysisTest::load(const char* button, const std::string& path) {

@@ -30,9 +30,6 @@ public:
     // settings dialog (silicon, a synchrotron experiment in reflection with a
     // thick sample, Compton scattering left out) and applied.
     static void new_applied_project();
-    // A new applied project whose data correction has the sample pattern
-    // (Q data) and its flat background loaded.
-    void load_pattern();
     // Loads `path` through the file button of a slot, the chooser answered.
     void load(const char* button, const std::string& path);
     // Writes a file in the test's own folder and returns its path.

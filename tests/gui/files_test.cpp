@@ -16,6 +16,7 @@
 #include "model/bytes.h"
 #include "model/extrasets.h"
 #include "model/projectfile.h"
+#include "pattern.h"
 #include "plot/registry.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
@@ -102,7 +103,12 @@ protected:
     // The data correction and S(q) of the sample pattern, run from the tool
     // boxes; the file items are watched while the results are stored.
     void analysed_project() {
-        load_pattern();
+        new_applied_project();
+        gtk_action_activate(ui.act[0]);
+        choose("formatbox", 1);  // Q
+        load("datafile", write_file("sample.dat", pattern::columns(pattern::sample_intensity)));
+        set_toggle("backcorr", true);
+        load("backfile", write_file("empty.dat", pattern::columns([](double) { return pattern::kBackground; })));
         const int token = ws.add_listener([this](const model::event& e) {
             // The calculations' own results, not the copies to the next
             // calculation's input made once they have ended.
