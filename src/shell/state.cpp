@@ -11,6 +11,7 @@
 #include "project/projectview.h"
 #include "project/workspace.h"
 #include "shell/projmenu.h"
+#include "shell/seam.h"
 #include "shell/startup.h"
 #include "shell/widgets.h"
 
@@ -41,4 +42,5 @@ void reset_app_state() {
     reset_mainview();
     reset_projmenu();
     reset_widgets();
+    forget_file_folders();
 }
