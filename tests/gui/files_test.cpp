@@ -103,12 +103,12 @@ protected:
     // The data correction and S(q) of the sample pattern, run from the tool
     // boxes; the file items are watched while the results are stored.
     void analysed_project() {
-        new_applied_project();
-        gtk_action_activate(ui.act[0]);
-        choose("formatbox", 1);  // Q
-        load("datafile", write_file("sample.dat", pattern::columns(pattern::sample_intensity)));
-        set_toggle("backcorr", true);
-        load("backfile", write_file("empty.dat", pattern::columns([](double) { return pattern::kBackground; })));
+        user_new_project();
+        user_open(ui.act[0]);
+        user_choose("formatbox", 1);  // Q
+        user_load("datafile", write_file("sample.dat", pattern::columns(pattern::sample_intensity)));
+        user_toggle("backcorr", true);
+        user_load("backfile", write_file("empty.dat", pattern::columns([](double) { return pattern::kBackground; })));
         const int token = ws.add_listener([this](const model::event& e) {
             // The calculations' own results, not the copies to the next
             // calculation's input made once they have ended.
@@ -117,12 +117,12 @@ protected:
                 for (GtkWidget* item : {open_item(), save_item(), save_as_item()})
                     file_items_during_calculation.push_back(gtk_widget_get_sensitive(item));
         });
-        choose("combocor", 1);  // S(q) reads the corrected data
-        press("Calcra");
-        gtk_action_activate(ui.act[1]);
-        type("ham", "10");
-        choose("bdbox", 0);
-        press("Calcsq");
+        user_click("Calcra");
+        user_open(ui.act[1]);
+        user_choose("combocor", 1);  // S(q) reads the corrected data
+        user_type("ham", "10");
+        user_choose("bdbox", 0);
+        user_click("Calcsq");
         ws.remove_listener(token);
         ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
         ASSERT_GT(active().curves[1][2].ndata, 0);
@@ -324,7 +324,7 @@ TEST_F(FilesTest, AnalysedProjectOpensAgainWithEverySettingCurveStyleAndExtraSet
 
 TEST_F(FilesTest, WorkspaceOfThreeProjectsOpensAgain) {
     analysed_project();
-    new_applied_project();
+    user_new_project();
     choose("formatbox", 1);  // Q
     const std::vector<double> x = {10, 20, 30}, y = {1, 4, 2};
     ASSERT_TRUE(save_curve(3, x.data(), y.data(), 0, 0));
