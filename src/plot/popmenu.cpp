@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "model/calculations.h"
 #include "plot/curvewin.h"
 #include "plot/imgexport.h"
 #include "plot/registry.h"
@@ -71,7 +72,7 @@ GtkWidget* create_setmenu(int p, int r, int c, int kind) {
             project_menu = submenu_item(menu, ws.proj[e.p].name.c_str());
             last = nullptr;
         }
-        if (!last || last->r != e.r) calc_menu = submenu_item(project_menu, calcname[e.r]);
+        if (!last || last->r != e.r) calc_menu = submenu_item(project_menu, model::calculations[e.r].name);
         last = &e;
         refs[i] = {p, r, c, entries[i]};
         append(calc_menu, gtk_menu_item_new_with_label(ws.proj[e.p].curves[e.r][e.c].name.c_str()),

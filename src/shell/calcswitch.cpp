@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "analysis/toolbox/toolboxes.h"
+#include "model/calculations.h"
 #include "plot/curveview.h"
 #include "project/project.h"
 #include "project/projectview.h"
 #include "shell/curvetbox.h"
 #include "shell/widgets.h"
 
-const int kCurveCounts[4] = {4, 3, 2, 4};
 
 namespace {
 
@@ -73,7 +73,7 @@ void on_dialog_activate(GtkAction*, gpointer data) {
 void initcwidgets() {
     project& p = active();
     for (int c = 0; c < 4; ++c) {
-        p.numc[c] = kCurveCounts[c];
+        p.numc[c] = model::calculations[c].numc;
         p.curves[c].assign(p.numc[c], curve{});
     }
     new_curve_tables();

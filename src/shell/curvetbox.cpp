@@ -1,5 +1,6 @@
 #include "shell/curvetbox.h"
 
+#include "model/calculations.h"
 #include "project/project.h"
 #include "project/projectview.h"
 #include "shell/paths.h"
@@ -34,7 +35,7 @@ GtkWidget* expander_label(int c) {
     GtkWidget* icon = gtk_image_new_from_pixbuf(ui.cimg[c]);
     gtk_widget_set_size_request(icon, 20, 20);
     gtk_box_pack_start(GTK_BOX(box), icon, FALSE, FALSE, 10);
-    GtkWidget* label = gtk_label_new(calcname[c]);
+    GtkWidget* label = gtk_label_new(model::calculations[c].name);
     gtk_widget_set_size_request(label, 280, 20);
     gtk_misc_set_alignment(GTK_MISC(label), 0.0, 0.5);
     gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 0);

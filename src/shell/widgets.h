@@ -47,7 +47,6 @@ struct UiWidgets {
 };
 
 extern UiWidgets ui;
-extern const char* const calcname[4];
 
 // Object of the UI description by name (nullptr when it is missing).
 GObject* object(const char* name);

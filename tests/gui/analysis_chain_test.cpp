@@ -74,14 +74,13 @@ protected:
         ASSERT_TRUE(gtk_expander_get_expanded(GTK_EXPANDER(ui.expand[c]))) << c;
         for (int i : curves) {
             curve& r = active().curves[c][i];
-            curve_view& v = view_for(r);
             ASSERT_GT(r.ndata, 0) << r.name;
-            ASSERT_TRUE(gtk_widget_is_drawable(v.button)) << r.name;
-            ASSERT_TRUE(gtk_widget_is_sensitive(v.button)) << r.name;
-            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(v.button), TRUE);
-            ASSERT_NE(v.window, nullptr) << r.name;
-            EXPECT_TRUE(gtk_widget_get_visible(v.window)) << r.name;
-            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(v.button), FALSE);
+            ASSERT_TRUE(gtk_widget_is_drawable(view_for(r).button)) << r.name;
+            ASSERT_TRUE(gtk_widget_is_sensitive(view_for(r).button)) << r.name;
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(view_for(r).button), TRUE);
+            ASSERT_NE(view_for(r).window, nullptr) << r.name;
+            EXPECT_TRUE(gtk_widget_get_visible(view_for(r).window)) << r.name;
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(view_for(r).button), FALSE);
         }
     }
 };

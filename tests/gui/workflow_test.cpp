@@ -33,10 +33,7 @@ const ToolBoxInputs kInputs[] = {
     {3, {"combogr", "sqfile", "rmax", "deltar", "df", "checkndr"}},
 };
 
-bool sensitive_button(const curve& c) {
-    GtkWidget* b = view_for(c).button;
-    return b && gtk_widget_is_sensitive(b);
-}
+bool sensitive_button(const curve& c) { return view_for(c).button && gtk_widget_is_sensitive(view_for(c).button); }
 
 // A press and a release of the first mouse button on row `path` of the
 // workspace tree, `time` in milliseconds; queued, not handled.
