@@ -16,7 +16,6 @@
 #include "model/bytes.h"
 #include "model/extrasets.h"
 #include "model/projectfile.h"
-#include "pattern.h"
 #include "plot/registry.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
@@ -103,12 +102,7 @@ protected:
     // The data correction and S(q) of the sample pattern, run from the tool
     // boxes; the file items are watched while the results are stored.
     void analysed_project() {
-        user_new_project();
-        user_open(ui.act[0]);
-        user_choose("formatbox", 1);  // Q
-        user_load("datafile", write_file("sample.dat", pattern::columns(pattern::sample_intensity)));
-        user_toggle("backcorr", true);
-        user_load("backfile", write_file("empty.dat", pattern::columns([](double) { return pattern::kBackground; })));
+        load_pattern();
         const int token = ws.add_listener([this](const model::event& e) {
             // The calculations' own results, not the copies to the next
             // calculation's input made once they have ended.
