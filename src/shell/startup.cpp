@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "project/files.h"
 #include "project/lifecycle.h"
 #include "shell/handlers.h"
 #include "shell/messages.h"
@@ -31,16 +32,6 @@ void connect_one(GtkBuilder*, GObject* object, const gchar* signal, const gchar*
         g_signal_connect_object(object, signal, callback, connect_object, flags);
     else
         g_signal_connect_data(object, signal, callback, nullptr, nullptr, flags);
-}
-
-const char* kind_name(FileKind kind) {
-    switch (kind) {
-    case FileKind::xml: return "QUOL XML project files";
-    case FileKind::project: return "QUOL project files";
-    case FileKind::workspace: return "QUOL workspace files";
-    case FileKind::none: break;
-    }
-    return "";
 }
 
 }  // namespace
@@ -91,15 +82,12 @@ GtkWidget* start_interface() {
 }
 
 void open_command_line_file(const CommandLine& cl) {
-    if (cl.kind == FileKind::none) return;
-    if (cl.kind == FileKind::xml) {
-        open_xml_at_startup(cl.file);
-        return;
+    switch (cl.kind) {
+    case FileKind::project: open_project_file(cl.file); break;
+    case FileKind::workspace: open_workspace_file(cl.file); break;
+    case FileKind::xml: open_xml_at_startup(cl.file); break;
+    case FileKind::none: break;
     }
-    // The readers of project and workspace files are not part of this
-    // version: say so rather than pretend the file was opened.
-    show_warning(std::string("Opening ") + kind_name(cl.kind) +
-                 " is not available in this version of QUOL:\n" + cl.file);
 }
 
 int run_program(int argc, char** argv) {

@@ -101,3 +101,18 @@ curve_view& view_for(const curve& c) {
     static curve_view none;
     return none;
 }
+
+std::vector<std::string> workspace_rows() {
+    std::vector<std::string> rows;
+    GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(workspace_view()));
+    GtkTreeIter root, it;
+    if (!gtk_tree_model_get_iter_first(model, &root)) return rows;
+    for (bool ok = gtk_tree_model_iter_children(model, &it, &root); ok;
+         ok = gtk_tree_model_iter_next(model, &it)) {
+        gchar* text = nullptr;
+        gtk_tree_model_get(model, &it, 1, &text, -1);
+        rows.push_back(text);
+        g_free(text);
+    }
+    return rows;
+}

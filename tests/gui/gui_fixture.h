@@ -16,6 +16,8 @@
 
 // The widgets of a curve record of the workspace.
 curve_view& view_for(const curve& c);
+// The markup of each project row of the workspace tree, in order.
+std::vector<std::string> workspace_rows();
 
 struct RecordedMessage {
     MessageType type;
