@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
+
+#include "model/readiness.h"
 
 namespace {
 
@@ -219,9 +222,7 @@ std::string add_input(const std::string& arg, BatchOptions& o) {
 
 std::string check_species(const BatchOptions& o) {
     const char* kOpt = "--species: ";
-    if (o.species.empty())
-        return std::string(kOpt) + "The number of chemcial species must be > 0\n"
-               "Please check this parameter";
+    if (o.species.empty()) return kOpt + model::check_species_count(0);
     if (o.species.size() > static_cast<size_t>(kMaxSpecies))
         return std::string(kOpt) + "Number of species must be between 1 and 10";
     for (size_t j = 0; j < o.species.size(); ++j) {
@@ -241,28 +242,24 @@ std::string check_species(const BatchOptions& o) {
     return "";
 }
 
+// A check of the model where it concerns the run.
 struct Check {
-    bool failed;
+    bool applies;
     const char* option;
-    const char* message;
+    std::string warning;  // empty when the check passes
 };
 
 std::string first_failure(std::initializer_list<Check> checks) {
     for (const Check& c : checks)
-        if (c.failed) return std::string(c.option) + ": " + c.message;
+        if (c.applies && !c.warning.empty()) return std::string(c.option) + ": " + c.warning;
     return "";
 }
 
 std::string check_input(const BatchOptions& o) {
-    static const char* const missing[] = {
-        "A file containing the raw experimental data is required",
-        "Providing corrected experimental data is required",
-        "Providing experimental q[S(q)-1] data is required",
-        "Providing reciprocal space data\nin the format Q[S(Q)-1] is required",
-    };
     if (o.start == kStageBending && !o.bending)
         return "--start bending: the bending point --bending QB is required";
-    return o.input.empty() ? std::string("input file: ") + missing[o.start] : "";
+    const std::string missing = model::check_input(o.start, !o.input.empty());
+    return missing.empty() ? missing : "input file: " + missing;
 }
 
 // The sample and experiment settings the run uses, in the order the settings
@@ -271,20 +268,14 @@ std::string check_experiment(const BatchOptions& o) {
     const bool corr = runs(o, kStageCorrection);
     const bool sq = runs(o, kStageSq);
     return first_failure({
-        {sq && o.wavelength <= 0.0, "--wavelength",
-         "The wavelenght must be > 0.0 \u00c5\nPlease check this parameter"},
-        {corr && o.mu_sample < 0.0, "--mu-sample",
-         "The linear absorption (sample) must be >= 0.0 \u03bct\nPlease check this parameter"},
-        {corr && o.mu_cell < 0.0, "--mu-cell",
-         "The linear absorption (substrate/cell) must be >= 0.0 \u03bct\n"
-         "Please check this parameter"},
-        {!o.slope_density && o.density < 0.0, "--density",
-         "The sample density must be >= 0.0 atoms/\u00c5^3\nPlease check this parameter"},
-        {corr && o.dead_time < 0.0, "--dead-time",
-         "The detector time must be >= 0.0 s\nPlease check this parameter"},
-        {corr && o.geometry == 0, "--geometry", "Please select the experimental geometry"},
-        {corr && o.polarisation == 0, "--polarisation", "Please select the polarizartion type"},
-        {sq && o.compton == 0, "--compton", "Please select the compton scattering"},
+        {sq, "--wavelength", model::check_wavelength(o.wavelength)},
+        {corr, "--mu-sample", model::check_mu_sample(o.mu_sample)},
+        {corr, "--mu-cell", model::check_mu_cell(o.mu_cell)},
+        {!o.slope_density, "--density", model::check_density(o.density)},
+        {corr, "--dead-time", model::check_dead_time(o.dead_time)},
+        {corr, "--geometry", model::check_geometry(o.geometry)},
+        {corr, "--polarisation", model::check_polarisation(o.polarisation)},
+        {sq, "--compton", model::check_compton(o.compton)},
     });
 }
 
@@ -293,21 +284,19 @@ std::string check_calculations(const BatchOptions& o) {
     if (runs(o, kStageSq) && o.method == -1) return "--high-angle QLIM or --constant K is required";
     if (given(o, "--high-angle") && given(o, "--constant"))
         return "--high-angle and --constant exclude each other";
+    const bool corr = runs(o, kStageCorrection);
     const bool sq = runs(o, kStageSq);
+    // Qmax is known once the input is read: the run checks the limit against it.
+    const double no_qmax = std::numeric_limits<double>::infinity();
     return first_failure({
-        {runs(o, kStageCorrection) && o.data_type == 0, "--format", "Please select a data format"},
-        {sq && o.recoil == 0, "--recoil", "You must choose a Breit-Dirac factor"},
-        {sq && o.method == 0 && o.q_limit <= 0.0, "--high-angle",
-         "You decided to use the High angle method\n"
-         "In that case the integration limit must be > 0.0 and < Qmax"},
-        {sq && o.method == 1 && o.k_user <= 0.0, "--constant",
-         "You decided to use the trial and error method\n"
-         "In that case the damping factor must be > 0.0"},
-        {runs(o, kStageBending) && (o.q_bend < 10.0 || o.q_bend > 50.0), "--bending",
-         "Bending point must be > 10.0 and < 50.0"},
-        {o.rmax <= 0.0, "--rmax", "Rmax must be > 0.0"},
-        {o.dr <= 0.0, "--dr", "\u03b4r must be > 0.0"},
-        {o.damping < 0.0, "--damping", "The damping factor must be >= 0.0"},
+        {corr, "--format", model::check_data_format(o.data_type - 1)},
+        {sq, "--recoil", model::check_recoil(o.recoil)},
+        {sq, "--high-angle", model::check_high_angle(o.method, o.q_limit, no_qmax)},
+        {sq, "--constant", model::check_trial_constant(o.method, o.k_user)},
+        {runs(o, kStageBending), "--bending", model::check_bending_point(o.q_bend)},
+        {true, "--rmax", model::check_rmax(o.rmax)},
+        {true, "--dr", model::check_dr(o.dr)},
+        {true, "--damping", model::check_damping(o.damping)},
     });
 }
 

@@ -11,6 +11,7 @@
 #include "callbacks.h"
 #include "correction.h"
 #include "model/calculations.h"
+#include "model/readiness.h"
 #include "curvefile.h"
 #include "datafile.h"
 #include "normalisation.h"
@@ -197,10 +198,9 @@ private:
 
     int sq() {
         const double q_max = *std::max_element(input_.x.begin(), input_.x.end());
-        if (o_.method == 0 && o_.q_limit > q_max) {
-            err_ << kProgram << "--high-angle: You decided to use the High angle method\n"
-                 << "In that case the integration limit must be > 0.0 and < Qmax"
-                 << " (Qmax = " << fixed6(q_max) << ")\n";
+        const std::string limit = model::check_high_angle(o_.method, o_.q_limit, q_max);
+        if (!limit.empty()) {
+            err_ << kProgram << "--high-angle: " << limit << " (Qmax = " << fixed6(q_max) << ")\n";
             return kBatchUsage;
         }
         NmArgs a;
