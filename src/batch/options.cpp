@@ -378,14 +378,30 @@ std::vector<std::string> unused_options(const BatchOptions& options) {
 }
 
 const char* batch_help() {
-    return R"(Usage: quol-batch [OPTION]... FILE
-Runs the analysis chain of an X-ray diffraction pattern of an amorphous sample
+    return R"(Usage: quol-batch [OPTION]... [FILE]...
+Runs the analysis chain of X-ray diffraction patterns of amorphous samples
 without display: data correction, S(Q), bending correction (optional) and
-g(r)/G(r). FILE feeds the first calculation run (see --start). Each result is
-written as a two-column file into the output folder: corrected.dat, qsq.dat
-(Q[S(Q)-1]), sq.dat (S(Q)), qsq_bent.dat (bending-corrected Q[S(Q)-1]),
-Gr.dat (G(r)) and gr.dat (g(r)), only those computed. The normalisation
-constant and the slope density are printed.
+g(r)/G(r). Each FILE feeds the first calculation run (see --start). Each result
+is written as a two-column file: corrected.dat, qsq.dat (Q[S(Q)-1]), sq.dat
+(S(Q)), qsq_bent.dat (bending-corrected Q[S(Q)-1]), Gr.dat (G(r)) and gr.dat
+(g(r)), only those computed, and STEM.nqp (STEM: the file name without its
+extension) is a project file with the settings and every curve, for the
+desktop program. The normalisation constant and the slope density are printed.
+
+One FILE: the results go into the output folder. Several FILEs (a series):
+each FILE's results go into the folder STEM inside the output folder, its
+project file beside that folder, and summary.tsv lists every FILE with its
+status, point count, normalisation constant, slope density, the Q of the
+highest maximum of S(Q) below 5 1/Angstrom and the r of the first maximum of
+g(r); a file that fails does not stop the others.
+
+Saved project:
+  --project FILE        take the settings from a project file (.nqp: every
+                        setting of the analysis; .qpf: sample and experiment);
+                        the options below override them. Background and cell
+                        files are looked up in FILE's folder; without a FILE
+                        to analyse, the project's own sample file is used
+  --no-bending          skip the bending correction of the project
 
 Sample and experiment:
   --species LIST        e.g. Si:0.3333,O:0.6667; each item SYMBOL:CONCENTRATION
@@ -430,10 +446,12 @@ Run:
                         or gr
   -o DIR                output folder (default: the current folder), created
                         when missing
+  --jobs N              analyse N files at a time (default: one per core)
   -h, --help            print this help
 
 Options take their value as the next argument or after '='. Numbers use the
-decimal point. Exit status: 0 success, 1 a file or calculation failed,
-2 invalid options.
+decimal point. Progress of a series goes to standard error, one line per
+finished file. Exit status: 0 success, 1 a file or calculation failed,
+2 invalid options or an unreadable project.
 )";
 }
