@@ -1,10 +1,11 @@
 // Writes the fuzzer's seeds into the folder given: project and workspace
-// files as the writer makes them.
+// files as the writer makes them, and an XML project file.
 #include <cstdio>
 #include <string>
 
 #include "../model/sample_project.h"
 #include "model/projectfile.h"
+#include "model/xmlfile.h"
 
 namespace {
 
@@ -32,5 +33,6 @@ int main(int argc, char** argv) {
     model::byte_writer out;
     model::write_workspace(out, w);
     write(dir + "/workspace.nqw", out.data());
+    write(dir + "/project.qpf", model::xml_document(w.proj[1]).value());
     return 0;
 }

@@ -172,3 +172,20 @@ TEST(RoundTrip, ClosingAnEarlierProjectBeforeSavingKeepsTheSetsOfTheOthers) {
     model::workspace back = reopened(project_bytes(w, 0));
     EXPECT_EQ(shown_sets(back.proj[0].curves[1][0]), (std::vector<std::tuple<int, int, int>>{{0, 2, 1}}));
 }
+
+// A view with an open window writes its plot size into the curve when the
+// project is about to be written; other curves keep theirs.
+TEST(RoundTrip, OpenWindowsGiveTheirSizeWhenTheProjectIsSaved) {
+    model::workspace w;
+    const int p = sample::full_project(w, 1);
+    w.add_listener([&](const model::event& e) {
+        if (e.what != model::event::saving) return;
+        model::curve& shown = w.proj[model::proj_by_id(w, e.project_id)].curves[1][1];
+        shown.wsize[0] = 1000;
+        shown.wsize[1] = 773 - 27;
+    });
+    model::workspace back = reopened(project_bytes(w, p));
+    EXPECT_EQ(back.proj[0].curves[1][1].wsize[0], 1000);
+    EXPECT_EQ(back.proj[0].curves[1][1].wsize[1], 746);
+    EXPECT_EQ(back.proj[0].curves[3][1].wsize[0], 700);
+}

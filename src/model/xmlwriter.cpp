@@ -1,0 +1,131 @@
+// Writing the XML project file with libxml2's text writer.
+#include <libxml/xmlwriter.h>
+
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "model/savefile.h"
+#include "model/textnumber.h"
+#include "model/xmlfile.h"
+#include "tables.h"
+
+namespace model {
+
+namespace {
+
+const xmlChar* x(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
+
+// A text writer into memory that skips every call after the first failure.
+class text_writer {
+public:
+    text_writer() : buffer_(xmlBufferCreate(), xmlBufferFree) {
+        if (buffer_) writer_.reset(xmlNewTextWriterMemory(buffer_.get(), 0));
+        ok_ = writer_ != nullptr;
+        call(xmlTextWriterSetIndent(w(), 1));
+        call(xmlTextWriterStartDocument(w(), nullptr, "UTF-8", nullptr));
+    }
+    void comment(const char* text) { call(xmlTextWriterWriteComment(w(), x(text))); }
+    void start(const char* name) { call(xmlTextWriterStartElement(w(), x(name))); }
+    void attribute(const char* name, const std::string& value) {
+        call(xmlTextWriterWriteAttribute(w(), x(name), x(value.c_str())));
+    }
+    void end() { call(xmlTextWriterEndElement(w())); }
+    void element_text(const std::string& text) { call(xmlTextWriterWriteString(w(), x(text.c_str()))); }
+    void element(const char* name, const std::string& text) {
+        call(xmlTextWriterWriteElement(w(), x(name), x(text.c_str())));
+    }
+    // The document, or nothing when a call failed.
+    std::optional<std::string> finish() {
+        call(xmlTextWriterEndDocument(w()));
+        if (!ok_) return std::nullopt;
+        writer_.reset();  // flushes into the buffer
+        return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer_.get())),
+                           static_cast<std::size_t>(xmlBufferLength(buffer_.get())));
+    }
+
+private:
+    xmlTextWriterPtr w() const { return writer_.get(); }
+    void call(int result) {
+        if (ok_ && result < 0) ok_ = false;
+    }
+    std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> buffer_;
+    std::unique_ptr<xmlTextWriter, void (*)(xmlTextWriterPtr)> writer_{nullptr, xmlFreeTextWriter};
+    bool ok_ = false;
+};
+
+// "%lf" when its text reads back as the value the reader keeps (rounded to
+// single precision for the experiment values), else the shortest exponent
+// text that does.
+std::string number(double v, bool single) {
+    single = single && std::isfinite(v) && std::fabs(v) <= FLT_MAX;
+    auto keeps = [&](const std::string& text) {
+        const double back = read_number(text.c_str());
+        return single ? static_cast<float>(back) == static_cast<float>(v) : back == v;
+    };
+    const std::string fixed = format_fixed(v);
+    if (keeps(fixed)) return fixed;
+    if (single) {
+        const std::string shorter = format_shortest(static_cast<float>(v));
+        if (keeps(shorter)) return shorter;
+    }
+    return format_shortest(v);
+}
+
+// Entry k of a choice table for a stored choice; "Unknown" (entry 0) for an
+// unset or unknown value.
+const char* choice(const char* const* table, int size, double stored) {
+    const int k = truncated(stored);
+    return table[k >= 1 && k < size ? k : 0];
+}
+
+}  // namespace
+
+std::optional<std::string> xml_document(const project& p) {
+    text_writer out;
+    out.comment(" QuolGTK v2.0 XML file ");
+    out.start("quol-xml");
+    out.comment(" Chemistry information ");
+    out.start("chemistry");
+    out.start("species");
+    out.attribute("number", std::to_string(p.nspec));
+    for (int j = 0; j < p.nspec; ++j) {
+        out.start("Z");
+        out.attribute("id", std::to_string(j));
+        out.element_text(std::to_string(truncated(p.spec_prop[0][j])));
+        out.end();
+    }
+    out.end();
+    for (int j = 0; j < p.nspec; ++j) {
+        out.start("element");
+        out.attribute("symbol", p.spec_symbol[j]);
+        out.element("name", p.spec_name[j]);
+        out.element("z", std::to_string(truncated(p.spec_prop[0][j])));
+        out.element("concentration", number(p.spec_prop[1][j], false));
+        out.element("fp", number(p.spec_prop[2][j], false));
+        out.element("fpp", number(p.spec_prop[3][j], false));
+        out.end();
+    }
+    out.end();
+    out.comment(" Experiment information ");
+    out.start("experiment");
+    static const char* const values[] = {"wavelength", "absorption-sample", "absorption-substrate",
+                                         "density", "deadtime"};
+    for (int i = 0; i < 5; ++i) out.element(values[i], number(p.exp_prop[i], true));
+    out.element("geometry", choice(geometry, 4, p.exp_prop[12]));
+    out.element("monochromator", choice(monochr, 3, p.exp_prop[13]));
+    out.element("compton", choice(compt, 3, p.exp_prop[14]));
+    out.end();
+    out.comment(" Apply project ");
+    out.element("project", p.prun == 1 ? "TRUE" : "FALSE");
+    out.end();
+    return out.finish();
+}
+
+int write_xml(const std::string& path, const project& p) {
+    const std::optional<std::string> document = xml_document(p);
+    return document && save_file_atomically(path, *document) == 0 ? 1 : 0;
+}
+
+}  // namespace model
