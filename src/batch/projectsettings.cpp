@@ -1,9 +1,11 @@
 #include "projectsettings.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
 #include "model/projectfile.h"
+#include "model/xmlfile.h"
 #include "tables.h"
 
 namespace {
@@ -104,11 +106,34 @@ std::string read_binary(const std::string& path, ProjectSettings& s) {
     return "";
 }
 
+// Sample and experiment only: the rest comes from the options.
+std::string read_xml(const std::string& path, ProjectSettings& s) {
+    model::workspace w;
+    model::project& p = w.proj[model::init_project(w)];
+    const model::xml_import result = model::check_xml(path, p);
+    if (result.code != model::kXmlOk) {
+        std::string text = model::xml_result_message(result.code).text;
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        return path + ": " + text;
+    }
+    const std::string damaged = damaged_values(p);
+    if (!damaged.empty()) return path + ": damaged project: " + damaged;
+    read_sample(p, s.options);
+    read_experiment(p, s.options);
+    return "";
+}
+
+bool is_xml(const std::string& path) {
+    std::string extension = fs::path(path).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".qpf";
+}
+
 }  // namespace
 
 std::string read_project_settings(const std::string& path, ProjectSettings& settings) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         return path + ": " + (fs::exists(path, ec) ? "not a file" : "file does not exist");
-    return read_binary(path, settings);
+    return is_xml(path) ? read_xml(path, settings) : read_binary(path, settings);
 }

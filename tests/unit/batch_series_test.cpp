@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -408,6 +409,89 @@ TEST_F(BatchSeriesTest, BadProjectsAreRefusedWithTheirReason) {
     const Outcome given = run({"--project", path("elsewhere/sio2.nqp"), "--background",
                                data("background.dat"), "-o", path("out")});
     EXPECT_EQ(given.status, 0) << given.err;
+}
+
+const char* const kExampleXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<quol-xml>
+ <chemistry>
+  <species number="2">
+   <Z id="0">14</Z>
+   <Z id="1">8</Z>
+  </species>
+  <element symbol="Si">
+   <name>Silicon       </name>
+   <z>14</z>
+   <concentration>0.333333</concentration>
+   <fp>0.072000</fp>
+   <fpp>0.071000</fpp>
+  </element>
+  <element symbol="O ">
+   <name>Oxygen        </name>
+   <z>8</z>
+   <concentration>0.666667</concentration>
+   <fp>0.008000</fp>
+   <fpp>0.006000</fpp>
+  </element>
+ </chemistry>
+ <experiment>
+  <wavelength>0.710700</wavelength>
+  <absorption-sample>1.800000</absorption-sample>
+  <absorption-substrate>0.000000</absorption-substrate>
+  <density>0.050000</density>
+  <deadtime>1e-06</deadtime>
+  <geometry>Reflection </geometry>
+  <monochromator>In-house/circular</monochromator>
+  <compton>All in</compton>
+ </experiment>
+ <project>TRUE</project>
+</quol-xml>
+)";
+
+// The double that the XML reader stores for a number: single precision.
+std::string as_float(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", static_cast<double>(static_cast<float>(v)));
+    return text;
+}
+
+// An XML project gives the sample and the experiment; the analysis comes
+// from the options.
+TEST_F(BatchSeriesTest, AnXmlProjectSuppliesSampleAndExperiment) {
+    std::ofstream(data("sio2.qpf")) << kExampleXml;
+    const Args analysis = {"--format", "2theta", "--background", data("background.dat"),
+                           "--smoothing", "moderate", "--high-angle", "11", "--recoil", "1",
+                           "--rmax", "10", "--dr", "0.01", "--damping", "0.005",
+                           "--slope-density"};
+    Args from_xml = {"--project", data("sio2.qpf"), "-o", path("xml"), data("raw.dat")};
+    from_xml.insert(from_xml.end(), analysis.begin(), analysis.end());
+    Args from_options = {"--species", "Si:0.333333:0.072:0.071,O:0.666667:0.008:0.006",
+                         "--wavelength", as_float(0.7107), "--mu-sample", as_float(1.8),
+                         "--dead-time", as_float(1e-6), "--geometry", "reflection",
+                         "--polarisation", "circular", "--compton", "in", "-o",
+                         path("options"), data("raw.dat")};
+    from_options.insert(from_options.end(), analysis.begin(), analysis.end());
+    const Outcome x = run(from_xml), o = run(from_options);
+    ASSERT_EQ(x.status, 0) << x.err;
+    ASSERT_EQ(o.status, 0) << o.err;
+    expect_same_results(dir_ / "xml", dir_ / "options");
+
+    // Without the analysis options the run is refused as the tool box would.
+    const Outcome bare = run({"--project", data("sio2.qpf"), data("raw.dat")});
+    EXPECT_EQ(bare.status, 2);
+    EXPECT_NE(bare.err.find("quol-batch: --high-angle QLIM or --constant K is required"),
+              std::string::npos)
+        << bare.err;
+    // A faulty document is refused with the reader's message.
+    std::string faulty = kExampleXml;
+    faulty.replace(faulty.find("Reflection "), 11, "Reflection");
+    std::ofstream(data("faulty.qpf")) << faulty;
+    const Outcome f = run({"--project", data("faulty.qpf"), data("raw.dat")});
+    EXPECT_EQ(f.status, 2);
+    EXPECT_NE(f.err.find("quol-batch: --project: " + data("faulty.qpf") +
+                         ": Problem(s) in the <experiment> section of the QuolGTK project file "
+                         "(XML)\n"),
+              std::string::npos)
+        << f.err;
 }
 
 TEST_F(BatchSeriesTest, InputsOfTheSameNameAreRefused) {
