@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 
 namespace model {
 
@@ -17,10 +18,14 @@ std::string folder_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Permissions of the file being replaced, else those a new file gets.
+// Permissions of the file being replaced, else those a new file gets. The
+// mask can only be read by setting it, so saves in parallel threads take
+// turns: otherwise one could read the 0 set by another and leave it behind.
 mode_t mode_for(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    static std::mutex umask_lock;
+    const std::lock_guard<std::mutex> lock(umask_lock);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
