@@ -1,9 +1,12 @@
 #include "resultproject.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 #include "format.h"
 #include "model/projectfile.h"
+#include "model/savefile.h"
 #include "normalisation.h"
 #include "runner.h"
 #include "tables.h"
@@ -85,12 +88,17 @@ bool write_result_project(const BatchOptions& options, const RunTarget& target,
     p.initok[0] = p.params[0] >= 0;
     model::init_curve_slots(p);
     store_curves(w, options, results);
-    const int code = model::open_save(w, 1, index, target.project_file);
-    if (code == model::kFileOk) {
+    // Replaced whole; the run flushes all its files to the disk at its end.
+    model::byte_writer bytes;
+    const int error = model::save_project(bytes, w, index, 0) == model::kFileOk
+                          ? model::replace_file(target.project_file, bytes.data())
+                          : EINVAL;
+    if (error == 0) {
         out << target.project_file << ": project file\n";
         return true;
     }
     err << kProgram << "Impossible to save project file:\n"
-        << target.project_file << "\nError code: " << code << '\n';
+        << target.project_file << "\nError code: " << model::kFieldError << " ("
+        << std::generic_category().message(error) << ")\n";
     return false;
 }

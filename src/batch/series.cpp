@@ -97,7 +97,7 @@ bool write_summary(const BatchOptions& o, const std::vector<Item>& items, std::o
     const std::string path = (fs::path(o.output_dir) / "summary.tsv").string();
     std::error_code ec;
     fs::create_directories(o.output_dir, ec);  // no input may have got that far
-    const int e = model::save_file_atomically(path, summary_table(rows));
+    const int e = model::replace_file(path, summary_table(rows));
     if (e == 0) {
         out << path << ": " << rows.size() << " inputs\n";
         return true;
@@ -142,8 +142,13 @@ int run_series(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     for (std::size_t i = 0; i < targets.size(); ++i) items[i].target = targets[i];
     Reporter reporter(items, out, err);
     run_all(o, items, reporter);
-    if (items.size() == 1) return items[0].outcome.status;
-    bool ok = write_summary(o, items, out, err);
+    bool ok = items.size() == 1 || write_summary(o, items, out, err);
+    // One flush for every file of the run rather than one per project file.
+    if (const int e = model::flush_file_system(o.output_dir)) {
+        err << kProgram << o.output_dir << ": " << std::generic_category().message(e) << '\n';
+        ok = false;
+    }
+    if (items.size() == 1) return ok ? items[0].outcome.status : kBatchFailed;
     for (const Item& item : items) ok = ok && item.outcome.status == kBatchOk;
     return ok ? kBatchOk : kBatchFailed;
 }

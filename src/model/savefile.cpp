@@ -51,24 +51,43 @@ void sync_folder(const std::string& folder) {
     ::close(fd);
 }
 
-}  // namespace
-
-int save_file_atomically(const std::string& path, std::string_view bytes, const write_fn& write) {
+// Writes the temporary file and renames it over `path`; `durable` waits for
+// the disk before the rename and for the folder entry after it.
+int replace(const std::string& path, std::string_view bytes, const write_fn& write,
+            bool durable) {
     const std::string folder = folder_of(path);
     std::string temp = folder + "/.quol-save-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return errno;
     int error = write_all(fd, bytes, write);
     if (!error && ::fchmod(fd, mode_for(path)) != 0) error = errno;
-    if (!error && ::fsync(fd) != 0) error = errno;
+    if (!error && durable && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && !error) error = errno;
     if (!error && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
     if (error) {
         ::unlink(temp.c_str());
         return error;
     }
-    sync_folder(folder);
+    if (durable) sync_folder(folder);
     return 0;
+}
+
+}  // namespace
+
+int save_file_atomically(const std::string& path, std::string_view bytes, const write_fn& write) {
+    return replace(path, bytes, write, true);
+}
+
+int replace_file(const std::string& path, std::string_view bytes) {
+    return replace(path, bytes, nullptr, false);
+}
+
+int flush_file_system(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return errno;
+    const int error = ::syncfs(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
 }
 
 int read_whole_file(const std::string& path, std::string& out) {
