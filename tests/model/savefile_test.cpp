@@ -131,3 +131,14 @@ TEST_F(SaveFile, ParallelSavesOfNewFilesKeepTheMask) {
             EXPECT_EQ(st.st_mode & 0777, 0644u) << t << " " << i;
         }
 }
+
+// The replacement without waiting for the disk still replaces whole and
+// leaves no temporary file; the flush afterwards reports a missing folder.
+TEST_F(SaveFile, ReplacingWithoutWaitingThenFlushing) {
+    ASSERT_EQ(model::replace_file(path_, "new content"), 0);
+    EXPECT_EQ(now(), "new content");
+    EXPECT_EQ(entries(), std::vector<std::string>{"p.nqp"});
+    EXPECT_EQ(model::flush_file_system(dir_), 0);
+    EXPECT_EQ(model::replace_file(dir_ + "/none/p.nqp", "x"), ENOENT);
+    EXPECT_EQ(model::flush_file_system(dir_ + "/none"), ENOENT);
+}
