@@ -1,5 +1,6 @@
 // What the calculations of one run report: every curve they store, the
-// normalisation constant and the slope density. Each run has its own.
+// normalisation constant, the slope density and the first error. Each run
+// has its own.
 #pragma once
 
 #include <map>
@@ -27,7 +28,13 @@ public:
     void show_error_(const std::string& line1, const std::string& line2,
                      const std::string& line3) override {
         err_ << line1 << '\n' << line2 << '\n' << line3 << '\n';
+        note_error(line1);
     }
+    // Keeps the first line of the first error of the run.
+    void note_error(const std::string& message) {
+        if (first_error_.empty()) first_error_ = message.substr(0, message.find('\n'));
+    }
+    const std::string& first_error() const { return first_error_; }
     void displaync(double constant) override { constant_ = constant; }
     void displaydens(double density) override { density_ = density; }
 
@@ -46,4 +53,5 @@ private:
     std::map<std::pair<int, int>, Curve> curves_;
     std::optional<double> constant_;
     std::optional<double> density_;
+    std::string first_error_;
 };

@@ -30,9 +30,14 @@ public:
         RunOutcome r;
         r.status = chain();
         r.points = points_;
-        if (r.status == kBatchOk && !write_result_project(o_, t_, capture_, out_, err_))
+        if (r.status == kBatchOk && !write_result_project(o_, t_, capture_, out_, err_)) {
             r.status = kBatchFailed;
-        if (r.status != kBatchOk) return r;
+            capture_.note_error("Impossible to save project file: " + t_.project_file);
+        }
+        if (r.status != kBatchOk) {
+            r.error = capture_.first_error();
+            return r;
+        }
         if (runs(o_, kStageSq)) r.constant = o_.method == 0 ? capture_.constant() : o_.k_user;
         if (o_.slope_density) r.density = capture_.density();
         if (const Curve* sq = capture_.curve(1, 2)) r.sq = *sq;
@@ -66,19 +71,24 @@ private:
         }
     }
 
+    // Writes an error; the first one a run meets is its status in a summary.
+    void report(const std::string& message) {
+        err_ << kProgram << message << '\n';
+        capture_.note_error(message);
+    }
+
     bool prepare_output() {
         std::error_code ec;
         std::filesystem::create_directories(t_.results_dir, ec);
         if (std::filesystem::is_directory(t_.results_dir)) return true;
-        err_ << kProgram << "cannot create the output folder '" << t_.results_dir
-             << "': " << ec.message() << '\n';
+        report("cannot create the output folder '" + t_.results_dir + "': " + ec.message());
         return false;
     }
 
     bool load(const std::string& path, Curve& c) {
         const int n = read_data_file(path, c.x, c.y, capture_);
         if (n >= 1) return true;
-        err_ << kProgram << path << ": " << data_file_error(n) << '\n';
+        report(path + ": " + data_file_error(n));
         return false;
     }
 
@@ -97,7 +107,7 @@ private:
     }
 
     int failed(int stage) {
-        err_ << kProgram << "calculation \"" << kCalcNames[stage] << "\" failed\n";
+        report(std::string("calculation \"") + kCalcNames[stage] + "\" failed");
         return kBatchFailed;
     }
 
@@ -105,15 +115,15 @@ private:
     bool write(const char* file, int calculation, int curve) {
         const Curve* c = capture_.curve(calculation, curve);
         if (!c) {
-            err_ << kProgram << "calculation \"" << kCalcNames[calculation]
-                 << "\" stored no result for " << file << '\n';
+            report(std::string("calculation \"") + kCalcNames[calculation] +
+                   "\" stored no result for " + file);
             return false;
         }
         const std::string path = (std::filesystem::path(t_.results_dir) / file).string();
         const int r = save_to_file(path, static_cast<int>(c->x.size()), c->x.data(),
                                    c->y.data(), 0, 0, 0, calculation, curve, kFormXY);
         if (r != kCurveFileOk) {
-            err_ << kProgram << path << ": " << curve_file_error(r) << '\n';
+            report(path + ": " + curve_file_error(r));
             return false;
         }
         out_ << path << ": " << c->x.size() << " points\n";
@@ -170,9 +180,9 @@ private:
     int sq() {
         const double q_max = *std::max_element(input_.x.begin(), input_.x.end());
         if (o_.method == 0 && o_.q_limit > q_max) {
-            err_ << kProgram << "--high-angle: You decided to use the High angle method\n"
-                 << "In that case the integration limit must be > 0.0 and < Qmax"
-                 << " (Qmax = " << fixed6(q_max) << ")\n";
+            report("--high-angle: You decided to use the High angle method\n"
+                   "In that case the integration limit must be > 0.0 and < Qmax (Qmax = " +
+                   fixed6(q_max) + ")");
             return kBatchUsage;
         }
         NmArgs a;
@@ -245,6 +255,7 @@ RunOutcome run_input(const BatchOptions& options, const RunTarget& target, std::
         err << kProgram << "Impossible to allocate memory\n";
         RunOutcome failed;
         failed.status = kBatchFailed;
+        failed.error = "Impossible to allocate memory";
         return failed;
     }
 }

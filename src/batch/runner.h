@@ -24,6 +24,7 @@ struct RunTarget {
 
 struct RunOutcome {
     int status = kBatchOk;
+    std::string error;               // the first line of the first error
     int points = 0;                  // points read from the input (0: unread)
     std::optional<double> constant;  // normalisation constant, found or given
     std::optional<double> density;   // number density from the slope of G(r)

@@ -23,20 +23,9 @@ struct Item {
     bool done = false;
 };
 
-// The first line of a failed run's messages that is not a warning.
-std::string first_error(const std::string& err) {
-    std::istringstream lines(err);
-    const std::string warning = std::string(kProgram) + "warning: ";
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line.rfind(warning, 0) == 0) continue;
-        if (line.rfind(kProgram, 0) == 0) line.erase(0, std::string(kProgram).size());
-        return line;
-    }
-    return "failed";
-}
-
 std::string status_of(const Item& item) {
-    return item.outcome.status == kBatchOk ? "ok" : first_error(item.err.str());
+    if (item.outcome.status == kBatchOk) return "ok";
+    return item.outcome.error.empty() ? "failed" : item.outcome.error;
 }
 
 // Reports finished inputs: a series tells which input each message is about

@@ -331,6 +331,24 @@ TEST_F(BatchSeriesTest, ASeriesLosesNothingWhenOneInputIsBad) {
     EXPECT_NE(r.out.find(path("out/summary.tsv") + ": 4 inputs\n"), std::string::npos) << r.out;
 }
 
+// A pattern longer than the background: the warning about the lengths comes
+// first, the error of the correction is the status.
+TEST_F(BatchSeriesTest, TheStatusIsTheFirstErrorNotAWarning) {
+    const std::string project = save(example_project());
+    std::ofstream(data("long.dat")) << file_contents(data("raw.dat")) << "150.1 10\n150.2 10\n";
+    const Outcome r = run({"--project", project, "-o", path("out"), data("raw.dat"), data("long.dat")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("warning: " + data("background.dat") +
+                         ": The number of data points changes between data sets\n"),
+              std::string::npos)
+        << r.err;
+    const std::vector<std::string> table = lines(file_contents(path("out/summary.tsv")));
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(fields(table[2])[1], "Too few background points");
+    EXPECT_EQ(fields(table[2])[2], "1473");
+    EXPECT_NE(r.err.find("] long: Too few background points\n"), std::string::npos) << r.err;
+}
+
 std::vector<fs::path> tree(const fs::path& root) {
     std::vector<fs::path> all;
     for (const auto& e : fs::recursive_directory_iterator(root)) all.push_back(e.path().lexically_relative(root));
