@@ -11,14 +11,12 @@
 #include "curvefile.h"
 #include "datafile.h"
 #include "format.h"
+#include "model/calculations.h"
 #include "normalisation.h"
 #include "pdf.h"
 #include "resultproject.h"
 
 namespace {
-
-const char* const kCalcNames[] = {"Data correction", "S(q)", "S(q) - bending correction",
-                                  "g(r)/G(r)"};
 
 class BatchRun {
 public:
@@ -107,7 +105,7 @@ private:
     }
 
     int failed(int stage) {
-        report(std::string("calculation \"") + kCalcNames[stage] + "\" failed");
+        report(std::string("calculation \"") + model::calculations[stage].name + "\" failed");
         return kBatchFailed;
     }
 
@@ -115,7 +113,7 @@ private:
     bool write(const char* file, int calculation, int curve) {
         const Curve* c = capture_.curve(calculation, curve);
         if (!c) {
-            report(std::string("calculation \"") + kCalcNames[calculation] +
+            report(std::string("calculation \"") + model::calculations[calculation].name +
                    "\" stored no result for " + file);
             return false;
         }
