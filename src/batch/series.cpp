@@ -10,6 +10,7 @@
 
 #include "format.h"
 #include "model/savefile.h"
+#include "overview.h"
 #include "summary.h"
 
 namespace {
@@ -95,6 +96,24 @@ bool write_summary(const BatchOptions& o, const std::vector<Item>& items, std::o
     return false;
 }
 
+bool write_overview_of(const BatchOptions& o, const std::vector<Item>& items, std::ostream& out,
+                       std::ostream& err) {
+    std::vector<OverviewSet> sets;
+    for (const Item& item : items)
+        if (item.outcome.status == kBatchOk && !item.outcome.sq.x.empty() &&
+            !item.outcome.gr.x.empty())
+            sets.push_back({item.target.name, &item.outcome.sq, &item.outcome.gr});
+    if (sets.empty()) return true;
+    const std::string path = (fs::path(o.output_dir) / "overview.png").string();
+    const int e = write_overview(path, sets);
+    if (e == 0) {
+        out << path << ": " << sets.size() << " inputs drawn\n";
+        return true;
+    }
+    err << kProgram << path << ": " << std::generic_category().message(e) << '\n';
+    return false;
+}
+
 }  // namespace
 
 std::vector<RunTarget> run_targets(const BatchOptions& o, std::string& problem) {
@@ -131,7 +150,8 @@ int run_series(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     for (std::size_t i = 0; i < targets.size(); ++i) items[i].target = targets[i];
     Reporter reporter(items, out, err);
     run_all(o, items, reporter);
-    bool ok = items.size() == 1 || write_summary(o, items, out, err);
+    bool ok = items.size() == 1 ||
+              (write_summary(o, items, out, err) & write_overview_of(o, items, out, err));
     // One flush for every file of the run rather than one per project file.
     if (const int e = model::flush_file_system(o.output_dir)) {
         err << kProgram << o.output_dir << ": " << std::generic_category().message(e) << '\n';

@@ -309,6 +309,12 @@ TEST_F(BatchSeriesTest, ASeriesLosesNothingWhenOneInputIsBad) {
         EXPECT_TRUE(fs::exists(dir_ / "out" / (std::string(stem) + ".nqp")));
     }
     EXPECT_FALSE(fs::exists(dir_ / "out" / "bad"));
+    // The overview: a PNG of two plots side by side (1400 x 900 pixels).
+    const std::string png = file_contents(path("out/overview.png"));
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x05\x78\0\0\x03\x84", 8));
+    EXPECT_NE(r.out.find(path("out/overview.png") + ": 3 inputs drawn\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir_ / "out" / "bad.nqp"));
 
     // The failure names its file; every input reports once, in the order
@@ -368,7 +374,8 @@ TEST_F(BatchSeriesTest, OneJobAndTwoJobsWriteTheSameFiles) {
         ASSERT_EQ(outcomes[jobs - 1].status, 0) << outcomes[jobs - 1].err;
     }
     const std::vector<fs::path> files = tree(dir_ / "jobs1");
-    EXPECT_EQ(files.size(), 3u * (1 + 6 + 1) + 1) << "3 folders of 6 results, 3 projects, the summary";
+    EXPECT_EQ(files.size(), 3u * (1 + 6 + 1) + 2)
+        << "3 folders of 6 results, 3 projects, the summary and the overview";
     EXPECT_EQ(files, tree(dir_ / "jobs2"));
     for (const fs::path& f : files) {
         if (fs::is_directory(dir_ / "jobs1" / f)) continue;
