@@ -63,6 +63,7 @@ std::string species_item(const std::string& item, SpeciesOption& s) {
 }
 
 std::string species_into(const std::string& value, BatchOptions& o) {
+    o.species.clear();  // the project's species, if any, are replaced
     for (const std::string& item : split(value, ',')) {
         SpeciesOption s;
         const std::string e = species_item(item, s);
@@ -143,6 +144,12 @@ const OptionEntry kOptions[] = {
          o.bending = true;
          return number_into(v, o.q_bend);
      }},
+    {"--no-bending", false, kStageBending,
+     [](const std::string&, BatchOptions& o) {
+         o.bending = false;
+         o.no_bending = true;
+         return std::string();
+     }},
     {"--rmax", true, kStageGr,
      [](const std::string& v, BatchOptions& o) { return number_into(v, o.rmax); }},
     {"--dr", true, kStageGr,
@@ -164,6 +171,19 @@ const OptionEntry kOptions[] = {
     {"--trace", false, kStageCorrection,
      [](const std::string&, BatchOptions& o) {
          o.trace = true;
+         return std::string();
+     }},
+    {"--project", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         o.project = v;
+         return v.empty() ? std::string("the project file name is empty") : std::string();
+     }},
+    {"--jobs", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         double n = 0.0;
+         if (!parse_number(v, n) || n != std::trunc(n) || n < 1.0 || n > 1024.0)
+             return "'" + v + "' is not a whole number from 1 to 1024";
+         o.jobs = static_cast<int>(n);
          return std::string();
      }},
     {"-o", true, kStageGr,
@@ -212,8 +232,7 @@ std::string apply_option(const std::vector<std::string>& args, size_t& next, Bat
 }
 
 std::string add_input(const std::string& arg, BatchOptions& o) {
-    if (!o.input.empty()) return "more than one input file ('" + o.input + "', '" + arg + "')";
-    o.input = arg;
+    o.inputs.push_back(arg);
     return "";
 }
 
@@ -260,9 +279,11 @@ std::string check_input(const BatchOptions& o) {
         "Providing experimental q[S(q)-1] data is required",
         "Providing reciprocal space data\nin the format Q[S(Q)-1] is required",
     };
+    if (given(o, "--bending") && o.no_bending)
+        return "--no-bending: the bending point --bending QB is given too";
     if (o.start == kStageBending && !o.bending)
         return "--start bending: the bending point --bending QB is required";
-    return o.input.empty() ? std::string("input file: ") + missing[o.start] : "";
+    return o.inputs.empty() ? std::string("input file: ") + missing[o.start] : "";
 }
 
 // The sample and experiment settings the run uses, in the order the settings
@@ -296,6 +317,14 @@ std::string check_calculations(const BatchOptions& o) {
     const bool sq = runs(o, kStageSq);
     return first_failure({
         {runs(o, kStageCorrection) && o.data_type == 0, "--format", "Please select a data format"},
+        {runs(o, kStageCorrection) && o.needs_background && o.background.empty(), "--background",
+         "You choose to apply background corrections\n"
+         "a file containing the background information is required"},
+        {runs(o, kStageCorrection) && o.needs_cell && o.cell.empty(), "--cell",
+         "You choose to apply cell/substrate corrections\n"
+         "a file containing the cell information is required"},
+        {runs(o, kStageCorrection) && o.smoothing < 0, "--smoothing",
+         "You choose to use data smoothing\nthe smooth intensity is required"},
         {sq && o.recoil == 0, "--recoil", "You must choose a Breit-Dirac factor"},
         {sq && o.method == 0 && o.q_limit <= 0.0, "--high-angle",
          "You decided to use the High angle method\n"
@@ -349,14 +378,30 @@ std::vector<std::string> unused_options(const BatchOptions& options) {
 }
 
 const char* batch_help() {
-    return R"(Usage: quol-batch [OPTION]... FILE
-Runs the analysis chain of an X-ray diffraction pattern of an amorphous sample
+    return R"(Usage: quol-batch [OPTION]... [FILE]...
+Runs the analysis chain of X-ray diffraction patterns of amorphous samples
 without display: data correction, S(Q), bending correction (optional) and
-g(r)/G(r). FILE feeds the first calculation run (see --start). Each result is
-written as a two-column file into the output folder: corrected.dat, qsq.dat
-(Q[S(Q)-1]), sq.dat (S(Q)), qsq_bent.dat (bending-corrected Q[S(Q)-1]),
-Gr.dat (G(r)) and gr.dat (g(r)), only those computed. The normalisation
-constant and the slope density are printed.
+g(r)/G(r). Each FILE feeds the first calculation run (see --start). Each result
+is written as a two-column file: corrected.dat, qsq.dat (Q[S(Q)-1]), sq.dat
+(S(Q)), qsq_bent.dat (bending-corrected Q[S(Q)-1]), Gr.dat (G(r)) and gr.dat
+(g(r)), only those computed, and STEM.nqp (STEM: the file name without its
+extension) is a project file with the settings and every curve, for the
+desktop program. The normalisation constant and the slope density are printed.
+
+One FILE: the results go into the output folder. Several FILEs (a series):
+each FILE's results go into the folder STEM inside the output folder, its
+project file beside that folder, and summary.tsv lists every FILE with its
+status, point count, normalisation constant, slope density, the Q of the
+highest maximum of S(Q) below 5 1/Angstrom and the r of the first maximum of
+g(r); a file that fails does not stop the others.
+
+Saved project:
+  --project FILE        take the settings from a project file (.nqp: every
+                        setting of the analysis; .qpf: sample and experiment);
+                        the options below override them. Background and cell
+                        files are looked up in FILE's folder; without a FILE
+                        to analyse, the project's own sample file is used
+  --no-bending          skip the bending correction of the project
 
 Sample and experiment:
   --species LIST        e.g. Si:0.3333,O:0.6667; each item SYMBOL:CONCENTRATION
@@ -401,10 +446,12 @@ Run:
                         or gr
   -o DIR                output folder (default: the current folder), created
                         when missing
+  --jobs N              analyse N files at a time (default: one per core)
   -h, --help            print this help
 
 Options take their value as the next argument or after '='. Numbers use the
-decimal point. Exit status: 0 success, 1 a file or calculation failed,
-2 invalid options.
+decimal point. Progress of a series goes to standard error, one line per
+finished file. Exit status: 0 success, 1 a file or calculation failed,
+2 invalid options or an unreadable project.
 )";
 }
