@@ -20,12 +20,14 @@
 // The sample's count rate is I_eu / K times the polarisation factor
 // (1 + cos^2 2theta) / 2 and the reflection absorption factor
 // 1 - exp(-2 mu t / sin theta); the background (air scatter, not attenuated in
-// reflection) is added, counting noise from a fixed seed is applied to the
-// counts, and finally the dead-time loss n / (1 + tau n).
+// reflection) is added, counting noise from a fixed seed (or the one given
+// with --seed) is applied to the counts, and finally the dead-time loss
+// n / (1 + tau n).
 #include <cmath>
 #include <complex>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -120,6 +122,7 @@ double background_rate(double two_theta) {
 // (std::normal_distribution is not the same everywhere).
 class Noise {
 public:
+    explicit Noise(std::uint32_t seed) : engine_(seed) {}
     double normal() {
         const double u1 = (static_cast<double>(engine_()) + 0.5) / 4294967296.0;
         const double u2 = (static_cast<double>(engine_()) + 0.5) / 4294967296.0;
@@ -127,7 +130,7 @@ public:
     }
 
 private:
-    std::mt19937 engine_{kSeed};
+    std::mt19937 engine_;
 };
 
 // The count rate a dead-time-limited detector reports for a true rate,
@@ -149,13 +152,17 @@ int write(const std::filesystem::path& path, const std::vector<double>& x,
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "Usage: quol-make-example FOLDER\n");
+    // --seed N draws other counting noise: the same sample measured again.
+    const bool seeded = argc == 4 && std::string(argv[1]) == "--seed";
+    char* end = nullptr;
+    const unsigned long seed = seeded ? std::strtoul(argv[2], &end, 10) : kSeed;
+    if ((argc != 2 && !seeded) || (seeded && (*argv[2] == '\0' || *end != '\0'))) {
+        std::fprintf(stderr, "Usage: quol-make-example [--seed N] FOLDER\n");
         return 2;
     }
-    const std::filesystem::path dir = argv[1];
+    const std::filesystem::path dir = argv[argc - 1];
     std::vector<double> angle, raw, background;
-    Noise noise;
+    Noise noise(static_cast<std::uint32_t>(seed));
     const int n = static_cast<int>(std::lround((kEnd - kStart) / kStep)) + 1;
     for (int i = 0; i < n; ++i) {
         const double two_theta = kStart + kStep * i;

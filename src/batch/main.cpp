@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "runner.h"
+#include "command.h"
 
 int main(int argc, char** argv) {
     return batch_main(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);

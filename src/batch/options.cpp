@@ -66,6 +66,7 @@ std::string species_item(const std::string& item, SpeciesOption& s) {
 }
 
 std::string species_into(const std::string& value, BatchOptions& o) {
+    o.species.clear();  // the project's species, if any, are replaced
     for (const std::string& item : split(value, ',')) {
         SpeciesOption s;
         const std::string e = species_item(item, s);
@@ -146,6 +147,12 @@ const OptionEntry kOptions[] = {
          o.bending = true;
          return number_into(v, o.q_bend);
      }},
+    {"--no-bending", false, kStageBending,
+     [](const std::string&, BatchOptions& o) {
+         o.bending = false;
+         o.no_bending = true;
+         return std::string();
+     }},
     {"--rmax", true, kStageGr,
      [](const std::string& v, BatchOptions& o) { return number_into(v, o.rmax); }},
     {"--dr", true, kStageGr,
@@ -167,6 +174,19 @@ const OptionEntry kOptions[] = {
     {"--trace", false, kStageCorrection,
      [](const std::string&, BatchOptions& o) {
          o.trace = true;
+         return std::string();
+     }},
+    {"--project", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         o.project = v;
+         return v.empty() ? std::string("the project file name is empty") : std::string();
+     }},
+    {"--jobs", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         double n = 0.0;
+         if (!parse_number(v, n) || n != std::trunc(n) || n < 1.0 || n > 1024.0)
+             return "'" + v + "' is not a whole number from 1 to 1024";
+         o.jobs = static_cast<int>(n);
          return std::string();
      }},
     {"-o", true, kStageGr,
@@ -215,8 +235,7 @@ std::string apply_option(const std::vector<std::string>& args, size_t& next, Bat
 }
 
 std::string add_input(const std::string& arg, BatchOptions& o) {
-    if (!o.input.empty()) return "more than one input file ('" + o.input + "', '" + arg + "')";
-    o.input = arg;
+    o.inputs.push_back(arg);
     return "";
 }
 
@@ -256,9 +275,11 @@ std::string first_failure(std::initializer_list<Check> checks) {
 }
 
 std::string check_input(const BatchOptions& o) {
+    if (given(o, "--bending") && o.no_bending)
+        return "--no-bending: the bending point --bending QB is given too";
     if (o.start == kStageBending && !o.bending)
         return "--start bending: the bending point --bending QB is required";
-    const std::string missing = model::check_input(o.start, !o.input.empty());
+    const std::string missing = model::check_input(o.start, !o.inputs.empty());
     return missing.empty() ? missing : "input file: " + missing;
 }
 
@@ -290,6 +311,9 @@ std::string check_calculations(const BatchOptions& o) {
     const double no_qmax = std::numeric_limits<double>::infinity();
     return first_failure({
         {corr, "--format", model::check_data_format(o.data_type - 1)},
+        {corr, "--background", model::check_background(o.needs_background, !o.background.empty())},
+        {corr, "--cell", model::check_cell(o.needs_cell, !o.cell.empty())},
+        {corr, "--smoothing", model::check_smoothing(o.smoothing != 0, o.smoothing)},
         {sq, "--recoil", model::check_recoil(o.recoil)},
         {sq, "--high-angle", model::check_high_angle(o.method, o.q_limit, no_qmax)},
         {sq, "--constant", model::check_trial_constant(o.method, o.k_user)},
@@ -338,14 +362,30 @@ std::vector<std::string> unused_options(const BatchOptions& options) {
 }
 
 const char* batch_help() {
-    return R"(Usage: quol-batch [OPTION]... FILE
-Runs the analysis chain of an X-ray diffraction pattern of an amorphous sample
+    return R"(Usage: quol-batch [OPTION]... [FILE]...
+Runs the analysis chain of X-ray diffraction patterns of amorphous samples
 without display: data correction, S(Q), bending correction (optional) and
-g(r)/G(r). FILE feeds the first calculation run (see --start). Each result is
-written as a two-column file into the output folder: corrected.dat, qsq.dat
-(Q[S(Q)-1]), sq.dat (S(Q)), qsq_bent.dat (bending-corrected Q[S(Q)-1]),
-Gr.dat (G(r)) and gr.dat (g(r)), only those computed. The normalisation
-constant and the slope density are printed.
+g(r)/G(r). Each FILE feeds the first calculation run (see --start). Each result
+is written as a two-column file: corrected.dat, qsq.dat (Q[S(Q)-1]), sq.dat
+(S(Q)), qsq_bent.dat (bending-corrected Q[S(Q)-1]), Gr.dat (G(r)) and gr.dat
+(g(r)), only those computed, and STEM.nqp (STEM: the file name without its
+extension) is a project file with the settings and every curve, for the
+desktop program. The normalisation constant and the slope density are printed.
+
+One FILE: the results go into the output folder. Several FILEs (a series):
+each FILE's results go into the folder STEM inside the output folder, its
+project file beside that folder, and summary.tsv lists every FILE with its
+status, point count, normalisation constant, slope density, the Q of the
+highest maximum of S(Q) below 5 1/Angstrom and the r of the first maximum of
+g(r); a file that fails does not stop the others.
+
+Saved project:
+  --project FILE        take the settings from a project file (.nqp: every
+                        setting of the analysis; .qpf: sample and experiment);
+                        the options below override them. Background and cell
+                        files are looked up in FILE's folder; without a FILE
+                        to analyse, the project's own sample file is used
+  --no-bending          skip the bending correction of the project
 
 Sample and experiment:
   --species LIST        e.g. Si:0.3333,O:0.6667; each item SYMBOL:CONCENTRATION
@@ -390,10 +430,12 @@ Run:
                         or gr
   -o DIR                output folder (default: the current folder), created
                         when missing
+  --jobs N              analyse N files at a time (default: one per core)
   -h, --help            print this help
 
 Options take their value as the next argument or after '='. Numbers use the
-decimal point. Exit status: 0 success, 1 a file or calculation failed,
-2 invalid options.
+decimal point. Progress of a series goes to standard error, one line per
+finished file. Exit status: 0 success, 1 a file or calculation failed,
+2 invalid options or an unreadable project.
 )";
 }

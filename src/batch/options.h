@@ -30,7 +30,9 @@ struct BatchOptions {
     int compton = 0;       // 1 in, 2 out
     int data_type = 0;     // 1 2theta in degrees, 2 Q
     std::string background, cell;
-    int smoothing = 0;     // 0 none, 1 slight, 2 moderate, 3 heavy
+    // A project whose correction switch is on but names no file.
+    bool needs_background = false, needs_cell = false;
+    int smoothing = 0;     // 0 none, 1 slight, 2 moderate, 3 heavy, -1 on without a level
     bool has_additive = false;
     double additive = 0.0;
     int method = -1;  // 0 high angle (q_limit), 1 trial and error (k_user), -1 not chosen
@@ -44,9 +46,12 @@ struct BatchOptions {
     double damping = 0.0;
     bool slope_density = false;
     int start = kStageCorrection;
+    bool no_bending = false;
     bool trace = false;
     std::string output_dir = ".";
-    std::string input;
+    std::vector<std::string> inputs;  // in command-line order
+    std::string project;              // --project FILE
+    int jobs = 0;                     // 0: one per core
     bool help = false;
     std::vector<std::string> given;  // the options that were given, as named
 };
@@ -65,5 +70,9 @@ std::vector<std::string> unused_options(const BatchOptions& options);
 
 // Whether calculation `stage` is part of the run.
 bool runs(const BatchOptions& options, int stage);
+
+// The project's input file slot of the calculation a run starts with: the
+// sample file (0) for the data correction, else 3 to 5.
+inline int input_slot(int stage) { return stage == kStageCorrection ? 0 : stage + 2; }
 
 const char* batch_help();

@@ -1,93 +1,66 @@
 #include "runner.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
-#include <map>
 #include <new>
 #include <utility>
 
 #include "bending.h"
 #include "callbacks.h"
 #include "correction.h"
-#include "model/calculations.h"
-#include "model/readiness.h"
 #include "curvefile.h"
 #include "datafile.h"
+#include "format.h"
+#include "model/calculations.h"
+#include "model/readiness.h"
 #include "normalisation.h"
 #include "pdf.h"
+#include "resultproject.h"
 
 namespace {
 
-const char* const kProgram = "quol-batch: ";
-const char* const kStageNames[] = {"correction", "sq", "bending", "gr"};
-
-struct Curve {
-    std::vector<double> x, y;
-};
-
-// "%f" without the locale.
-std::string fixed6(double v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
-    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("(out of range)");
-}
-
-// Seven significant digits without the locale: a normalisation constant of
-// intensities near 1e10 is about 1e-10, which "%f" would print as 0.
-std::string significant(double v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
-    return std::string(buf, r.ptr);
-}
-
-// Keeps what the calculations of one run report.
-class Capture final : public CoreCallbacks {
-public:
-    explicit Capture(std::ostream& err) : err_(err) {}
-
-    bool save_curve(int n, const double* x, const double* y, int calculation,
-                    int curve) override {
-        curves_[{calculation, curve}] = Curve{{x, x + n}, {y, y + n}};
-        return true;
-    }
-    void show_error_(const std::string& line1, const std::string& line2,
-                     const std::string& line3) override {
-        err_ << line1 << '\n' << line2 << '\n' << line3 << '\n';
-    }
-    void displaync(double constant) override { constant_ = constant; }
-    void displaydens(double density) override { density_ = density; }
-
-    const Curve* curve(int calculation, int curve) const {
-        const auto it = curves_.find({calculation, curve});
-        return it == curves_.end() ? nullptr : &it->second;
-    }
-    double constant() const { return constant_; }
-    double density() const { return density_; }
-
-private:
-    std::ostream& err_;
-    std::map<std::pair<int, int>, Curve> curves_;
-    double constant_ = 0.0;
-    double density_ = 0.0;
-};
-
 class BatchRun {
 public:
-    BatchRun(const BatchOptions& options, std::ostream& out, std::ostream& err)
-        : o_(options), out_(out), err_(err), capture_(err) {}
+    BatchRun(const BatchOptions& options, const RunTarget& target, std::ostream& out,
+             std::ostream& err)
+        : o_(options), t_(target), out_(out), err_(err), capture_(err) {}
 
-    int run() {
-        if (!prepare_output() || !load(o_.input, input_)) return kBatchFailed;
+    RunOutcome run() {
+        RunOutcome r;
+        r.status = chain();
+        r.points = points_;
+        if (r.status == kBatchOk && !write_result_project(o_, t_, capture_, out_, err_)) {
+            r.status = kBatchFailed;
+            capture_.note_error("Impossible to save project file: " + t_.project_file);
+        }
+        if (r.status != kBatchOk) {
+            r.error = capture_.first_error();
+            return r;
+        }
+        if (runs(o_, kStageSq)) r.constant = o_.method == 0 ? capture_.constant() : o_.k_user;
+        if (o_.slope_density) r.density = capture_.density();
+        if (const Curve* sq = capture_.curve(1, 2)) r.sq = *sq;
+        if (const Curve* gr = capture_.curve(3, o_.slope_density ? 3 : 2)) r.gr = *gr;
+        return r;
+    }
+
+private:
+    int chain() {
+        // An unreadable input leaves no empty result folder behind.
+        if (!load(t_.input, input_)) return kBatchFailed;
+        points_ = static_cast<int>(input_.x.size());
+        if (!prepare_output()) return kBatchFailed;
+        capture_.keep(input_, o_.start, 0);
         for (int stage = o_.start; stage <= kStageGr; ++stage) {
             if (!runs(o_, stage)) continue;
+            // Each calculation's input is its curve 0, as in the desktop program.
+            if (stage > o_.start) capture_.keep(input_, stage, 0);
             const int status = step(stage);
             if (status != kBatchOk) return status;
         }
         return kBatchOk;
     }
 
-private:
     int step(int stage) {
         switch (stage) {
         case kStageCorrection: return correction();
@@ -97,26 +70,33 @@ private:
         }
     }
 
+    // Writes an error; the first one a run meets is its status in a summary.
+    void report(const std::string& message) {
+        err_ << kProgram << message << '\n';
+        capture_.note_error(message);
+    }
+
     bool prepare_output() {
         std::error_code ec;
-        std::filesystem::create_directories(o_.output_dir, ec);
-        if (std::filesystem::is_directory(o_.output_dir)) return true;
-        err_ << kProgram << "cannot create the output folder '" << o_.output_dir
-             << "': " << ec.message() << '\n';
+        std::filesystem::create_directories(t_.results_dir, ec);
+        if (std::filesystem::is_directory(t_.results_dir)) return true;
+        report("cannot create the output folder '" + t_.results_dir + "': " + ec.message());
         return false;
     }
 
     bool load(const std::string& path, Curve& c) {
         const int n = read_data_file(path, c.x, c.y, capture_);
         if (n >= 1) return true;
-        err_ << kProgram << path << ": " << data_file_error(n) << '\n';
+        report(path + ": " + data_file_error(n));
         return false;
     }
 
-    // Loads a background or cell file and warns when its length differs.
-    bool load_subtracted(const std::string& path, std::vector<double>& y) {
+    // Loads a background (curve 1) or cell file (curve 2) and warns when its
+    // length differs.
+    bool load_subtracted(const std::string& path, int curve, std::vector<double>& y) {
         Curve c;
         if (!load(path, c)) return false;
+        capture_.keep(c, 0, curve);
         if (c.x.size() != input_.x.size())
             err_ << kProgram << "warning: " << path
                  << ": The number of data points changes between data sets\n"
@@ -126,7 +106,7 @@ private:
     }
 
     int failed(int stage) {
-        err_ << kProgram << "calculation \"" << model::calculations[stage].name << "\" failed\n";
+        report(std::string("calculation \"") + model::calculations[stage].name + "\" failed");
         return kBatchFailed;
     }
 
@@ -134,15 +114,15 @@ private:
     bool write(const char* file, int calculation, int curve) {
         const Curve* c = capture_.curve(calculation, curve);
         if (!c) {
-            err_ << kProgram << "calculation \"" << model::calculations[calculation].name
-                 << "\" stored no result for " << file << '\n';
+            report(std::string("calculation \"") + model::calculations[calculation].name +
+                   "\" stored no result for " + file);
             return false;
         }
-        const std::string path = (std::filesystem::path(o_.output_dir) / file).string();
+        const std::string path = (std::filesystem::path(t_.results_dir) / file).string();
         const int r = save_to_file(path, static_cast<int>(c->x.size()), c->x.data(),
                                    c->y.data(), 0, 0, 0, calculation, curve, kFormXY);
         if (r != kCurveFileOk) {
-            err_ << kProgram << path << ": " << curve_file_error(r) << '\n';
+            report(path + ": " + curve_file_error(r));
             return false;
         }
         out_ << path << ": " << c->x.size() << " points\n";
@@ -158,7 +138,7 @@ private:
 
     void report_constant() {
         if (o_.method == 0)
-            out_ << "normalisation constant: " << significant(capture_.constant()) << '\n';
+            out_ << "normalisation constant: " << significant(capture_.constant().value_or(0.0)) << '\n';
         else
             out_ << "normalisation constant: " << significant(o_.k_user) << " (given)\n";
     }
@@ -177,11 +157,11 @@ private:
         a.x = input_.x;
         a.intensity = input_.y;
         if (!o_.background.empty()) {
-            if (!load_subtracted(o_.background, a.background)) return kBatchFailed;
+            if (!load_subtracted(o_.background, 1, a.background)) return kBatchFailed;
             a.mode |= 1;
         }
         if (!o_.cell.empty()) {
-            if (!load_subtracted(o_.cell, a.cell)) return kBatchFailed;
+            if (!load_subtracted(o_.cell, 2, a.cell)) return kBatchFailed;
             a.mode |= 2;
         }
         a.trace = o_.trace ? &out_ : nullptr;
@@ -200,7 +180,7 @@ private:
         const double q_max = *std::max_element(input_.x.begin(), input_.x.end());
         const std::string limit = model::check_high_angle(o_.method, o_.q_limit, q_max);
         if (!limit.empty()) {
-            err_ << kProgram << "--high-angle: " << limit << " (Qmax = " << fixed6(q_max) << ")\n";
+            report("--high-angle: " + limit + " (Qmax = " + fixed6(q_max) + ")");
             return kBatchUsage;
         }
         NmArgs a;
@@ -246,7 +226,7 @@ private:
     }
 
     void report_density() {
-        const double rho = capture_.density();
+        const double rho = capture_.density().value_or(0.0);
         out_ << "slope density: " << significant(rho) << " atoms/\u00c5^3\n";
         if (rho <= 0.0)
             err_ << kProgram << "warning: the slope density is not positive; "
@@ -254,38 +234,26 @@ private:
     }
 
     const BatchOptions& o_;
+    const RunTarget& t_;
     std::ostream& out_;
     std::ostream& err_;
     Capture capture_;
     Curve input_;
+    int points_ = 0;
 };
 
 }  // namespace
 
-int run_batch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+RunOutcome run_input(const BatchOptions& options, const RunTarget& target, std::ostream& out,
+                     std::ostream& err) {
     try {
-        return BatchRun(options, out, err).run();
+        return BatchRun(options, target, out, err).run();
     } catch (const std::bad_alloc&) {
         // Outside the calculations, which report it themselves.
         err << kProgram << "Impossible to allocate memory\n";
-        return kBatchFailed;
+        RunOutcome failed;
+        failed.status = kBatchFailed;
+        failed.error = "Impossible to allocate memory";
+        return failed;
     }
-}
-
-int batch_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    BatchOptions options;
-    std::string problem = parse_batch_options(args, options);
-    if (problem.empty() && options.help) {
-        out << batch_help();
-        return kBatchOk;
-    }
-    if (problem.empty()) problem = check_batch_options(options);
-    if (!problem.empty()) {
-        err << kProgram << problem << "\nTry 'quol-batch -h' for help.\n";
-        return kBatchUsage;
-    }
-    for (const std::string& name : unused_options(options))
-        err << kProgram << "warning: " << name << " is not used when the run starts at "
-            << kStageNames[options.start] << '\n';
-    return run_batch(options, out, err);
 }

@@ -1,22 +1,38 @@
-// Runs the analysis chain of quol-batch: reads the input files, calls the
-// calculations in order, writes every result curve as a two-column file and
-// prints the normalisation constant and the slope density.
+// Runs the analysis chain of quol-batch on one input: reads the input files,
+// calls the calculations in order, writes every result curve as a two-column
+// file, prints the normalisation constant and the slope density, and writes a
+// project file with the settings and the results.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
+#include "capture.h"
 #include "options.h"
 
 // Exit statuses of quol-batch.
 enum BatchStatus { kBatchOk = 0, kBatchFailed = 1, kBatchUsage = 2 };
 
-// Runs the chain for checked options. Results go to `out` (and the correction
-// trace with --trace), errors and warnings to `err`. Returns a BatchStatus.
-// A run keeps what it computes to itself, so runs may go in parallel threads.
-int run_batch(const BatchOptions& options, std::ostream& out, std::ostream& err);
+// One input and where its results go.
+struct RunTarget {
+    std::string input;
+    std::string results_dir;   // the two-column result files
+    std::string project_file;  // written after a successful run
+    std::string name;          // the written project's name
+};
 
-// The whole command: parses and checks the arguments (without the program
-// name), prints the help or runs the chain. Returns the exit status.
-int batch_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+struct RunOutcome {
+    int status = kBatchOk;
+    std::string error;               // the first line of the first error
+    int points = 0;                  // points read from the input (0: unread)
+    std::optional<double> constant;  // normalisation constant, found or given
+    std::optional<double> density;   // number density from the slope of G(r)
+    Curve sq, gr;                    // S(Q) and g(r); empty when not computed
+};
+
+// Runs the chain for checked options. Results go to `out` (and the correction
+// trace with --trace), errors and warnings to `err`. A run keeps what it
+// computes to itself, so runs may go in parallel threads.
+RunOutcome run_input(const BatchOptions& options, const RunTarget& target, std::ostream& out,
+                     std::ostream& err);

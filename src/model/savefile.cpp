@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 
 namespace model {
 
@@ -17,10 +18,14 @@ std::string folder_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Permissions of the file being replaced, else those a new file gets.
+// Permissions of the file being replaced, else those a new file gets. The
+// mask can only be read by setting it, so saves in parallel threads take
+// turns: otherwise one could read the 0 set by another and leave it behind.
 mode_t mode_for(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    static std::mutex umask_lock;
+    const std::lock_guard<std::mutex> lock(umask_lock);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
@@ -46,24 +51,43 @@ void sync_folder(const std::string& folder) {
     ::close(fd);
 }
 
-}  // namespace
-
-int save_file_atomically(const std::string& path, std::string_view bytes, const write_fn& write) {
+// Writes the temporary file and renames it over `path`; `durable` waits for
+// the disk before the rename and for the folder entry after it.
+int replace(const std::string& path, std::string_view bytes, const write_fn& write,
+            bool durable) {
     const std::string folder = folder_of(path);
     std::string temp = folder + "/.quol-save-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return errno;
     int error = write_all(fd, bytes, write);
     if (!error && ::fchmod(fd, mode_for(path)) != 0) error = errno;
-    if (!error && ::fsync(fd) != 0) error = errno;
+    if (!error && durable && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && !error) error = errno;
     if (!error && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
     if (error) {
         ::unlink(temp.c_str());
         return error;
     }
-    sync_folder(folder);
+    if (durable) sync_folder(folder);
     return 0;
+}
+
+}  // namespace
+
+int save_file_atomically(const std::string& path, std::string_view bytes, const write_fn& write) {
+    return replace(path, bytes, write, true);
+}
+
+int replace_file(const std::string& path, std::string_view bytes) {
+    return replace(path, bytes, nullptr, false);
+}
+
+int flush_file_system(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return errno;
+    const int error = ::syncfs(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
 }
 
 int read_whole_file(const std::string& path, std::string& out) {

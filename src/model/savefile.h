@@ -19,6 +19,13 @@ using write_fn = std::function<long(int fd, const char* data, std::size_t n)>;
 int save_file_atomically(const std::string& path, std::string_view bytes,
                          const write_fn& write = nullptr);
 
+// The same replacement without waiting for the disk, for many files written
+// in a row: the caller flushes them all at once afterwards (flush_file_system).
+int replace_file(const std::string& path, std::string_view bytes);
+// Flushes everything written to the file system that holds `folder`; returns
+// 0 or an errno.
+int flush_file_system(const std::string& folder);
+
 // The whole content of a file into `out`; returns 0 or an errno.
 int read_whole_file(const std::string& path, std::string& out);
 

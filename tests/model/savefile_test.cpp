@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "model/projectfile.h"
 #include "sample_project.h"
@@ -105,4 +108,37 @@ TEST_F(SaveFile, ReplacingKeepsThePermissions) {
     model::workspace back;
     ASSERT_EQ(model::open_save(back, 0, 0, path_), 0);
     EXPECT_EQ(back.proj[0].name, "Changed");
+}
+
+// New files take their permissions from the process's mask; saves from
+// parallel threads (a series of batch runs) must neither see nor leave the
+// mask of 0 that reading it sets for a moment.
+TEST_F(SaveFile, ParallelSavesOfNewFilesKeepTheMask) {
+    const mode_t saved = umask(022);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([this, t] {
+            for (int i = 0; i < 100; ++i)
+                model::save_file_atomically(dir_ + "/f" + std::to_string(t) + "_" + std::to_string(i), "x");
+        });
+    for (std::thread& t : threads) t.join();
+    const mode_t after = umask(saved);
+    EXPECT_EQ(after, 022u);
+    for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < 100; ++i) {
+            struct stat st;
+            ASSERT_EQ(stat((dir_ + "/f" + std::to_string(t) + "_" + std::to_string(i)).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0644u) << t << " " << i;
+        }
+}
+
+// The replacement without waiting for the disk still replaces whole and
+// leaves no temporary file; the flush afterwards reports a missing folder.
+TEST_F(SaveFile, ReplacingWithoutWaitingThenFlushing) {
+    ASSERT_EQ(model::replace_file(path_, "new content"), 0);
+    EXPECT_EQ(now(), "new content");
+    EXPECT_EQ(entries(), std::vector<std::string>{"p.nqp"});
+    EXPECT_EQ(model::flush_file_system(dir_), 0);
+    EXPECT_EQ(model::replace_file(dir_ + "/none/p.nqp", "x"), ENOENT);
+    EXPECT_EQ(model::flush_file_system(dir_ + "/none"), ENOENT);
 }

@@ -84,7 +84,7 @@ TEST(BatchOptions, AFullCommandLineFillsEverySetting) {
     EXPECT_TRUE(o.slope_density);
     EXPECT_TRUE(o.trace);
     EXPECT_EQ(o.output_dir, "out");
-    EXPECT_EQ(o.input, "raw.dat");
+    EXPECT_EQ(o.inputs, Args{"raw.dat"});
     EXPECT_EQ(o.start, kStageCorrection);
     EXPECT_EQ(check_batch_options(o), "");
 }
@@ -141,7 +141,9 @@ TEST(BatchOptions, BadArgumentsAreNamed) {
         {{"--trace=yes"}, "option --trace takes no value"},
         {{"--rmax", "1", "--rmax=2"}, "option --rmax given twice"},
         {{"-h", "--help"}, "option -h given twice"},
-        {{"a.dat", "b.dat"}, "more than one input file ('a.dat', 'b.dat')"},
+        {{"--jobs", "0"}, "--jobs: '0' is not a whole number from 1 to 1024"},
+        {{"--jobs", "1.5"}, "--jobs: '1.5' is not a whole number from 1 to 1024"},
+        {{"--project", ""}, "--project: the project file name is empty"},
         {{"--geometry", "Reflection"},
          "--geometry: 'Reflection' is not one of reflection, transmission, capillary"},
         {{"--recoil", "4"}, "--recoil: '4' is not one of 1, 2, 3"},
@@ -179,11 +181,11 @@ TEST(BatchOptions, NegativeValuesAndFileNamesAfterDoubleDash) {
     BatchOptions o;
     ASSERT_EQ(parse_batch_options({"--additive", "-3", "--", "-raw.dat"}, o), "");
     EXPECT_EQ(o.additive, -3.0);
-    EXPECT_EQ(o.input, "-raw.dat");
+    EXPECT_EQ(o.inputs, Args{"-raw.dat"});
     BatchOptions p;
     ASSERT_EQ(parse_batch_options({"--additive=+3", "-"}, p), "");
     EXPECT_EQ(p.additive, 3.0);
-    EXPECT_EQ(p.input, "-");
+    EXPECT_EQ(p.inputs, Args{"-"});
 }
 
 TEST(BatchOptions, ChecksFollowTheCalculationsThatRun) {
@@ -200,6 +202,8 @@ TEST(BatchOptions, ChecksFollowTheCalculationsThatRun) {
          "input file: Providing reciprocal space data\nin the format Q[S(Q)-1] is required"},
         {"bending start without point", with(kFullRun, {"--start", "bending"}),
          "--start bending: the bending point --bending QB is required"},
+        {"bending and no bending", with(kFullRun, {"--bending", "20", "--no-bending"}),
+         "--no-bending: the bending point --bending QB is given too"},
         {"no species", without("--species"),
          "--species: The number of chemcial species must be > 0" + please},
         {"eleven species",

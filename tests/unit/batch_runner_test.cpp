@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../support/file_contents.h"
-#include "runner.h"
+#include "command.h"
 
 namespace {
 

@@ -1,0 +1,57 @@
+// What the calculations of one run report: every curve they store, the
+// normalisation constant, the slope density and the first error. Each run
+// has its own.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "callbacks.h"
+
+struct Curve {
+    std::vector<double> x, y;
+};
+
+class Capture final : public CoreCallbacks {
+public:
+    explicit Capture(std::ostream& err) : err_(err) {}
+
+    bool save_curve(int n, const double* x, const double* y, int calculation,
+                    int curve) override {
+        curves_[{calculation, curve}] = Curve{{x, x + n}, {y, y + n}};
+        return true;
+    }
+    void show_error_(const std::string& line1, const std::string& line2,
+                     const std::string& line3) override {
+        err_ << line1 << '\n' << line2 << '\n' << line3 << '\n';
+        note_error(line1);
+    }
+    // Keeps the first line of the first error of the run.
+    void note_error(const std::string& message) {
+        if (first_error_.empty()) first_error_ = message.substr(0, message.find('\n'));
+    }
+    const std::string& first_error() const { return first_error_; }
+    void displaync(double constant) override { constant_ = constant; }
+    void displaydens(double density) override { density_ = density; }
+
+    void keep(const Curve& c, int calculation, int curve) { curves_[{calculation, curve}] = c; }
+    const Curve* curve(int calculation, int curve) const {
+        const auto it = curves_.find({calculation, curve});
+        return it == curves_.end() ? nullptr : &it->second;
+    }
+    // Every stored curve by (calculation, curve), in chain order.
+    const std::map<std::pair<int, int>, Curve>& curves() const { return curves_; }
+    std::optional<double> constant() const { return constant_; }
+    std::optional<double> density() const { return density_; }
+
+private:
+    std::ostream& err_;
+    std::map<std::pair<int, int>, Curve> curves_;
+    std::optional<double> constant_;
+    std::optional<double> density_;
+    std::string first_error_;
+};

@@ -1,0 +1,108 @@
+#include "overview.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include "model/savefile.h"
+#include "plot/render.h"
+
+namespace {
+
+constexpr int kPanel[2] = {700, 900};  // one plot, pixels
+const model::colour kColours[] = {{0, 0, 0, 0},         {0, 52428, 0, 0},     {0, 0, 39321, 0},
+                                  {0, 0, 0, 52428},     {0, 52428, 26214, 0}, {0, 39321, 0, 39321},
+                                  {0, 0, 39321, 39321}, {0, 26214, 26214, 26214}};
+
+model::colour colour_of(std::size_t k) { return kColours[k % (sizeof kColours / sizeof *kColours)]; }
+
+// The offset between neighbouring inputs: half the largest span of one
+// input's values, so that the curves stay apart without wasting the height.
+double offset_of(const std::vector<const Curve*>& curves) {
+    double span = 0.0;
+    for (const Curve* c : curves) {
+        if (c->y.empty()) continue;
+        const auto [lo, hi] = std::minmax_element(c->y.begin(), c->y.end());
+        span = std::max(span, *hi - *lo);
+    }
+    return span > 0.0 ? 0.5 * span : 1.0;
+}
+
+// One panel: the first input on top, each next one an offset lower.
+struct Panel {
+    std::vector<model::curve> curves;
+    std::vector<std::string> names;
+
+    Panel(const std::vector<OverviewSet>& sets, bool sq) {
+        std::vector<const Curve*> data;
+        for (const OverviewSet& s : sets) data.push_back(sq ? s.sq : s.gr);
+        const double offset = offset_of(data);
+        for (std::size_t k = 0; k < sets.size(); ++k) {
+            model::curve c;
+            const Curve& d = *data[k];
+            model::initcurve(c, d.x.empty() ? 0.0 : d.x.front(), d.x.empty() ? 1.0 : d.x.back());
+            c.ndata = static_cast<int>(d.x.size());
+            c.data[0] = d.x;
+            for (double y : d.y) c.data[1].push_back(y + offset * static_cast<double>(sets.size() - 1 - k));
+            c.name = sq ? "S(Q)" : "g(r)";
+            c.datac = colour_of(k);
+            curves.push_back(std::move(c));
+            names.push_back(sets[k].name);
+        }
+        model::curve& first = curves.front();
+        for (std::size_t k = 1; k < curves.size(); ++k) {
+            model::extraset e;
+            e.shown = 1;
+            e.p = static_cast<int>(k);
+            e.style.color = colour_of(k);
+            first.extrasets.push_back(e);
+        }
+        first.x_axis_title = sq ? "q [Å-1]" : "r [Å]";
+        first.y_axis_title = std::string(sq ? "S(Q)" : "g(r)") + ", shifted";
+        first.frame_pos[0][0] = 0.15;  // room for the y axis title
+        first.frame_pos[0][1] = 0.96;
+        first.show_legend = 1;
+        first.legend_pos[0] = 0.72;
+        first.legend_pos[1] = 0.05;
+    }
+
+    void draw(cairo_t* cr) {
+        plot_sources src;
+        src.project_name = names.front();
+        src.find_set = [this](const model::extraset& e) {
+            return plot_set{&curves[e.p], names[e.p]};
+        };
+        show_curve(cr, kPanel, 1.0, curves.front(), src);
+    }
+};
+
+cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+int write_overview(const std::string& path, const std::vector<OverviewSet>& sets) {
+    if (sets.empty()) return 0;
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2 * kPanel[0], kPanel[1]),
+        cairo_surface_destroy);
+    const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
+                                                                 cairo_destroy);
+    Panel panels[2] = {Panel(sets, true), Panel(sets, false)};
+    for (int i = 0; i < 2; ++i) {
+        cairo_save(cr.get());
+        cairo_translate(cr.get(), i * kPanel[0], 0);
+        cairo_rectangle(cr.get(), 0, 0, kPanel[0], kPanel[1]);
+        cairo_clip(cr.get());
+        panels[i].draw(cr.get());
+        cairo_restore(cr.get());
+    }
+    std::string png;
+    if (cairo_surface_write_to_png_stream(surface.get(), append, &png) != CAIRO_STATUS_SUCCESS)
+        return EIO;
+    return model::replace_file(path, png);
+}

@@ -1,0 +1,19 @@
+// overview.png of a series: the S(Q) and g(r) of every successful input side
+// by side, each input shifted by a constant offset and named in the legend,
+// drawn by the plot engine.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "capture.h"
+
+struct OverviewSet {
+    std::string name;  // the input's stem
+    const Curve* sq;
+    const Curve* gr;
+};
+
+// Writes the picture to `path` (replaced whole). Returns 0 or an errno; a
+// drawing that cairo refuses gives EIO.
+int write_overview(const std::string& path, const std::vector<OverviewSet>& sets);

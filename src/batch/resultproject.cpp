@@ -1,0 +1,104 @@
+#include "resultproject.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "format.h"
+#include "model/projectfile.h"
+#include "model/savefile.h"
+#include "normalisation.h"
+#include "runner.h"
+#include "tables.h"
+
+namespace {
+
+// The project keeps a choice as its number, and -10 when none was made.
+double choice(int value) { return value > 0 ? value : kUnset; }
+
+std::string base_name(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+void set_species(model::project& p, const std::vector<SpeciesOption>& species) {
+    model::set_species(p, static_cast<int>(species.size()));
+    for (std::size_t j = 0; j < species.size(); ++j) {
+        const SpeciesOption& s = species[j];
+        const SpeciesParams values = species_params(s.z, s.concentration, s.fp, s.fpp);
+        for (int row = 0; row < model::kSpeciesRows; ++row) p.spec_prop[row][j] = values[row];
+    }
+    model::name_species(p);
+}
+
+void set_settings(model::project& p, const BatchOptions& o, const Capture& results) {
+    p.exp_prop = {o.wavelength,
+                  o.mu_sample,
+                  o.mu_cell,
+                  o.density,
+                  o.dead_time,
+                  o.has_additive ? o.additive : kUnset,
+                  o.q_limit,
+                  o.k_user,
+                  o.bending ? o.q_bend : kUnset,
+                  o.rmax,
+                  o.dr,
+                  o.damping,
+                  choice(o.geometry),
+                  choice(o.polarisation),
+                  choice(o.compton),
+                  choice(o.smoothing),
+                  choice(o.recoil),
+                  o.method == 0 ? results.constant().value_or(kUnset) : kUnset,
+                  o.slope_density ? results.density().value_or(kUnset) : kUnset};
+    p.params = {o.data_type - 1, 0, o.method == 1 ? 1 : 0, o.slope_density ? 1 : 0};
+    p.toggles = {!o.background.empty(), !o.cell.empty(), o.smoothing > 0, o.has_additive};
+}
+
+void set_files(model::project& p, const BatchOptions& o, const RunTarget& t) {
+    p.filename[input_slot(o.start)] = base_name(t.input);
+    if (!o.background.empty()) p.filename[1] = base_name(o.background);
+    if (!o.cell.empty()) p.filename[2] = base_name(o.cell);
+}
+
+// The curves in chain order, so that each calculation's x range is that of
+// its last curve, as after the same analysis in the desktop program.
+void store_curves(model::workspace& w, const BatchOptions& o, const Capture& results) {
+    model::project& p = w.proj[w.activep];
+    for (const auto& [id, c] : results.curves())
+        model::save_curve(w, static_cast<int>(c.x.size()), c.x.data(), c.y.data(), id.first,
+                          id.second);
+    for (int stage = o.start; stage <= kStageGr; ++stage)
+        if (runs(o, stage)) p.visok[stage] = p.calcok[stage] = 1;
+}
+
+}  // namespace
+
+bool write_result_project(const BatchOptions& options, const RunTarget& target,
+                          const Capture& results, std::ostream& out, std::ostream& err) {
+    model::workspace w;
+    const int index = model::init_project(w);
+    model::project& p = w.proj[index];
+    p.name = target.name;
+    p.trun = 0;
+    p.prun = 1;
+    p.dialok.fill(1);
+    set_species(p, options.species);
+    set_settings(p, options, results);
+    set_files(p, options, target);
+    p.initok[0] = p.params[0] >= 0;
+    model::init_curve_slots(p);
+    store_curves(w, options, results);
+    // Replaced whole; the run flushes all its files to the disk at its end.
+    model::byte_writer bytes;
+    const int error = model::save_project(bytes, w, index, 0) == model::kFileOk
+                          ? model::replace_file(target.project_file, bytes.data())
+                          : EINVAL;
+    if (error == 0) {
+        out << target.project_file << ": project file\n";
+        return true;
+    }
+    err << kProgram << "Impossible to save project file:\n"
+        << target.project_file << "\nError code: " << model::kFieldError << " ("
+        << std::generic_category().message(error) << ")\n";
+    return false;
+}

@@ -1,0 +1,163 @@
+#include "series.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "format.h"
+#include "model/savefile.h"
+#include "overview.h"
+#include "summary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Item {
+    RunTarget target;
+    std::ostringstream out, err;
+    RunOutcome outcome;
+    bool done = false;
+};
+
+std::string status_of(const Item& item) {
+    if (item.outcome.status == kBatchOk) return "ok";
+    return item.outcome.error.empty() ? "failed" : item.outcome.error;
+}
+
+// Reports finished inputs: a series tells which input each message is about
+// and how far it has got; results go out in the order of the inputs.
+class Reporter {
+public:
+    Reporter(std::vector<Item>& items, std::ostream& out, std::ostream& err)
+        : items_(items), out_(out), err_(err) {}
+
+    void finished(Item& item) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        item.done = true;
+        ++finished_;
+        const std::string messages = item.err.str();
+        if (items_.size() == 1) {
+            err_ << messages;
+        } else {
+            if (!messages.empty()) err_ << kProgram << item.target.input << ":\n" << messages;
+            err_ << '[' << finished_ << '/' << items_.size() << "] " << item.target.name << ": "
+                 << status_of(item) << '\n';
+        }
+        err_.flush();
+        while (printed_ < items_.size() && items_[printed_].done)
+            out_ << items_[printed_++].out.str();
+        out_.flush();
+    }
+
+private:
+    std::vector<Item>& items_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::mutex mutex_;
+    std::size_t finished_ = 0;
+    std::size_t printed_ = 0;
+};
+
+void run_all(const BatchOptions& o, std::vector<Item>& items, Reporter& reporter) {
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < items.size(); i = next++) {
+            Item& item = items[i];
+            item.outcome = run_input(o, item.target, item.out, item.err);
+            reporter.finished(item);
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t jobs = std::min<std::size_t>(o.jobs > 0 ? o.jobs : cores, items.size());
+    std::vector<std::thread> helpers;
+    for (std::size_t k = 1; k < jobs; ++k) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+}
+
+bool write_summary(const BatchOptions& o, const std::vector<Item>& items, std::ostream& out,
+                   std::ostream& err) {
+    std::vector<SummaryRow> rows;
+    for (const Item& item : items) rows.push_back({item.target.input, status_of(item), &item.outcome});
+    const std::string path = (fs::path(o.output_dir) / "summary.tsv").string();
+    std::error_code ec;
+    fs::create_directories(o.output_dir, ec);  // no input may have got that far
+    const int e = model::replace_file(path, summary_table(rows));
+    if (e == 0) {
+        out << path << ": " << rows.size() << " inputs\n";
+        return true;
+    }
+    err << kProgram << path << ": " << std::generic_category().message(e) << '\n';
+    return false;
+}
+
+bool write_overview_of(const BatchOptions& o, const std::vector<Item>& items, std::ostream& out,
+                       std::ostream& err) {
+    std::vector<OverviewSet> sets;
+    for (const Item& item : items)
+        if (item.outcome.status == kBatchOk && !item.outcome.sq.x.empty() &&
+            !item.outcome.gr.x.empty())
+            sets.push_back({item.target.name, &item.outcome.sq, &item.outcome.gr});
+    if (sets.empty()) return true;
+    const std::string path = (fs::path(o.output_dir) / "overview.png").string();
+    const int e = write_overview(path, sets);
+    if (e == 0) {
+        out << path << ": " << sets.size() << " inputs drawn\n";
+        return true;
+    }
+    err << kProgram << path << ": " << std::generic_category().message(e) << '\n';
+    return false;
+}
+
+}  // namespace
+
+std::vector<RunTarget> run_targets(const BatchOptions& o, std::string& problem) {
+    std::vector<RunTarget> targets;
+    std::map<std::string, std::string> by_name;
+    const fs::path dir = o.output_dir;
+    for (const std::string& input : o.inputs) {
+        const std::string name = fs::path(input).stem().string();
+        if (name.empty()) {
+            problem = "'" + input + "' names no file";
+            return {};
+        }
+        const auto [at, fresh] = by_name.emplace(name, input);
+        if (!fresh) {
+            problem = "the inputs '" + at->second + "' and '" + input +
+                      "' have the same name: their results would overwrite each other";
+            return {};
+        }
+        const bool series = o.inputs.size() > 1;
+        targets.push_back({input, (series ? dir / name : dir).string(),
+                           (dir / (name + ".nqp")).string(), name});
+    }
+    return targets;
+}
+
+int run_series(const BatchOptions& o, std::ostream& out, std::ostream& err) {
+    std::string problem;
+    const std::vector<RunTarget> targets = run_targets(o, problem);
+    if (!problem.empty()) {
+        err << kProgram << problem << '\n';
+        return kBatchUsage;
+    }
+    std::vector<Item> items(targets.size());
+    for (std::size_t i = 0; i < targets.size(); ++i) items[i].target = targets[i];
+    Reporter reporter(items, out, err);
+    run_all(o, items, reporter);
+    bool ok = items.size() == 1 ||
+              (write_summary(o, items, out, err) & write_overview_of(o, items, out, err));
+    // One flush for every file of the run rather than one per project file.
+    if (const int e = model::flush_file_system(o.output_dir)) {
+        err << kProgram << o.output_dir << ": " << std::generic_category().message(e) << '\n';
+        ok = false;
+    }
+    if (items.size() == 1) return ok ? items[0].outcome.status : kBatchFailed;
+    for (const Item& item : items) ok = ok && item.outcome.status == kBatchOk;
+    return ok ? kBatchOk : kBatchFailed;
+}
