@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "editor/datatable.h"
 #include "plot/curvewin.h"
 #include "project/project.h"
 #include "shell/messages.h"
@@ -48,6 +49,8 @@ bool save_curve(int ndata, const double* x, const double* y, int rid, int cid) {
     if (!curve_exists(activep, rid, cid)) return false;
     project& p = active();
     curve& c = p.curves[rid][cid];
+    // A table of the old points must never be written into the new result.
+    close_data_table({p.id, rid, cid});
     destroy_curve_window(c);
     release_points(c);
     if (ndata <= 0 || !x || !y) {
@@ -87,6 +90,7 @@ void erase_curves(int p, int rid) {
 void destroy_curve_widgets(int p) {
     if (!valid_project(p)) return;
     project& pr = proj[p];
+    close_data_tables(pr.id);
     for (int r = 0; r < kCalculations; ++r) {
         for (curve& c : pr.curves[r]) {
             destroy_curve_window(c);
