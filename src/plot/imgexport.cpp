@@ -155,6 +155,7 @@ void set_size(GtkEntry* entry, gpointer axis_data) {
 }
 
 gboolean to_set_size(GtkWidget* entry, GdkEventFocus*, gpointer axis) {
+    MessagesAfterFocusChange later;
     set_size(GTK_ENTRY(entry), axis);
     return FALSE;
 }
@@ -180,7 +181,7 @@ void write_image(GtkWidget* button, gpointer triple) {
     request.title = f.title;
     request.save = true;
     request.filters = {{f.filter, f.pattern}};
-    const std::optional<std::string> file = seam().choose_file(request);
+    const std::optional<std::string> file = choose_file(request);
     if (!file) return;
     IMG_FILE = *file;
     const int p = make_active(id);

@@ -62,7 +62,7 @@ void write_curve(GtkWidget*, gpointer triple) {
     curve* c = curve_of(id);
     if (!c) return;
     make_active(id);  // the extra sets as the plot shows them now
-    const std::optional<FileChoice> chosen = seam().choose_file_and_filter(save_request(*c));
+    const std::optional<FileChoice> chosen = choose_file_and_filter(save_request(*c));
     if (!chosen) return;
     const int result = write_sets(chosen->path, *c, id->r, id->c, form_of(chosen->filter));
     if (result != kCurveFileOk) {

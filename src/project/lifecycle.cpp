@@ -118,7 +118,7 @@ int update_project() {
     turnactions();
     turnchecks();
     turndialog();
-    for (int c = 0; c < kCalculations; ++c) initcalcs(c, 1);
+    refresh_toolboxes();
     return 1;
 }
 

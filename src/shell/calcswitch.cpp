@@ -61,8 +61,11 @@ void set_calc_false(int id) {
 }
 
 void on_dialog_activate(GtkAction*, gpointer data) {
-    GtkWidget* d = ui.dialog[GPOINTER_TO_INT(data)];
-    if (!gtk_widget_get_visible(d)) gtk_window_present(GTK_WINDOW(d));
+    const int c = GPOINTER_TO_INT(data);
+    GtkWidget* d = ui.dialog[c];
+    if (gtk_widget_get_visible(d)) return;
+    if (has_active_project()) initcalcs(c, 1);
+    gtk_window_present(GTK_WINDOW(d));
 }
 
 void initcwidgets() {
@@ -89,4 +92,9 @@ void initcnames(int c, int mode) {
 void initcalcs(int c, int mode) {
     static void (*const refill[4])(int) = {init_ra, init_sq, init_bq, init_gr};
     refill[c](mode);
+}
+
+void refresh_toolboxes() {
+    if (!has_active_project()) return;
+    for (int c = 0; c < 4; ++c) initcalcs(c, 1);
 }

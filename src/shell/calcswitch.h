@@ -18,7 +18,7 @@ void turncheck(int c, int on);
 // Clears the completion flag of the calculations that read experiment
 // property `id` (5 to 16).
 void set_calc_false(int id);
-// Action of calculation c: shows its tool box.
+// Action of calculation c: shows its tool box, filled from the active project.
 void on_dialog_activate(GtkAction* action, gpointer c);
 // Creates the curve slots and curve tables of the active project.
 void initcwidgets();
@@ -27,3 +27,6 @@ void initcwidgets();
 void initcnames(int c, int mode);
 // Refills tool box c from the active project (mode 0 no data, 1 data present).
 void initcalcs(int c, int mode);
+// Refills the four tool boxes from the active project as it stands: after
+// Apply, a calculation, a change of project.
+void refresh_toolboxes();

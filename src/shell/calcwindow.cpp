@@ -23,12 +23,37 @@ guint context(int c) {
     return gtk_statusbar_get_context_id(GTK_STATUSBAR(ui.statusbar), kTitles[c]);
 }
 
+// Events that only show windows as they are; every other event (a click, a
+// key, a close request) is the user's and would act on the projects while the
+// calculation holds them.
+bool only_draws(GdkEventType type) {
+    switch (type) {
+    case GDK_EXPOSE:
+    case GDK_NO_EXPOSE:
+    case GDK_DAMAGE:
+    case GDK_MAP:
+    case GDK_UNMAP:
+    case GDK_CONFIGURE:
+    case GDK_VISIBILITY_NOTIFY:
+    case GDK_WINDOW_STATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Lets the toolkit draw the waiting window before the calculation holds the
-// interface thread.
+// interface thread. Only drawing happens: the user's pending input is dropped
+// (it was meant for an interface that the calculation has since disabled),
+// and no idle or timeout handler runs.
 void draw_now() {
-    gdk_flush();
-    while (gtk_events_pending()) gtk_main_iteration();
+    gdk_display_sync(gdk_display_get_default());
+    while (GdkEvent* event = gdk_event_get()) {
+        if (only_draws(event->type)) gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
     gdk_window_process_all_updates();
+    gdk_flush();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "shell/messages.h"
 
+#include <vector>
+
 #include "plot/registry.h"
 #include "project/project.h"
 #include "project/workspace.h"
@@ -10,24 +12,49 @@ const char* const ifbug = "If this is a bug please report it to:\n";
 
 namespace {
 
+struct PendingMessage {
+    MessageType type;
+    std::string text;
+};
+
+int deferring = 0;  // MessagesAfterFocusChange objects alive
+std::vector<PendingMessage> pending;
+
+gboolean show_pending(gpointer) {
+    // A message may lead to more: take the list as it is now.
+    std::vector<PendingMessage> now;
+    now.swap(pending);
+    for (const PendingMessage& m : now) seam().show_message(m.type, m.text, nullptr);
+    return FALSE;
+}
+
+void show_message(MessageType type, const std::string& text) {
+    if (deferring == 0) {
+        seam().show_message(type, text, nullptr);
+        return;
+    }
+    if (pending.empty()) g_idle_add(show_pending, nullptr);
+    pending.push_back({type, text});
+}
+
 std::string with_bug_report(const std::string& text) {
     return text + "\n" + ifbug + "<" + QUOL_BUG_ADDRESS + ">";
 }
 
 void report_error(const std::string& text) {
     g_warning("%s", text.c_str());
-    seam().show_message(MessageType::error, text, nullptr);
+    show_message(MessageType::error, text);
 }
 
 }  // namespace
 
-void show_info(const std::string& message) {
-    seam().show_message(MessageType::info, message, nullptr);
-}
+MessagesAfterFocusChange::MessagesAfterFocusChange() { ++deferring; }
 
-void show_warning(const std::string& message) {
-    seam().show_message(MessageType::warning, message, nullptr);
-}
+MessagesAfterFocusChange::~MessagesAfterFocusChange() { --deferring; }
+
+void show_info(const std::string& message) { show_message(MessageType::info, message); }
+
+void show_warning(const std::string& message) { show_message(MessageType::warning, message); }
 
 void show_error(const std::string& message) { report_error(with_bug_report(message)); }
 

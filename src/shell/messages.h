@@ -17,6 +17,18 @@ void show_error_(const std::string& line1, const std::string& line2, const std::
 // bug, so without the bug-report line; also logged at the warning level.
 void show_file_error(const std::string& message);
 
+// While one exists, the messages above are shown once the event being handled
+// is over (from an idle) instead of at once. The focus-out handlers of entries
+// use it: a dialog opened in the middle of a focus change would take the focus
+// before the entry has let it go.
+class MessagesAfterFocusChange {
+public:
+    MessagesAfterFocusChange();
+    ~MessagesAfterFocusChange();
+    MessagesAfterFocusChange(const MessagesAfterFocusChange&) = delete;
+    MessagesAfterFocusChange& operator=(const MessagesAfterFocusChange&) = delete;
+};
+
 // The quit confirmation: Yes quits, No shows the main window again.
 void show_question(GtkWidget* widget = nullptr, gpointer data = nullptr);
 // Closes every project without asking and leaves the main loop.

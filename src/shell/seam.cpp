@@ -2,6 +2,8 @@
 
 #include <pango/pango.h>
 
+#include <map>
+
 namespace {
 
 const char* title_of(MessageType type) {
@@ -76,7 +78,45 @@ public:
 GtkDialogs real_dialogs;
 DialogSeam* current = &real_dialogs;
 
+std::map<std::string, std::string> last_folders;  // by purpose
+
+const std::string& purpose_of(const FileRequest& request) {
+    return request.purpose.empty() ? request.title : request.purpose;
+}
+
+std::string folder_of(const std::string& path) {
+    gchar* dir = g_path_get_dirname(path.c_str());
+    std::string folder = dir;
+    g_free(dir);
+    return folder;
+}
+
+std::string current_folder() {
+    gchar* dir = g_get_current_dir();
+    std::string folder = dir;
+    g_free(dir);
+    return folder;
+}
+
 }  // namespace
+
+std::optional<FileChoice> choose_file_and_filter(FileRequest request) {
+    if (request.folder.empty() && request.file.empty()) {
+        const auto last = last_folders.find(purpose_of(request));
+        if (last != last_folders.end()) request.folder = last->second;
+    }
+    std::optional<FileChoice> chosen = seam().choose_file_and_filter(request);
+    if (chosen) last_folders[purpose_of(request)] = folder_of(chosen->path);
+    return chosen;
+}
+
+std::optional<std::string> choose_file(FileRequest request) {
+    std::optional<FileChoice> chosen = choose_file_and_filter(std::move(request));
+    if (!chosen) return std::nullopt;
+    return chosen->path;
+}
+
+void forget_file_folders() { last_folders.clear(); }
 
 std::optional<FileChoice> DialogSeam::choose_file_and_filter(const FileRequest& request) {
     std::optional<std::string> path = choose_file(request);
@@ -118,10 +158,14 @@ GtkWidget* build_file_chooser(const FileRequest& request) {
         request.save ? GTK_STOCK_SAVE : GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* fc = GTK_FILE_CHOOSER(d);
     gtk_file_chooser_set_do_overwrite_confirmation(fc, request.save);
+    // A chooser left without a folder opens on the recently used files, where
+    // a typed name is refused and the location field has no folder to
+    // complete in.
     if (!request.file.empty())
         gtk_file_chooser_set_filename(fc, request.file.c_str());
-    else if (!request.folder.empty())
-        gtk_file_chooser_set_current_folder(fc, request.folder.c_str());
+    else
+        gtk_file_chooser_set_current_folder(
+            fc, (request.folder.empty() ? current_folder() : request.folder).c_str());
     if (request.save && request.file.empty() && !request.proposed_name.empty())
         gtk_file_chooser_set_current_name(fc, request.proposed_name.c_str());
     for (const FileFilterSpec& f : request.filters) {

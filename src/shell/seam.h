@@ -20,6 +20,9 @@ struct FileFilterSpec {
 
 struct FileRequest {
     std::string title;
+    // What the file is for: the choosers of one purpose start where the last
+    // of them left off. Empty: the title names the purpose.
+    std::string purpose;
     bool save = false;          // save mode, with overwrite confirmation
     std::string folder;         // starting folder; empty = current folder
     std::string proposed_name;  // save mode: the name filled in
@@ -55,6 +58,15 @@ public:
 DialogSeam& seam();
 // Installs `s` (not owned); nullptr restores the real dialogs.
 void set_seam(DialogSeam* s);
+
+// The file choosers as the program runs them, through the seam: a request
+// without a folder or a file starts in the folder of the last file chosen for
+// its purpose (the current folder when there is none), and the chosen file's
+// folder is remembered for the purpose.
+std::optional<std::string> choose_file(FileRequest request);
+std::optional<FileChoice> choose_file_and_filter(FileRequest request);
+// Forgets the folders remembered.
+void forget_file_folders();
 
 // The dialogs the real implementation runs, built but not run, so that what
 // they show can be checked.

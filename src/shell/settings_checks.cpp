@@ -102,5 +102,6 @@ void apply_project(GtkWidget*, gpointer) {
     turnchecks();
     turnactions();
     p.trun = 0;
+    refresh_toolboxes();
     hide_ProjectSettings();
 }

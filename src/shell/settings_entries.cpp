@@ -105,6 +105,7 @@ void set_prop(GtkWidget* entry, gpointer data) {
 }
 
 gboolean to_set_prop(GtkWidget* entry, GdkEventFocus*, gpointer id) {
+    MessagesAfterFocusChange later;
     set_prop(entry, id);
     return FALSE;
 }

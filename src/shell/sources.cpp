@@ -1,9 +1,11 @@
 #include "shell/sources.h"
 
+#include "analysis/toolbox/common.h"
 #include "analysis/toolbox/datafiles.h"
 #include "plot/registry.h"
 #include "project/project.h"
 #include "shell/calcswitch.h"
+#include "shell/messages.h"
 #include "shell/widgets.h"
 
 namespace {
@@ -86,6 +88,17 @@ void use_result(int k, const source& s) {
 
 }  // namespace
 
+int source_calculation(int k, int value) {
+    source s;
+    return source_of(k, value, s) ? s.calculation : -1;
+}
+
+bool input_ready(int p, int k) {
+    if (!test_data(p, k + 3) || !has_points(p, k + 1, 0)) return false;
+    source s;
+    return !source_of(k, proj[p].usecalc[k], s) || has_points(p, s.calculation, s.shown);
+}
+
 void on_set_use_calc(GtkComboBox* combo, gpointer data) {
     if (!has_active_project()) return;
     const int k = GPOINTER_TO_INT(data);
@@ -99,11 +112,15 @@ void on_set_use_calc(GtkComboBox* combo, gpointer data) {
         use_result(k, s);
     else
         set_slot_labels(k + 3, "(None)", "No data");
+    // The tool box shows what the new source gives it.
+    if (p.run) initcalcs(k + 1, 1);
 }
 
-void show_source_labels(int k) {
+void show_source(int k) {
     const project& p = active();
     const int value = p.usecalc[k];
+    // Showing the choice is not making it: the input and the results stay.
+    set_choice_quietly(ui.cdof[k], value, G_CALLBACK(on_set_use_calc));
     source s;
     if (p.run && value == kFile) {
         gtk_widget_show(ui.fbut[k + 3]);

@@ -7,5 +7,13 @@
 // "changed" of "combocor" (k 0), "combobq" (1), "combogr" (2).
 void on_set_use_calc(GtkComboBox* combo, gpointer k);
 // Shows the input of calculation k + 1 as its source stands, changing nothing
-// else: the file button for a file source, the labels of the input.
-void show_source_labels(int k);
+// else: the source list, the file button for a file source, the labels of
+// the input.
+void show_source(int k);
+// The calculation whose result a source value (k as above) feeds in, or -1
+// for a file or no choice.
+int source_calculation(int k, int value);
+// True when calculation k + 1 of project p has its input: the settings are
+// applied, the input curve holds points and, when the input comes from an
+// earlier result, that result is there.
+bool input_ready(int p, int k);

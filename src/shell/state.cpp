@@ -9,6 +9,7 @@
 #include "project/project.h"
 #include "project/workspace.h"
 #include "shell/projmenu.h"
+#include "shell/seam.h"
 #include "shell/startup.h"
 #include "shell/widgets.h"
 
@@ -37,4 +38,5 @@ void reset_app_state() {
     reset_mainview();
     reset_projmenu();
     reset_widgets();
+    forget_file_folders();
 }

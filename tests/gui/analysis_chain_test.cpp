@@ -47,13 +47,41 @@ bool same_points(const curve& a, const curve& b) {
 
 class AnalysisChainTest : public AnalysisTest {
 protected:
+    // A new project, its settings and its raw data with a background, all
+    // given through the dialogs and tool boxes.
     void load_pattern() {
-        new_applied_project();
-        gtk_action_activate(ui.act[0]);
-        choose("formatbox", 1);  // Q
-        load("datafile", write_file("sample.dat", pattern::columns(pattern::sample_intensity)));
-        set_toggle("backcorr", true);
-        load("backfile", write_file("empty.dat", pattern::columns([](double) { return pattern::kBackground; })));
+        user_new_project();
+        user_open(ui.act[0]);
+        user_choose("formatbox", 1);  // Q
+        user_load("datafile", write_file("sample.dat", pattern::columns(pattern::sample_intensity)));
+        user_toggle("backcorr", true);
+        user_load("backfile", write_file("empty.dat", pattern::columns([](double) { return pattern::kBackground; })));
+    }
+
+    // The results of calculation c can be looked at: its check button opens
+    // its list in the curve tool box, where every curve with points has a
+    // button that opens the curve's window.
+    void expect_viewable(int c, std::initializer_list<int> curves) {
+        ASSERT_TRUE(gtk_widget_is_sensitive(ui.check[c])) << c;
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(ui.check[c]), FALSE);
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(ui.check[c]), TRUE);
+        // The list opens once the expander's animation is over.
+        GtkWidget* list = gtk_bin_get_child(GTK_BIN(ui.expand[c]));
+        for (int i = 0; i < 200 && !gtk_widget_get_mapped(list); ++i) {
+            flush_events();
+            g_usleep(10000);
+        }
+        ASSERT_TRUE(gtk_expander_get_expanded(GTK_EXPANDER(ui.expand[c]))) << c;
+        for (int i : curves) {
+            curve& r = active().curves[c][i];
+            ASSERT_GT(r.ndata, 0) << r.name;
+            ASSERT_TRUE(gtk_widget_is_drawable(r.button)) << r.name;
+            ASSERT_TRUE(gtk_widget_is_sensitive(r.button)) << r.name;
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(r.button), TRUE);
+            ASSERT_NE(r.window, nullptr) << r.name;
+            EXPECT_TRUE(gtk_widget_get_visible(r.window)) << r.name;
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(r.button), FALSE);
+        }
     }
 };
 
@@ -68,6 +96,8 @@ TEST_F(AnalysisChainTest, ATinyConstantIsShownWithItsDigits) {
     EXPECT_EQ(view_text("ncview"), "0.010052");
 }
 
+// A new project carried through the four tool boxes in the order a user
+// works, every entry typed and every button pressed where the user sees it.
 TEST_F(AnalysisChainTest, WholeAnalysisFromTheToolBoxes) {
     load_pattern();
     ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
@@ -81,11 +111,12 @@ TEST_F(AnalysisChainTest, WholeAnalysisFromTheToolBoxes) {
     EXPECT_FALSE(sensitive("sqcheck"));
 
     // S(q) reads the data correction's result; there is none yet.
-    choose("combocor", 1);
+    user_open(ui.act[1]);
+    user_choose("combocor", 1);
     EXPECT_EQ(label("nlsq"), "No data");
     EXPECT_FALSE(active_toggle("sqcheck"));
 
-    press("Calcra");
+    user_click("Calcra");
     ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
     EXPECT_NE(trace_.str().find("DTEF1="), std::string::npos) << "the diagnostic trace";
     const curve& corrected = curve_at(0, 3);
@@ -97,17 +128,16 @@ TEST_F(AnalysisChainTest, WholeAnalysisFromTheToolBoxes) {
     EXPECT_EQ(active().calcok[0], 1);
     EXPECT_TRUE(active_toggle("racheck"));
     EXPECT_TRUE(gtk_widget_get_sensitive(corrected.button));
-    // The new result became S(q)'s input.
+    // The new result became S(q)'s input, in the open S(q) tool box too.
     EXPECT_TRUE(same_points(curve_at(1, 0), corrected));
     EXPECT_TRUE(active_toggle("sqcheck"));
     EXPECT_EQ(label("nlsq"), std::to_string(corrected.ndata) + " Q points\nQ<sub>max</sub> = " +
                                  format_double(corrected.data[0].back()));
     EXPECT_EQ(label("qlab"), "");
 
-    gtk_action_activate(ui.act[1]);
-    type("ham", "10");
-    choose("bdbox", 0);
-    press("Calcsq");
+    user_type("ham", "10");
+    user_choose("bdbox", 0);
+    user_click("Calcsq");
     ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
     const double constant = active().exp_prop[17];
     std::cout << "normalisation constant: " << constant << "\n";
@@ -118,23 +148,24 @@ TEST_F(AnalysisChainTest, WholeAnalysisFromTheToolBoxes) {
         EXPECT_NEAR(y_at(sq, q), pattern::structure_factor(q), 0.05) << "Q = " << q;
     EXPECT_EQ(active().calcok[1], 1);
 
-    gtk_action_activate(ui.act[2]);
-    choose("combobq", 1);
+    // The bending point can be typed as soon as the S(q) result is chosen.
+    user_open(ui.act[2]);
+    user_choose("combobq", 1);
     EXPECT_TRUE(same_points(curve_at(2, 0), curve_at(1, 1)));
-    type("bcpv", "10");
-    press("Calcbq");
+    user_type("bcpv", "10");
+    user_click("Calcbq");
     ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
     EXPECT_EQ(curve_at(2, 1).ndata, curve_at(2, 0).ndata - 1);
     EXPECT_TRUE(active_toggle("bqcheck"));
 
-    gtk_action_activate(ui.act[3]);
-    type("rmax", "10");
-    type("deltar", "0.01");
-    type("df", "0.005");
-    set_toggle("checkndr", true);
-    choose("combogr", 1);
+    user_open(ui.act[3]);
+    user_type("rmax", "10");
+    user_type("deltar", "0.01");
+    user_type("df", "0.005");
+    user_toggle("checkndr", true);
+    user_choose("combogr", 1);
     EXPECT_TRUE(same_points(curve_at(3, 0), curve_at(2, 1)));
-    press("Calcgr");
+    user_click("Calcgr");
     ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
     const double density = active().exp_prop[18];
     std::cout << "slope density (bending-corrected input): " << density << "\n";
@@ -145,15 +176,24 @@ TEST_F(AnalysisChainTest, WholeAnalysisFromTheToolBoxes) {
     EXPECT_EQ(curve_at(3, 2).ndata, 0) << "g(r) with the sample density is not computed";
 
     // g(r) from the S(q) result, with the sample's density this time.
-    set_toggle("checkndr", false);
-    choose("combogr", 2);
+    user_toggle("checkndr", false);
+    user_choose("combogr", 2);
     EXPECT_TRUE(same_points(curve_at(3, 0), curve_at(1, 1)));
-    press("Calcgr");
+    user_click("Calcgr");
     ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
     EXPECT_EQ(view_text("grview"), "");
     EXPECT_NEAR(x_of_max(curve_at(3, 2), 1.5, 3.0), pattern::kFirstShell, 0.05);
     EXPECT_GT(curve_at(3, 3).ndata, 0) << "the other g(r) keeps its earlier result";
     for (int c = 0; c < 4; ++c) EXPECT_EQ(active().calcok[c], 1) << c;
+
+    // Every result is stored and can be looked at.
+    expect_viewable(0, {0, 1, 3});
+    expect_viewable(1, {0, 1, 2});
+    expect_viewable(2, {0, 1});
+    // (The g(r) from the slope density was made from the other input: a new
+    // input hid it.)
+    expect_viewable(3, {0, 1, 2});
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
 }
 
 // A correction whose result is not finite (reflection without absorption

@@ -88,6 +88,67 @@ void AnalysisTest::load(const char* button, const std::string& path) {
     press(button);
 }
 
+::testing::AssertionResult AnalysisTest::reachable(const char* name) {
+    GtkWidget* w = widget(name);
+    if (!w) return ::testing::AssertionFailure() << name << " does not exist";
+    if (!gtk_widget_is_drawable(w)) return ::testing::AssertionFailure() << name << " is not on the screen";
+    if (!gtk_widget_is_sensitive(w)) return ::testing::AssertionFailure() << name << " is insensitive";
+    return ::testing::AssertionSuccess();
+}
+
+void AnalysisTest::user_type(const char* name, const char* text) {
+    ASSERT_TRUE(reachable(name));
+    type(name, text);
+}
+
+void AnalysisTest::user_choose(const char* name, int position) {
+    ASSERT_TRUE(reachable(name));
+    choose(name, position);
+}
+
+void AnalysisTest::user_toggle(const char* name, bool on) {
+    ASSERT_TRUE(reachable(name));
+    set_toggle(name, on);
+}
+
+void AnalysisTest::user_click(const char* name) {
+    ASSERT_TRUE(reachable(name));
+    GtkButton* b = GTK_BUTTON(widget(name));
+    gtk_button_pressed(b);
+    gtk_button_released(b);
+    gtk_button_clicked(b);
+}
+
+void AnalysisTest::user_open(GtkAction* action) {
+    ASSERT_TRUE(gtk_action_is_sensitive(action)) << gtk_action_get_name(action);
+    gtk_action_activate(action);
+}
+
+void AnalysisTest::user_load(const char* button, const std::string& path) {
+    seam_.files.push_back(FileChoice{path, 0});
+    user_click(button);
+}
+
+void AnalysisTest::user_new_project() {
+    new_project();
+    user_open(GTK_ACTION(object("ssettings")));
+    user_type("species", "1");
+    user_type("Z", "14");
+    user_type("conc", "1");
+    user_type("fp", "0.2");
+    user_type("fpp", "0.3");
+    gtk_notebook_set_current_page(GTK_NOTEBOOK(widget("ProjectSettingsTabs")), 1);
+    user_type("wavel", "0.5");
+    user_type("abss", "50");
+    user_type("abss2", "0");
+    user_type("density", "0.05");
+    user_type("ddt", "0");
+    user_choose("geombox", 0);
+    user_choose("monobox", 1);
+    user_choose("comptonbox", 1);
+    user_click("settingsapply");
+}
+
 std::string AnalysisTest::write_file(const std::string& name, const std::string& content) const {
     const std::string path = folder_ + "/" + name;
     std::ofstream(path) << content;

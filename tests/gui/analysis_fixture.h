@@ -32,6 +32,19 @@ public:
     static void new_applied_project();
     // Loads `path` through the file button of a slot, the chooser answered.
     void load(const char* button, const std::string& path);
+
+    // What a user can do, refused (a test failure, nothing done) where the
+    // widget is not on the screen or not sensitive.
+    static ::testing::AssertionResult reachable(const char* name);
+    static void user_type(const char* entry, const char* text);  // then Enter
+    static void user_choose(const char* list, int position);
+    static void user_toggle(const char* toggle, bool on);
+    static void user_click(const char* button);  // pressed, released, clicked
+    static void user_open(GtkAction* action);    // a menu item or tool button
+    void user_load(const char* button, const std::string& path);
+    // New through the menu, the settings typed into the dialog (the species
+    // page, then the experiment page) and applied with its button.
+    static void user_new_project();
     // Writes a file in the test's own folder and returns its path.
     std::string write_file(const std::string& name, const std::string& content) const;
 

@@ -56,6 +56,7 @@ protected:
         gboolean handled = FALSE;
         g_signal_emit_by_name(part(entry), "focus-out-event", e, &handled);
         gdk_event_free(e);
+        flush_events();  // a warning shows once the focus change is over
     }
     std::string shown(const char* entry) const { return gtk_entry_get_text(GTK_ENTRY(part(entry))); }
     void save() const { gtk_button_clicked(GTK_BUTTON(part("save"))); }

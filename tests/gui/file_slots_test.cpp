@@ -41,7 +41,10 @@ TEST_F(FileSlotTest, DialogsCarryTheSlotTitleAndFilters) {
         const FileRequest& r = seam_.requests[i];
         EXPECT_EQ(r.title, titles[i]);
         EXPECT_FALSE(r.save);
-        EXPECT_TRUE(r.folder.empty());
+        // Every data file chooser starts where the last data file was chosen
+        // (the first one in the current folder).
+        EXPECT_EQ(r.purpose, "data file");
+        EXPECT_EQ(r.folder, i == 0 ? "" : folder_) << i;
         ASSERT_EQ(r.filters.size(), 3u);
         EXPECT_EQ(r.filters[0].name, "(x,y) ASCII file");
         EXPECT_EQ(r.filters[0].pattern, "*.*");

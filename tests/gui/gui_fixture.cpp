@@ -40,6 +40,7 @@ void GuiTest::type_and_leave(const char* name, const char* text) {
     gboolean handled = FALSE;
     g_signal_emit_by_name(e, "focus-out-event", event, &handled);
     gdk_event_free(event);
+    flush_events();  // a warning shows once the focus change is over
 }
 
 void GuiTest::choose(const char* name, int position) {

@@ -18,7 +18,7 @@ struct RecordedMessage {
     std::string text;
 };
 
-class RecordingSeam final : public DialogSeam {
+class RecordingSeam : public DialogSeam {
 public:
     std::vector<RecordedMessage> messages;
     std::vector<std::string> questions;  // "title|text"

@@ -16,8 +16,7 @@ constexpr int kBendingPoint = 13;  // entry "bcpv"
 void init_bq(int state) {
     project& p = active();
     if (!p.run) state = 0;
-    gtk_combo_box_set_active(GTK_COMBO_BOX(ui.cdof[1]), p.usecalc[1]);
-    show_source_labels(1);
+    show_source(1);
     show_param(ui.prop[kBendingPoint], active().exp_prop[8], state);
     gtk_widget_set_sensitive(ui.prop[kBendingPoint], state);
     set_result_check(2, state);
@@ -26,7 +25,7 @@ void init_bq(int state) {
 int test_bq(int index, int verbose) {
     const project& p = proj[index];
     const double qb = p.exp_prop[8];
-    return validate({{test_data(index, 4) != 0, "Providing experimental q[S(q)-1] data is required"},
+    return validate({{input_ready(index, 1), "Providing experimental q[S(q)-1] data is required"},
                      {qb >= 10 && qb <= 50, "Bending point must be > 10.0 and < 50.0"}},
                     verbose);
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-// Input source lists refreshed after each calculation.
+// Input source lists that may take each calculation's result.
 const std::vector<int> kFollowers[4] = {{0}, {1, 2}, {2}, {}};
 
 }  // namespace
@@ -33,11 +33,26 @@ void show_param(GtkWidget* entry, double value, bool shown) {
     entry_show(entry, shown && value != kUnset ? format_double(value) : "");
 }
 
-void set_active_quietly(GtkWidget* toggle, bool on, GCallback handler) {
+namespace {
+
+// Runs `change` on `w` with `handler` blocked.
+template <typename F>
+void quietly(GtkWidget* w, GCallback handler, F change) {
     const auto mask = G_SIGNAL_MATCH_FUNC;
-    g_signal_handlers_block_matched(toggle, mask, 0, 0, nullptr, reinterpret_cast<gpointer>(handler), nullptr);
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(toggle), on);
-    g_signal_handlers_unblock_matched(toggle, mask, 0, 0, nullptr, reinterpret_cast<gpointer>(handler), nullptr);
+    const auto h = reinterpret_cast<gpointer>(handler);
+    g_signal_handlers_block_matched(w, mask, 0, 0, nullptr, h, nullptr);
+    change();
+    g_signal_handlers_unblock_matched(w, mask, 0, 0, nullptr, h, nullptr);
+}
+
+}  // namespace
+
+void set_active_quietly(GtkWidget* toggle, bool on, GCallback handler) {
+    quietly(toggle, handler, [&] { gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(toggle), on); });
+}
+
+void set_choice_quietly(GtkWidget* combo, int position, GCallback handler) {
+    quietly(combo, handler, [&] { gtk_combo_box_set_active(GTK_COMBO_BOX(combo), position); });
 }
 
 void set_view_text(GtkWidget* view, const std::string& text) {
@@ -57,7 +72,7 @@ bool has_points(int p, int calculation, int curve) {
     return curve_exists(p, calculation, curve) && proj[p].curves[calculation][curve].ndata > 0;
 }
 
-void run_calculation(int c, const std::function<int()>& routine) {
+int run_calculation(int c, const std::function<int()>& routine) {
     turncheck(c, 0);
     prepostcalc(0, c, opac);
     const int ok = routine();
@@ -65,9 +80,16 @@ void run_calculation(int c, const std::function<int()>& routine) {
     if (!ok) {
         show_error("My error message");
         show_warning("My warning message");
-        return;
+        refresh_toolboxes();
+        return 0;
     }
     turncheck(c, 1);
     active().calcok[c] = 1;
-    for (int k : kFollowers[c]) on_set_use_calc(GTK_COMBO_BOX(ui.cdof[k]), GINT_TO_POINTER(k));
+    // Only the calculations fed by this result take it in; one that reads a
+    // file keeps its input and its results.
+    for (int k : kFollowers[c])
+        if (source_calculation(k, active().usecalc[k]) == c)
+            on_set_use_calc(GTK_COMBO_BOX(ui.cdof[k]), GINT_TO_POINTER(k));
+    refresh_toolboxes();
+    return 1;
 }

@@ -22,6 +22,8 @@ void show_param(GtkWidget* entry, double value, bool shown = true);
 // Sets a toggle button without running `handler`: refilling a tool box from
 // the project must not reset the values the handler would reset on a click.
 void set_active_quietly(GtkWidget* toggle, bool on, GCallback handler);
+// The same for the choice of a list.
+void set_choice_quietly(GtkWidget* combo, int position, GCallback handler);
 // Replaces the text of a result view (monospace 8).
 void set_view_text(GtkWidget* view, const std::string& text);
 // The calculation's check button: active and sensitive when the tool box has
@@ -33,5 +35,6 @@ bool has_points(int p, int calculation, int curve);
 // Runs calculation c: check off, waiting window, the routine, widgets back;
 // then either the two failure dialogs (routine returned 0) or the results
 // switched on, the calculation marked complete and the inputs of the
-// following calculations refreshed.
-void run_calculation(int c, const std::function<int()>& routine);
+// following calculations that read this result refreshed. Either way the
+// tool boxes then show the project as it stands. Returns the routine's result.
+int run_calculation(int c, const std::function<int()>& routine);

@@ -26,6 +26,8 @@ bool main_slot(int slot) { return slot == 0 || slot >= 3; }
 FileRequest data_file_request(int slot) {
     FileRequest r;
     if (slot < 3) r.title = datnames[slot];
+    // The data of one analysis are usually kept together.
+    r.purpose = "data file";
     r.filters = {{"(x,y) ASCII file", "*.*"}, {"dat file (*.dat)", "*.dat"}, {"All files (*)", "*"}};
     return r;
 }
@@ -91,7 +93,7 @@ void on_datafile_set(GtkWidget*, gpointer data) {
     if (!has_active_project() || !active().run || slot < 0 || slot >= kInputFiles) return;
     const slot_curve dest = slot_destination(slot);
     const std::string abscissa = slot_abscissa(slot);
-    const std::optional<std::string> path = seam().choose_file(data_file_request(slot));
+    const std::optional<std::string> path = choose_file(data_file_request(slot));
     if (!path) return;
     project& p = active();
     p.filename[slot] = base_name(*path);

@@ -3,6 +3,7 @@
 #include "analysis/tables.h"
 #include "analysis/toolbox/common.h"
 #include "analysis/toolbox/toolboxes.h"
+#include "plot/registry.h"
 #include "project/project.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
@@ -15,14 +16,28 @@ constexpr int kRmax = 14;  // entries "rmax", "deltar", "df"
 
 GtkWidget* checkndr() { return widget("checkndr"); }
 
+// The density the last g(r) run found from the slope of G(r).
+double slope_density = 0.0;
+
+// A slope density of 0 or below is no density: G(r) stays, but a g(r)
+// computed with it means nothing and is not kept.
+void refuse_slope_density() {
+    if (active().params[3] != 1 || slope_density > 0) return;
+    save_curve(0, nullptr, nullptr, 3, 3);
+    active().calcok[3] = 0;
+    show_warning("The slope density (" + format_double(slope_density) +
+                 " atoms/Å^3) is not positive;\ng(r) computed with it is meaningless.\n"
+                 "Only G(r) has been stored.");
+}
+
 }  // namespace
 
 void init_gr(int state) {
     project& p = active();
     if (!p.run) state = 0;
-    gtk_combo_box_set_active(GTK_COMBO_BOX(ui.cdof[2]), p.usecalc[2]);
-    on_set_use_calc(GTK_COMBO_BOX(ui.cdof[2]), GINT_TO_POINTER(2));
-    set_view_text(widget("grview"), "");
+    show_source(2);
+    const double density = p.exp_prop[18];
+    set_view_text(widget("grview"), density == kUnset ? "" : format_double(density));
     for (int k = 0; k < 3; ++k) show_param(ui.prop[kRmax + k], active().exp_prop[9 + k], state);
     // The density choice is the project's too.
     set_active_quietly(checkndr(), active().params[3] == 1, G_CALLBACK(on_checkndr_toggled));
@@ -31,7 +46,7 @@ void init_gr(int state) {
 
 int test_gr(int index, int verbose) {
     const project& p = proj[index];
-    return validate({{test_data(index, 5) != 0,
+    return validate({{input_ready(index, 2),
                       "Providing reciprocal space data\nin the format Q[S(Q)-1] is required"},
                      {p.exp_prop[9] > 0, "Rmax must be > 0.0"},
                      {p.exp_prop[10] > 0, "δr must be > 0.0"},
@@ -50,10 +65,12 @@ void on_Calcgr_released(GtkWidget*, gpointer) {
     args.damping = p.exp_prop[11];
     args.q = p.curves[3][0].data[0];
     args.f = p.curves[3][0].data[1];
-    run_calculation(3, [&args] { return cd(args, interface_callbacks()); });
+    slope_density = 0.0;
+    if (run_calculation(3, [&args] { return cd(args, interface_callbacks()); })) refuse_slope_density();
 }
 
 void displaydens(double density) {
+    slope_density = density;
     if (!has_active_project()) return;
     active().exp_prop[18] = density > 0 ? density : kUnset;
     set_view_text(widget("grview"), density > 0 ? format_double(density) : "");

@@ -51,8 +51,7 @@ void init_sq(int state) {
         gtk_widget_set_sensitive(method_entry(w), p.params[2] == w);
     }
     set_result_check(1, state);
-    gtk_combo_box_set_active(GTK_COMBO_BOX(ui.cdof[0]), active().usecalc[0]);
-    show_source_labels(0);
+    show_source(0);
     const double k = active().exp_prop[17];
     set_view_text(widget("ncview"), k == kUnset ? "" : format_result(k));
     const double recoil = active().exp_prop[16];
@@ -64,7 +63,7 @@ int test_sq(int index, int verbose) {
     const project& p = proj[index];
     const double qlim = p.exp_prop[6];
     return validate(
-        {{test_data(index, 3) != 0, "Providing corrected experimental data is required"},
+        {{input_ready(index, 0), "Providing corrected experimental data is required"},
          {p.exp_prop[16] > 0, "You must choose a Breit-Dirac factor"},
          {p.params[2] == 1 || (qlim > 0 && qlim <= p.max[1]),
           "You decided to use the High angle method\nIn that case the integration limit must be > 0.0 and < Qmax"},
