@@ -293,6 +293,57 @@ TEST_F(DataTableTest, CancelAndTheCloseButtonDropTheEdits) {
     }
 }
 
+// The submenu offers the plotted curve and its shown sets; a set's table
+// writes into that set's curve only.
+TEST_F(DataTableTest, AShownSetIsEditedFromAnotherPlot) {
+    store(3, 3, {1, 2}, {5, 6});
+    show(3, 1);
+    const std::string other = curve_at(3, 3).name;
+    GtkWidget* menu = build_cpopmenu(id_of(3, 1));
+    GtkWidget* add = submenu(submenu(submenu(menu, "_Add data set"), active().name), "g(r)/G(r)");
+    ASSERT_NE(add, nullptr);
+    gtk_menu_item_activate(GTK_MENU_ITEM(item(add, other)));
+    gtk_widget_destroy(menu);
+
+    menu = build_cpopmenu(id_of(3, 1));
+    GtkWidget* sets = submenu(submenu(submenu(menu, "_Edit data"), active().name), "g(r)/G(r)");
+    ASSERT_NE(sets, nullptr);
+    EXPECT_EQ(labels(sets), (std::vector<std::string>{"G(r)", other}));
+    gtk_menu_item_activate(GTK_MENU_ITEM(item(sets, other)));
+    gtk_widget_destroy(menu);
+    data_table* t = find_data_table(key_of(activep, 3, 3));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(rows_of(*t), numbered({1, 2}, {5, 6}));
+    edit(*t, 0, 2, "9");
+    press(*t, "table-apply");
+    EXPECT_EQ(curve_at(3, 3).data[1], (std::vector<double>{9, 6}));
+    EXPECT_EQ(curve_at(3, 1).data[1], kY);
+}
+
+// A press reads the selection before the view handles it: the menu of a
+// right click acts on the rows selected until then.
+TEST_F(DataTableTest, APressReadsTheSelectionFirst) {
+    data_table& t = open_from_plot();
+    select(t, {0, 1});
+    GdkRectangle area;
+    GtkTreePath* path = gtk_tree_path_new_from_indices(4, -1);
+    gtk_tree_view_get_background_area(GTK_TREE_VIEW(t.view), path,
+                                      gtk_tree_view_get_column(GTK_TREE_VIEW(t.view), 1), &area);
+    GdkEvent* e = gdk_event_new(GDK_BUTTON_PRESS);
+    e->button.window = GDK_WINDOW(g_object_ref(gtk_tree_view_get_bin_window(GTK_TREE_VIEW(t.view))));
+    e->button.x = area.x + area.width / 2;
+    e->button.y = area.y + area.height / 2;
+    e->button.button = 1;
+    e->button.time = GDK_CURRENT_TIME;
+    gtk_widget_event(t.view, e);
+    gdk_event_free(e);
+    EXPECT_EQ(t.rows, (std::vector<int>{0, 1}));
+    GtkTreeSelection* sel = gtk_tree_view_get_selection(GTK_TREE_VIEW(t.view));
+    EXPECT_TRUE(gtk_tree_selection_path_is_selected(sel, path)) << "then the view handles the press";
+    EXPECT_EQ(selected_count(t), 1);
+    gtk_tree_path_free(path);
+}
+
 TEST_F(DataTableTest, EditDataAgainPresentsTheSameWindowWithItsEdits) {
     data_table& t = open_from_plot();
     GtkWidget* window = t.window;
@@ -383,7 +434,6 @@ TEST_F(DataTableTest, ClosingAProjectClosesItsTablesOnly) {
     data_table* left = find_data_table(second);
     ASSERT_NE(left, nullptr);
     ASSERT_EQ(nprojects(), 1);
-    left = find_data_table(second);
     edit(*left, 1, 2, "81");
     press(*left, "table-apply");
     EXPECT_EQ(proj[0].curves[3][1].data[1], (std::vector<double>{70, 81}));
