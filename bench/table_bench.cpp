@@ -37,21 +37,16 @@ void flush_events() {
 // One project whose G(r) holds the points.
 table_key bench_curve() {
     reset_projects();
-    project p;
-    p.id = 1;
-    p.name = "Project N° 0";
-    p.run = 1;
-    p.curves[3].resize(4);
+    project p = model::new_project(1, "Project N° 0");
+    model::init_curve_slots(p);
     curve& c = p.curves[3][1];
-    initcurve(c, 0, 30);
-    c.name = "G(r)";
     c.x_axis_title = "r [Å]";
     const table_points points = bench_points();
     c.ndata = kPoints;
     c.data[0] = points.x;
     c.data[1] = points.y;
-    proj.push_back(std::move(p));
-    activep = 0;
+    ws.proj.push_back(std::move(p));
+    ws.activep = 0;
     return {1, 3, 1};
 }
 

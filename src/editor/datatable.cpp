@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "editor/tableops.h"
+#include "project/project.h"
 #include "shell/numbers.h"
 
 namespace {
@@ -102,6 +103,28 @@ void build_window(data_table& t) {
     g_signal_connect(t.window, "destroy", G_CALLBACK(forget), &t);
 }
 
+void destroy_windows(bool (*matches)(const data_table&, int), int project_id) {
+    std::vector<GtkWidget*> windows;
+    for (const auto& t : tables)
+        if (matches(*t, project_id)) windows.push_back(t->window);
+    for (GtkWidget* w : windows) gtk_widget_destroy(w);
+}
+
+// A table never outlives its curve's points: a new result or the closing of
+// the project closes it without writing.
+void listen() {
+    static const bool done = [] {
+        ws.add_listener([](const model::event& e) {
+            if (e.what == model::event::curve_stored)
+                close_data_table({e.project_id, e.r, e.c});
+            else if (e.what == model::event::project_closed)
+                close_data_tables(e.project_id);
+        });
+        return true;
+    }();
+    (void)done;
+}
+
 }  // namespace
 
 GtkListStore* fill_data_model(const table_points& points) {
@@ -141,6 +164,7 @@ data_table* find_data_table(const table_key& key) {
 
 data_table* open_data_table(const table_key& key) {
     if (!table_curve_exists(key)) return nullptr;
+    listen();
     data_table* t = find_data_table(key);
     if (!t) {
         tables.push_back(std::make_unique<data_table>());
@@ -188,8 +212,9 @@ void close_data_table(const table_key& key) {
 }
 
 void close_data_tables(int project_id) {
-    std::vector<GtkWidget*> windows;
-    for (const auto& t : tables)
-        if (t->key.project_id == project_id) windows.push_back(t->window);
-    for (GtkWidget* w : windows) gtk_widget_destroy(w);
+    destroy_windows([](const data_table& t, int id) { return t.key.project_id == id; }, project_id);
+}
+
+void forget_data_tables() {
+    destroy_windows([](const data_table&, int) { return true; }, 0);
 }

@@ -49,6 +49,8 @@ void cancel_changes(data_table& t);
 // writing (the curve got a new result, the project is closing).
 void close_data_table(const table_key& key);
 void close_data_tables(int project_id);
+// Closes every table (the workspace is being reset).
+void forget_data_tables();
 
 // The list of a table's view.
 GtkListStore* list_of(const data_table& t);

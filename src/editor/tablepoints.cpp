@@ -2,34 +2,33 @@
 
 #include "plot/curvewin.h"
 #include "plot/popmenu.h"
-#include "plot/registry.h"
 #include "project/project.h"
 
 namespace {
 
 // Index of the project with the key's id, or -1 once it is closed.
 int project_of(const table_key& key) {
-    for (int i = 0; i < nprojects(); ++i)
-        if (proj[i].id == key.project_id) return i;
+    for (int i = 0; i < ws.nprojects(); ++i)
+        if (ws.proj[i].id == key.project_id) return i;
     return -1;
 }
 
-curve* curve_of(const table_key& key) {
+const curve* curve_of(const table_key& key) {
     const int p = project_of(key);
-    return curve_exists(p, key.r, key.c) ? &proj[p].curves[key.r][key.c] : nullptr;
+    return ws.curve_exists(p, key.r, key.c) ? &ws.proj[p].curves[key.r][key.c] : nullptr;
 }
 
 }  // namespace
 
 table_key key_of(int p, int r, int c) {
-    return {valid_project(p) ? proj[p].id : -1, r, c};
+    return {valid_project(p) ? ws.proj[p].id : -1, r, c};
 }
 
 table_key key_of_set(const set_ref& set) {
-    if (!curve_exists(set.p, set.r, set.c)) return {-1, 0, 0};
-    const curve& plotted = proj[set.p].curves[set.r][set.c];
+    if (!ws.curve_exists(set.p, set.r, set.c)) return {-1, 0, 0};
+    const curve& plotted = ws.proj[set.p].curves[set.r][set.c];
     if (set.entry < 0 || set.entry >= static_cast<int>(plotted.extrasets.size())) return {-1, 0, 0};
-    const extraset& e = plotted.extrasets[set.entry];
+    const model::extraset& e = plotted.extrasets[set.entry];
     return key_of(e.p, e.r, e.c);
 }
 
@@ -45,7 +44,7 @@ table_points points_of(const table_key& key) {
 table_headers headers_of(const table_key& key) {
     const curve* c = curve_of(key);
     if (!c) return {};
-    return {c->x_axis_title, proj[project_of(key)].name + "\n" + c->name};
+    return {c->x_axis_title, ws.proj[project_of(key)].name + "\n" + c->name};
 }
 
 GtkWidget* table_window(const table_key& key) {
@@ -53,11 +52,7 @@ GtkWidget* table_window(const table_key& key) {
 }
 
 bool store_points(const table_key& key, table_points points) {
-    curve* c = curve_of(key);
-    if (!c) return false;
-    c->ndata = static_cast<int>(points.x.size());
-    c->data[0] = std::move(points.x);
-    c->data[1] = std::move(points.y);
-    update_curve(project_of(key), key.r, key.c);
+    if (!curve_of(key)) return false;
+    model::set_points(ws, {project_of(key), key.r, key.c}, std::move(points.x), std::move(points.y));
     return true;
 }

@@ -43,6 +43,7 @@ table_points points_of(const table_key& key);
 table_headers headers_of(const table_key& key);
 // A new top-level window titled after the curve (the curve windows' builder).
 GtkWidget* table_window(const table_key& key);
-// Makes `points` the curve's points and redraws its plot; the axis ranges and
-// every other property stay. False when the curve no longer exists.
+// Makes `points` the curve's points (the views hear of it and redraw); the
+// axis ranges and every other property stay. False when the curve no longer
+// exists.
 bool store_points(const table_key& key, table_points points);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 namespace model {
 
@@ -49,22 +50,42 @@ int proj_by_id(const workspace& w, int id) {
     return 0;
 }
 
-void save_curve(workspace& w, int ndata, const double* x, const double* y, int rid, int cid) {
-    if (!w.curve_exists(w.activep, rid, cid)) return;
+bool save_curve(workspace& w, int ndata, const double* x, const double* y, int rid, int cid) {
+    if (!w.curve_exists(w.activep, rid, cid)) return false;
     project& p = w.proj[w.activep];
     curve& c = p.curves[rid][cid];
     c.ndata = 0;
     c.data[0].clear();
     c.data[1].clear();
+    bool stored = true;
     if (ndata > 0 && x && y) {
-        c.ndata = ndata;
-        c.data[0].assign(x, x + ndata);
-        c.data[1].assign(y, y + ndata);
-        const auto [lo, hi] = std::minmax_element(x, x + ndata);
-        p.min[rid] = *lo;
-        p.max[rid] = *hi;
+        try {
+            c.data[0].assign(x, x + ndata);
+            c.data[1].assign(y, y + ndata);
+            c.ndata = ndata;
+            const auto [lo, hi] = std::minmax_element(x, x + ndata);
+            p.min[rid] = *lo;
+            p.max[rid] = *hi;
+        } catch (const std::bad_alloc&) {
+            c.data[0].clear();
+            c.data[1].clear();
+            stored = false;
+        }
     }
     w.notify({event::curve_stored, p.id, rid, cid});
+    return stored;
+}
+
+void set_points(workspace& w, const curve_index& at, std::vector<double> x, std::vector<double> y) {
+    if (!w.curve_exists(at.p, at.r, at.c)) return;
+    curve& c = w.curve_at(at);
+    const std::size_t n = std::min(x.size(), y.size());
+    x.resize(n);
+    y.resize(n);
+    c.ndata = static_cast<int>(n);
+    c.data[0] = std::move(x);
+    c.data[1] = std::move(y);
+    w.notify({event::curve_edited, w.proj[at.p].id, at.r, at.c});
 }
 
 }  // namespace model

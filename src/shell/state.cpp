@@ -4,9 +4,12 @@
 
 #include <vector>
 
+#include "editor/datatable.h"
+#include "plot/curveview.h"
 #include "plot/registry.h"
 #include "project/mainview.h"
 #include "project/project.h"
+#include "project/projectview.h"
 #include "project/workspace.h"
 #include "shell/projmenu.h"
 #include "shell/seam.h"
@@ -27,13 +30,16 @@ void destroy_builder_windows() {
 }  // namespace
 
 void reset_app_state() {
-    // Curve windows refer to their projects' records: they go first.
+    // Curve windows and tables refer to their projects' records: they go first.
+    forget_data_tables();
     for (int p = 0; p < nprojects(); ++p) destroy_curve_widgets(p);
     if (ui.curvetoolbox) gtk_widget_destroy(ui.curvetoolbox);
     if (BuilderGtk) destroy_builder_windows();
     BuilderGtk.reset();
     GtkErr.clear();
     reset_projects();
+    forget_curve_views();
+    forget_project_views();
     reset_workspace();
     reset_mainview();
     reset_projmenu();

@@ -11,7 +11,6 @@
 #include "curvewin_fixture.h"
 #include "editor/datatable.h"
 #include "editor/tableops.h"
-#include "plot/curvewin.h"
 #include "plot/popmenu.h"
 #include "plot/registry.h"
 #include "plot/writecurve.h"
@@ -90,7 +89,7 @@ protected:
         gtk_menu_item_activate(GTK_MENU_ITEM(item(curves, "G(r)")));
         gtk_widget_destroy(menu);
         settle();
-        data_table* t = find_data_table(key_of(activep, 3, 1));
+        data_table* t = find_data_table(key_of(ws.activep, 3, 1));
         EXPECT_NE(t, nullptr);
         return *t;
     }
@@ -168,7 +167,7 @@ TEST_F(DataTableTest, OpensFromThePlotWindowWithOneRowPerPoint) {
     gtk_widget_destroy(menu);
     // Apply without a change keeps the points.
     press(t, "table-apply");
-    EXPECT_EQ(find_data_table(key_of(activep, 3, 1)), nullptr);
+    EXPECT_EQ(find_data_table(key_of(ws.activep, 3, 1)), nullptr);
     EXPECT_EQ(curve_at(3, 1).data[0], kX);
     EXPECT_EQ(curve_at(3, 1).data[1], kY);
 }
@@ -271,7 +270,7 @@ TEST_F(DataTableTest, CopiedRowsAndEditedCellsUseADecimalPoint) {
 }
 
 TEST_F(DataTableTest, CancelAndTheCloseButtonDropTheEdits) {
-    const table_key key = key_of(activep, 3, 1);
+    const table_key key = key_of(ws.activep, 3, 1);
     for (const bool close_button : {false, true}) {
         data_table& t = open_from_plot();
         EXPECT_EQ(rows_of(t), numbered(kX, kY)) << "built afresh from the curve";
@@ -311,7 +310,7 @@ TEST_F(DataTableTest, AShownSetIsEditedFromAnotherPlot) {
     EXPECT_EQ(labels(sets), (std::vector<std::string>{"G(r)", other}));
     gtk_menu_item_activate(GTK_MENU_ITEM(item(sets, other)));
     gtk_widget_destroy(menu);
-    data_table* t = find_data_table(key_of(activep, 3, 3));
+    data_table* t = find_data_table(key_of(ws.activep, 3, 3));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(rows_of(*t), numbered({1, 2}, {5, 6}));
     edit(*t, 0, 2, "9");
@@ -359,12 +358,10 @@ TEST_F(DataTableTest, TheEditedPointsAreDrawnAndSaved) {
     select(t, {0, 1});
     choose_in_menu(t, "_Delete row(s)");
     edit(t, 0, 2, "-3");
-    press(t, "table-apply");
     curve& c = curve_at(3, 1);
+    c.autoscale[1] = 1;  // the next drawing shows the y range of the points drawn
+    press(t, "table-apply");
     ASSERT_EQ(c.ndata, 3);
-    c.autoscale[1] = 1;
-    update_curve(activep, 3, 1);
-    settle();
     EXPECT_DOUBLE_EQ(c.cmin[1], -3) << "the plot drew the new points";
     EXPECT_DOUBLE_EQ(c.cmax[1], 50);
 
@@ -388,12 +385,12 @@ TEST_F(DataTableTest, AnEmptyTableGivesACurveWithoutPoints) {
     EXPECT_EQ(c.ndata, 0);
     EXPECT_TRUE(c.data[0].empty() && c.data[1].empty());
     settle();
-    EXPECT_TRUE(gtk_widget_get_visible(c.window));
-    EXPECT_TRUE(gtk_widget_get_sensitive(c.button));
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c.button), FALSE);
-    EXPECT_FALSE(gtk_widget_get_visible(c.window));
+    EXPECT_TRUE(gtk_widget_get_visible(view_for(c).window));
+    EXPECT_TRUE(gtk_widget_get_sensitive(view_for(c).button));
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(view_for(c).button), FALSE);
+    EXPECT_FALSE(gtk_widget_get_visible(view_for(c).window));
     show(3, 1);
-    EXPECT_TRUE(gtk_widget_get_visible(c.window));
+    EXPECT_TRUE(gtk_widget_get_visible(view_for(c).window));
 
     seam_.files.push_back(FileChoice{path("empty.dat"), 0});
     write_curve(nullptr, id_of(3, 1));
@@ -409,7 +406,7 @@ TEST_F(DataTableTest, ANewResultClosesTheTableWithoutWriting) {
     data_table& t = open_from_plot();
     edit(t, 0, 2, "99");
     store(3, 1, {7, 8}, {70, 80});
-    EXPECT_EQ(find_data_table(key_of(activep, 3, 1)), nullptr);
+    EXPECT_EQ(find_data_table(key_of(ws.activep, 3, 1)), nullptr);
     EXPECT_EQ(curve_at(3, 1).data[0], (std::vector<double>{7, 8}));
     EXPECT_EQ(curve_at(3, 1).data[1], (std::vector<double>{70, 80}));
 }
@@ -417,14 +414,14 @@ TEST_F(DataTableTest, ANewResultClosesTheTableWithoutWriting) {
 // The table of the first project's curve stays bound to it while another
 // project comes and goes, and closes with its own project.
 TEST_F(DataTableTest, ClosingAProjectClosesItsTablesOnly) {
-    const table_key first = key_of(activep, 3, 1);
+    const table_key first = key_of(ws.activep, 3, 1);
     data_table& t = open_from_plot();
     edit(t, 0, 2, "99");
     new_project();
     fill_valid_settings();
     store(3, 1, {7, 8}, {70, 80});
     show(3, 1);
-    const table_key second = key_of(activep, 3, 1);
+    const table_key second = key_of(ws.activep, 3, 1);
     data_table& other = open_from_plot();
     EXPECT_EQ(rows_of(other), numbered({7, 8}, {70, 80}));
 
@@ -436,7 +433,7 @@ TEST_F(DataTableTest, ClosingAProjectClosesItsTablesOnly) {
     ASSERT_EQ(nprojects(), 1);
     edit(*left, 1, 2, "81");
     press(*left, "table-apply");
-    EXPECT_EQ(proj[0].curves[3][1].data[1], (std::vector<double>{70, 81}));
+    EXPECT_EQ(ws.proj[0].curves[3][1].data[1], (std::vector<double>{70, 81}));
 }
 
 }  // namespace
