@@ -39,7 +39,7 @@ table_key bench_curve() {
     reset_projects();
     project p = model::new_project(1, "Project N° 0");
     model::init_curve_slots(p);
-    curve& c = p.curves[3][1];
+    model::curve& c = p.curves[3][1];
     c.x_axis_title = "r [Å]";
     const table_points points = bench_points();
     c.ndata = kPoints;
