@@ -72,18 +72,26 @@ void addcurwidgets(int rid, int reinit) {
     project& p = active();
     for (int i = 0; i < static_cast<int>(p.curves[rid].size()); ++i) {
         curve& c = p.curves[rid][i];
-        curve_view& v = view_of(ws.activep, rid, i);
         c.cstart = 0;
         c.cend = p.numc[rid];
-        // Only the newest build's buttons are used: an earlier one goes.
-        if (v.button) gtk_widget_destroy(v.button);
-        v.button = new_curve_button(pview(p).ctable[rid], c, i);
         if (reinit == 0 || c.ndata == 0) initcurve(ws.activep, rid, i);
-        // A curve that kept its points can be shown straight away.
-        gtk_widget_set_sensitive(v.button, c.ndata > 0);
         if (c.default_title) c.title = p.name + " - " + c.name;
         if (c.x_axis_defaut_title) c.x_axis_title = default_title(0, rid, i, p.params[0], c.name);
         if (c.y_axis_defaut_title) c.y_axis_title = default_title(1, rid, i, p.params[0], c.name);
+    }
+    add_curve_buttons(rid);
+}
+
+void add_curve_buttons(int rid) {
+    project& p = active();
+    for (int i = 0; i < static_cast<int>(p.curves[rid].size()); ++i) {
+        const curve& c = p.curves[rid][i];
+        curve_view& v = view_of(ws.activep, rid, i);
+        // Only the newest build's buttons are used: an earlier one goes.
+        if (v.button) gtk_widget_destroy(v.button);
+        v.button = new_curve_button(pview(p).ctable[rid], c, i);
+        // A curve that has points can be shown straight away.
+        gtk_widget_set_sensitive(v.button, c.ndata > 0);
         g_signal_connect(v.button, "toggled", G_CALLBACK(on_viewcurve_toggled), &v.id);
     }
 }

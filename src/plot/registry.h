@@ -31,3 +31,6 @@ void destroy_curve_widgets(int p);
 // button per curve. reinit 0 restores the defaults of every curve, 1 only of
 // the curves without points.
 void addcurwidgets(int rid, int reinit);
+// Builds the check buttons of calculation rid of the active project from its
+// curve records as they are (a curve with points can be shown).
+void add_curve_buttons(int rid);

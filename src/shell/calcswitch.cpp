@@ -74,16 +74,23 @@ void initcwidgets() {
     project& p = active();
     for (int c = 0; c < 4; ++c) {
         p.numc[c] = model::calculations[c].numc;
+        p.curves[c].assign(p.numc[c], curve{});
+    }
+    new_curve_tables();
+    for (int c = 1; c < 4; ++c) initcnames(c, 0);
+    p.run = 1;
+}
+
+void new_curve_tables() {
+    project& p = active();
+    for (int c = 0; c < 4; ++c) {
         if (pview(p).ctable[c]) gtk_widget_destroy(pview(p).ctable[c]);
         pview(p).ctable[c] = gtk_table_new(p.numc[c], 1, TRUE);
         gtk_fixed_put(GTK_FIXED(ui.gfixed[c]), pview(p).ctable[c], -1, -1);
         gtk_widget_show(pview(p).ctable[c]);
         // The buttons went with the table.
         for (int i = 0; i < p.numc[c]; ++i) view_of(ws.activep, c, i).button = nullptr;
-        p.curves[c].assign(p.numc[c], curve{});
     }
-    for (int c = 1; c < 4; ++c) initcnames(c, 0);
-    p.run = 1;
 }
 
 void initcnames(int c, int mode) {

@@ -19,6 +19,9 @@ void set_calc_false(int id);
 void on_dialog_activate(GtkAction* action, gpointer c);
 // Creates the curve slots and curve tables of the active project.
 void initcwidgets();
+// New, empty curve tables of the active project, one per calculation, sized
+// by its `numc`.
+void new_curve_tables();
 // Default curve names of calculation c (mode as addcurwidgets' reinit); marks
 // them set.
 void initcnames(int c, int mode);

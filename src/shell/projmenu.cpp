@@ -1,7 +1,10 @@
 #include "shell/projmenu.h"
 
+#include <gdk/gdkkeysyms.h>
+
 #include <array>
 
+#include "project/files.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
 #include "project/workspace.h"
@@ -9,6 +12,7 @@
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/widgets.h"
+#include "shell/xmlport.h"
 
 namespace {
 
@@ -18,9 +22,12 @@ GtkAccelGroup* accel_group = nullptr;
 void workspace_items(GtkWidget* menu) {
     append(menu, with_pixbuf("Workspace", ui.THEQUOL));
     separator(menu);
-    append(menu, unavailable(labelled("_Open workspace", GTK_STOCK_OPEN)));
-    append(menu, unavailable(labelled("_Save workspace", GTK_STOCK_SAVE)));
-    append(menu, unavailable(labelled("_Save workspace as", GTK_STOCK_SAVE)));
+    append(menu, labelled("_Open workspace", GTK_STOCK_OPEN), G_CALLBACK(on_open_save_activate),
+           GINT_TO_POINTER(kOpenWorkspace));
+    append(menu, labelled("_Save workspace", GTK_STOCK_SAVE), G_CALLBACK(on_open_save_activate),
+           GINT_TO_POINTER(kSaveWorkspace));
+    append(menu, labelled("_Save workspace as", GTK_STOCK_SAVE), G_CALLBACK(on_save_as_activate),
+           GINT_TO_POINTER(kSaveWorkspace));
     append(menu, labelled("_Close workspace", GTK_STOCK_CLOSE), G_CALLBACK(on_close_workspace),
            GINT_TO_POINTER(1));
     separator(menu);
@@ -30,9 +37,17 @@ void general_items(GtkWidget* menu, GtkAccelGroup* accels, GtkWidget** iow) {
     append(menu, with_pixbuf("Project(s)", ui.THEQUOL));
     separator(menu);
     iow[0] = append(menu, stock(GTK_STOCK_NEW, accels), G_CALLBACK(on_new_activate));
-    iow[1] = append(menu, unavailable(stock(GTK_STOCK_OPEN, accels)));
-    iow[2] = append(menu, unavailable(stock(GTK_STOCK_SAVE, accels)));
-    iow[3] = append(menu, unavailable(stock(GTK_STOCK_SAVE_AS, accels)));
+    iow[1] = append(menu, stock(GTK_STOCK_OPEN, accels), G_CALLBACK(on_open_save_activate),
+                    GINT_TO_POINTER(kOpenProject));
+    iow[2] = append(menu, stock(GTK_STOCK_SAVE, accels), G_CALLBACK(on_open_save_activate),
+                    GINT_TO_POINTER(kSaveProject));
+    iow[3] = append(menu, stock(GTK_STOCK_SAVE_AS, accels), G_CALLBACK(on_save_as_activate),
+                    GINT_TO_POINTER(kSaveProject));
+    // The stock Save As carries no accelerator of its own.
+    if (accels)
+        gtk_widget_add_accelerator(iow[3], "activate", accels, GDK_KEY_s,
+                                   GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK),
+                                   GTK_ACCEL_VISIBLE);
     iow[4] = append(menu, stock(GTK_STOCK_CLOSE, accels), G_CALLBACK(on_close_activate),
                     GINT_TO_POINTER(-1));
 }
@@ -45,16 +60,21 @@ void project_items(GtkWidget* menu, int index) {
                GINT_TO_POINTER(index));
     append(menu, labelled("_Edit name", GTK_STOCK_EDIT), G_CALLBACK(change_project_name),
            GINT_TO_POINTER(index));
-    append(menu, unavailable(stock(GTK_STOCK_SAVE, nullptr)));
-    append(menu, unavailable(stock(GTK_STOCK_SAVE_AS, nullptr)));
+    // Save and Save As act on the active project.
+    append(menu, stock(GTK_STOCK_SAVE, nullptr), G_CALLBACK(on_open_save_activate),
+           GINT_TO_POINTER(kSaveProject));
+    append(menu, stock(GTK_STOCK_SAVE_AS, nullptr), G_CALLBACK(on_save_as_activate),
+           GINT_TO_POINTER(kSaveProject));
     append(menu, stock(GTK_STOCK_CLOSE, nullptr), G_CALLBACK(on_close_activate),
            GINT_TO_POINTER(index));
 }
 
-GtkWidget* xml_port_item(const char* label) {
+// Mode 0 imports, 1 exports.
+GtkWidget* xml_port_item(const char* label, int mode) {
     GtkWidget* item = labelled(label, GTK_STOCK_CONVERT);
     GtkWidget* sub = gtk_menu_new();
-    append(sub, unavailable(with_pixbuf("QUOL XML Project File '*.qpf'", ui.THEQUOL)));
+    append(sub, with_pixbuf("QUOL XML Project File '*.qpf'", ui.THEQUOL), G_CALLBACK(on_quol_xml_port),
+           GINT_TO_POINTER(mode));
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), sub);
     return item;
 }
@@ -88,8 +108,8 @@ GtkWidget* projmenu(int popup, int index) {
     else
         general_items(menu, accels, iow.data());
     separator(menu);
-    iow[5] = append(menu, xml_port_item("_Import"));
-    iow[6] = append(menu, xml_port_item("_Export"));
+    iow[5] = append(menu, xml_port_item("_Import", 0));
+    iow[6] = append(menu, xml_port_item("_Export", 1));
     separator(menu);
     append(menu, stock(GTK_STOCK_QUIT, accels), G_CALLBACK(show_question));
     if (popup == 0) ui.iow = iow;

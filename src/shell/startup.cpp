@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "project/files.h"
 #include "project/lifecycle.h"
 #include "shell/handlers.h"
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/widgets.h"
+#include "shell/xmlport.h"
 
 GRef<GtkBuilder> BuilderGtk;
 std::string GtkErr;
@@ -30,16 +32,6 @@ void connect_one(GtkBuilder*, GObject* object, const gchar* signal, const gchar*
         g_signal_connect_object(object, signal, callback, connect_object, flags);
     else
         g_signal_connect_data(object, signal, callback, nullptr, nullptr, flags);
-}
-
-const char* kind_name(FileKind kind) {
-    switch (kind) {
-    case FileKind::xml: return "QUOL XML project files";
-    case FileKind::project: return "QUOL project files";
-    case FileKind::workspace: return "QUOL workspace files";
-    case FileKind::none: break;
-    }
-    return "";
 }
 
 }  // namespace
@@ -90,11 +82,12 @@ GtkWidget* start_interface() {
 }
 
 void open_command_line_file(const CommandLine& cl) {
-    if (cl.kind == FileKind::none) return;
-    // The readers of project, workspace and XML files are not part of this
-    // version: say so rather than pretend the file was opened.
-    show_warning(std::string("Opening ") + kind_name(cl.kind) +
-                 " is not available in this version of QUOL:\n" + cl.file);
+    switch (cl.kind) {
+    case FileKind::project: open_project_file(cl.file); break;
+    case FileKind::workspace: open_workspace_file(cl.file); break;
+    case FileKind::xml: open_xml_at_startup(cl.file); break;
+    case FileKind::none: break;
+    }
 }
 
 int run_program(int argc, char** argv) {

@@ -49,15 +49,6 @@ class AnalysisChainTest : public AnalysisTest {
 protected:
     // A new project, its settings and its raw data with a background, all
     // given through the dialogs and tool boxes.
-    void load_pattern() {
-        user_new_project();
-        user_open(ui.act[0]);
-        user_choose("formatbox", 1);  // Q
-        user_load("datafile", write_file("sample.dat", pattern::columns(pattern::sample_intensity)));
-        user_toggle("backcorr", true);
-        user_load("backfile", write_file("empty.dat", pattern::columns([](double) { return pattern::kBackground; })));
-    }
-
     // The results of calculation c can be looked at: its check button opens
     // its list in the curve tool box, where every curve with points has a
     // button that opens the curve's window.

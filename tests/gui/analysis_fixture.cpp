@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "analysis/toolbox/toolboxes.h"
+#include "pattern.h"
 #include "project/workspace.h"
 #include "shell/widgets.h"
 
@@ -56,13 +57,7 @@ std::string AnalysisTest::entry_text(const char* name) {
 }
 
 std::string AnalysisTest::view_text(const char* name) {
-    GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(widget(name)));
-    GtkTextIter start, end;
-    gtk_text_buffer_get_bounds(b, &start, &end);
-    gchar* t = gtk_text_buffer_get_text(b, &start, &end, FALSE);
-    std::string text = t;
-    g_free(t);
-    return text;
+    return buffer_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(widget(name))));
 }
 
 void AnalysisTest::new_applied_project() {
@@ -147,6 +142,15 @@ void AnalysisTest::user_new_project() {
     user_choose("monobox", 1);
     user_choose("comptonbox", 1);
     user_click("settingsapply");
+}
+
+void AnalysisTest::load_pattern() {
+    user_new_project();
+    user_open(ui.act[0]);
+    user_choose("formatbox", 1);  // Q
+    user_load("datafile", write_file("sample.dat", pattern::columns(pattern::sample_intensity)));
+    user_toggle("backcorr", true);
+    user_load("backfile", write_file("empty.dat", pattern::columns([](double) { return pattern::kBackground; })));
 }
 
 std::string AnalysisTest::write_file(const std::string& name, const std::string& content) const {

@@ -45,6 +45,9 @@ public:
     // New through the menu, the settings typed into the dialog (the species
     // page, then the experiment page) and applied with its button.
     static void user_new_project();
+    // A new project through the user's steps whose data correction has the
+    // sample pattern (Q data) and its flat background loaded.
+    void load_pattern();
     // Writes a file in the test's own folder and returns its path.
     std::string write_file(const std::string& name, const std::string& content) const;
 

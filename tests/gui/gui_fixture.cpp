@@ -58,6 +58,15 @@ std::string GuiTest::text_of(const char* name) {
     return "";
 }
 
+std::string GuiTest::buffer_text(GtkTextBuffer* b) {
+    GtkTextIter start, end;
+    gtk_text_buffer_get_bounds(b, &start, &end);
+    gchar* t = gtk_text_buffer_get_text(b, &start, &end, FALSE);
+    std::string text = t;
+    g_free(t);
+    return text;
+}
+
 bool GuiTest::sensitive(const char* name) {
     GObject* o = object(name);
     if (GTK_IS_ACTION(o)) return gtk_action_get_sensitive(GTK_ACTION(o));
@@ -91,4 +100,19 @@ curve_view& view_for(const curve& c) {
     ADD_FAILURE() << "a curve of no project";
     static curve_view none;
     return none;
+}
+
+std::vector<std::string> workspace_rows() {
+    std::vector<std::string> rows;
+    GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(workspace_view()));
+    GtkTreeIter root, it;
+    if (!gtk_tree_model_get_iter_first(model, &root)) return rows;
+    for (bool ok = gtk_tree_model_iter_children(model, &it, &root); ok;
+         ok = gtk_tree_model_iter_next(model, &it)) {
+        gchar* text = nullptr;
+        gtk_tree_model_get(model, &it, 1, &text, -1);
+        rows.push_back(text);
+        g_free(text);
+    }
+    return rows;
 }

@@ -16,6 +16,8 @@
 
 // The widgets of a curve record of the workspace.
 curve_view& view_for(const curve& c);
+// The markup of each project row of the workspace tree, in order.
+std::vector<std::string> workspace_rows();
 
 struct RecordedMessage {
     MessageType type;
@@ -88,6 +90,7 @@ protected:
     static void choose(const char* combo, int position);
     static void click(const char* button);
     static std::string text_of(const char* entry_or_label);
+    static std::string buffer_text(GtkTextBuffer* buffer);
     static bool sensitive(const char* name);
     static void flush_events();
 

@@ -18,21 +18,6 @@ using Projects = GuiTest;
 
 GtkTreeModel* tree_model() { return gtk_tree_view_get_model(GTK_TREE_VIEW(workspace_view())); }
 
-// The markup of each project row, in order.
-std::vector<std::string> project_rows() {
-    std::vector<std::string> rows;
-    GtkTreeIter root, it;
-    if (!gtk_tree_model_get_iter_first(tree_model(), &root)) return rows;
-    for (bool ok = gtk_tree_model_iter_children(tree_model(), &it, &root); ok;
-         ok = gtk_tree_model_iter_next(tree_model(), &it)) {
-        gchar* text = nullptr;
-        gtk_tree_model_get(tree_model(), &it, 1, &text, -1);
-        rows.push_back(text);
-        g_free(text);
-    }
-    return rows;
-}
-
 std::vector<std::string> names() {
     std::vector<std::string> n;
     for (const project& p : ws.proj) n.push_back(p.name);
@@ -75,7 +60,7 @@ TEST_F(Projects, AreNamedAfterTheirIndexAndGetFreshIds) {
     // The new project is named after its index again, with a new id.
     EXPECT_EQ(names(), (std::vector<std::string>{"Project N° 1", "Project N° 1"}));
     EXPECT_EQ(ws.proj[1].id, 2);
-    EXPECT_EQ(project_rows(), (std::vector<std::string>{"Project N° 1", "<b>Project N° 1</b>"}));
+    EXPECT_EQ(workspace_rows(), (std::vector<std::string>{"Project N° 1", "<b>Project N° 1</b>"}));
 }
 
 TEST_F(Projects, StartUnsetAndUnapplied) {
@@ -125,7 +110,7 @@ TEST_F(Projects, ClosingKeepsTheRightProjectActive) {
         EXPECT_EQ(ws.activep, c.new_active);
         std::vector<std::string> rows = c.remaining;
         rows[c.new_active] = "<b>" + rows[c.new_active] + "</b>";
-        EXPECT_EQ(project_rows(), rows);
+        EXPECT_EQ(workspace_rows(), rows);
     }
 }
 
@@ -139,7 +124,7 @@ TEST_F(Projects, ClosingTheOnlyProjectEmptiesTheWindow) {
     EXPECT_FALSE(sensitive("species"));
     EXPECT_FALSE(sensitive("wavel"));
     EXPECT_EQ(newspace, 1);
-    EXPECT_TRUE(project_rows().empty());
+    EXPECT_TRUE(workspace_rows().empty());
 
     gtk_menu_item_activate(GTK_MENU_ITEM(ui.iow[4]));
     EXPECT_EQ(seam_.texts(), std::vector<std::string>{"No project to be closed"});
@@ -168,7 +153,7 @@ TEST_F(Projects, RenameReplacesTheNameOnlyOnOk) {
     choose_in_project_menu(1, "_Edit name");
     EXPECT_EQ(ws.proj[1].name, "Si<O & glass");
     // The name is shown as it is written, in bold for the active project.
-    EXPECT_EQ(project_rows()[1], "<b>Si&lt;O &amp; glass</b>");
+    EXPECT_EQ(workspace_rows()[1], "<b>Si&lt;O &amp; glass</b>");
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(ui.MainWindow)), "QUOL-Gtk - Si<O & glass");
 
     seam_.on_modal = [](GtkDialog* d) {
@@ -183,7 +168,7 @@ TEST_F(Projects, RenameReplacesTheNameOnlyOnOk) {
         return static_cast<int>(GTK_RESPONSE_OK);
     };
     choose_in_project_menu(0, "_Edit name");
-    EXPECT_EQ(project_rows()[0], "");
+    EXPECT_EQ(workspace_rows()[0], "");
 }
 
 TEST_F(Projects, MenusOfferWhatFitsTheRow) {
@@ -223,7 +208,7 @@ TEST_F(Projects, DoubleClickOnAProjectRowMakesItActive) {
     gtk_tree_view_row_activated(GTK_TREE_VIEW(workspace_view()), path, nullptr);
     gtk_tree_path_free(path);
     EXPECT_EQ(ws.activep, 0);
-    EXPECT_EQ(project_rows(), (std::vector<std::string>{"<b>Project N° 0</b>", "Project N° 1"}));
+    EXPECT_EQ(workspace_rows(), (std::vector<std::string>{"<b>Project N° 0</b>", "Project N° 1"}));
 }
 
 TEST_F(Projects, ItemRowsAreHighlightedOneAtATime) {

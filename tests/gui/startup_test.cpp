@@ -159,17 +159,11 @@ namespace {
 
 using StartUpFiles = GuiTest;
 
-TEST_F(StartUpFiles, AFileToOpenIsReportedAsNotAvailable) {
-    const char* args[] = {"quol", "-nqp", "/data/glass%d.nqp"};
-    open_command_line_file(classify_command_line(3, args));
-    ASSERT_EQ(seam_.messages.size(), 1u);
-    EXPECT_EQ(seam_.messages[0].type, MessageType::warning);
-    EXPECT_EQ(seam_.messages[0].text,
-              "Opening QUOL project files is not available in this version of QUOL:\n/data/glass%d.nqp");
-    EXPECT_EQ(nprojects(), 0);
+TEST_F(StartUpFiles, AFileOfNoKnownKindIsLeftAlone) {
     const char* none[] = {"quol", "notes.txt"};
     open_command_line_file(classify_command_line(2, none));
-    EXPECT_EQ(seam_.messages.size(), 1u);
+    EXPECT_TRUE(seam_.messages.empty());
+    EXPECT_EQ(nprojects(), 0);
 }
 
 TEST_F(StartUpFiles, AboutBoxNamesTheProgram) {

@@ -1,0 +1,179 @@
+#include "project/files.h"
+
+#include <glib.h>
+
+#include <optional>
+
+#include "model/projectfile.h"
+#include "plot/registry.h"
+#include "project/lifecycle.h"
+#include "project/project.h"
+#include "project/workspace.h"
+#include "shell/calcswitch.h"
+#include "shell/messages.h"
+#include "shell/seam.h"
+#include "shell/settings.h"
+
+namespace {
+
+// 0 during Save as: the chooser is always shown.
+int save = 1;
+
+const char* const kTitles[4] = {"Open Project File", "Save Project File", "Open Workspace",
+                                "Save Worspace"};
+
+std::string message(const char* format, const std::string& path, int code) {
+    gchar* text = g_strdup_printf(format, path.c_str(), code);
+    std::string m = text;
+    g_free(text);
+    return m;
+}
+
+std::string folder_of(const std::string& path) {
+    gchar* dir = g_path_get_dirname(path.c_str());
+    std::string folder = dir;
+    g_free(dir);
+    return folder;
+}
+
+bool saving(int mode) { return mode == kSaveProject || mode == kSaveWorkspace; }
+bool workspace_mode(int mode) { return mode >= kOpenWorkspace; }
+
+FileRequest request_for(int mode) {
+    FileRequest r;
+    r.title = kTitles[mode];
+    r.purpose = workspace_mode(mode) ? "workspace file" : "project file";
+    r.save = saving(mode);
+    if (workspace_mode(mode))
+        r.filters = {{"Worspace file (*.nqw)", "*.nqw"}, {"All files (*)", "*"}};
+    else
+        r.filters = {{"QP file (*.nqp)", "*.nqp"}, {"All files (*)", "*"}};
+    // Start beside the active project's file.
+    if (has_active_project() && !active().path.empty()) r.folder = folder_of(active().path);
+    if (mode == kSaveProject && has_active_project()) {
+        if (active().newproj == 0 && !active().path.empty())
+            r.file = active().path;
+        else
+            r.proposed_name = active().name + ".nqp";
+    }
+    if (mode == kSaveWorkspace) r.proposed_name = "New.nqw";
+    return r;
+}
+
+// The file to use: the active project's own file for Save, else the one the
+// user chooses (nothing when cancelled).
+std::optional<std::string> file_for(int mode) {
+    if (mode == kSaveProject && save == 1 && has_active_project() && active().newproj == 0 &&
+        !active().path.empty())
+        return active().path;
+    return choose_file(request_for(mode));
+}
+
+// The widgets of the project just read at `index`: its curve tables and
+// check buttons, its species selector, its row in the tree; then it becomes
+// the active project and the tool boxes show it.
+void show_opened_project(int index) {
+    ws.activep = index;
+    project& p = active();
+    if (p.run) {
+        new_curve_tables();
+        for (int c = 0; c < kCalculations; ++c) add_curve_buttons(c);
+    }
+    if (p.nspec > 0) initcombospec();
+    add_project_to_workspace();
+    newspace = 0;
+    active_project_changed(index);
+}
+
+// Projects from `first` on were just read: show them, the last one active.
+void show_opened_projects(int first, int active_before) {
+    if (first >= nprojects()) {
+        // Nothing was kept: the project active before stays so.
+        ws.activep = valid_project(active_before) ? active_before : nprojects() - 1;
+        return;
+    }
+    for (int i = first; i < nprojects(); ++i) show_opened_project(i);
+}
+
+bool ask_empty_project() {
+    return seam().ask("Save an empty project ?", "Do you want to save an empty project ?") ==
+           Answer::yes;
+}
+
+void save_project_file(const std::string& path) {
+    const int code = model::open_save(ws, 1, ws.activep, path);
+    if (code != model::kFileOk) {
+        show_error(message("Impossible to save project file:\n%s\nError code: %d\n", path, code));
+        return;
+    }
+    active().newproj = 0;
+}
+
+void workspace_error(const char* doing, const std::string& path, int code) {
+    gchar* text = g_strdup_printf("Error while %s workspace file\n%s\nError code: %d\n", doing,
+                                  path.c_str(), code);
+    show_error(text);
+    g_free(text);
+}
+
+}  // namespace
+
+int open_project_file(const std::string& path) {
+    const int before = ws.activep, first = nprojects();
+    const int code = model::open_save(ws, 0, -1, path);
+    show_opened_projects(first, before);
+    if (code != model::kFileOk)
+        show_error(message("Impossible to open project file: \n%s\nError code: %d\n", path, code));
+    return code;
+}
+
+int open_workspace_file(const std::string& path) {
+    const int before = ws.activep, first = nprojects();
+    const int code = model::open_save_workspace(ws, 0, path);
+    show_opened_projects(first, before);
+    // Nothing read: the workspace is as new and another one can be opened.
+    if (nprojects() == 0) newspace = 1;
+    if (code != model::kFileOk) workspace_error("reading", path, code);
+    return code;
+}
+
+void on_open_save_activate(GtkWidget*, gpointer data) {
+    const int mode = GPOINTER_TO_INT(data);
+    if (mode == kOpenWorkspace && newspace == 0) {
+        show_info("A workspace is already open !");
+        return;
+    }
+    if (mode == kSaveWorkspace && newspace == 1) {
+        show_info("Nothing to be saved !");
+        return;
+    }
+    if (mode == kSaveProject && nprojects() == 0 && !ask_empty_project()) return;
+    const std::optional<std::string> path = file_for(mode);
+    if (!path) return;
+    switch (mode) {
+    case kOpenProject:
+        if (open_project_file(*path) == model::kFileOk) active().newproj = 0;
+        break;
+    case kSaveProject:
+        if (nprojects() == 0) on_new_activate();
+        save_project_file(*path);
+        break;
+    case kOpenWorkspace:
+        newspace = 0;
+        open_workspace_file(*path);
+        break;
+    case kSaveWorkspace: {
+        newspace = 0;
+        const int code = model::open_save_workspace(ws, 1, *path);
+        if (code != model::kFileOk) workspace_error("saving", *path, code);
+        break;
+    }
+    default: break;
+    }
+}
+
+void on_save_as_activate(GtkWidget* widget, gpointer mode) {
+    save = 0;
+    on_open_save_activate(widget, mode);
+    save = 1;
+}
