@@ -121,7 +121,6 @@ GtkWidget* create_curve(curve_triple* id) {
     gtk_container_add(GTK_CONTAINER(w), box);
     gtk_box_pack_start(GTK_BOX(box), menu_row(*v, id), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(box), plot_area(*v, id), TRUE, TRUE, 0);
-    v->data_table = nullptr;
     v->mouse.id = id;
     g_signal_connect(w, "delete-event", G_CALLBACK(to_hide_curve), id);
     return w;

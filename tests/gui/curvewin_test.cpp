@@ -292,7 +292,8 @@ TEST_F(PlotWindowTest, ContextMenuItems) {
                                         "_Edit data", "-", "_Add data set", "_Remove data set",
                                         "-", "_Autoscale", "-", "_Close"}));
     EXPECT_FALSE(gtk_widget_get_sensitive(item(menu, "E_dit curve")));
-    EXPECT_FALSE(gtk_widget_get_sensitive(item(menu, "_Edit data")));
+    // The curve's own data can always be edited.
+    EXPECT_TRUE(gtk_widget_get_sensitive(item(menu, "_Edit data")));
     // No other r-space curve has points: nothing to add, nothing to remove.
     EXPECT_FALSE(gtk_widget_get_sensitive(item(menu, "_Add data set")));
     EXPECT_FALSE(gtk_widget_get_sensitive(item(menu, "_Remove data set")));
