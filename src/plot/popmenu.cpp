@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "editor/editor.h"
 #include "plot/curvewin.h"
 #include "plot/imgexport.h"
 #include "plot/registry.h"
@@ -86,8 +87,8 @@ GtkWidget* build_cpopmenu(curve_triple* id) {
     append(menu, labelled("Save _data", GTK_STOCK_SAVE_AS), G_CALLBACK(write_curve), id);
     append(menu, with_icon_file("_Export image", PACKAGE_PNG), G_CALLBACK(save_image), id);
     separator(menu);
-    // The curve and its points are not edited from this menu.
-    append(menu, unavailable(with_icon_file("E_dit curve", PACKAGE_EDIT)));
+    append(menu, with_icon_file("E_dit curve", PACKAGE_EDIT), G_CALLBACK(edit_curve), id);
+    // The points are not edited from this menu.
     append(menu, unavailable(labelled("_Edit data", GTK_STOCK_EDIT)));
     separator(menu);
     setmenu_item(menu, "_Add data set", GTK_STOCK_ADD, create_setmenu(p, id->r, id->c, kAddSet));
