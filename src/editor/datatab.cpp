@@ -171,7 +171,7 @@ void show_data_legend_box(GtkToggleButton* b, gpointer) {
     if (curve* c = edited()) {
         c->show_legend_box = gtk_toggle_button_get_active(b);
         gtk_widget_set_sensitive(controls().legend_box_style, c->show_legend_box);
-        redraw_edited();
+        set_legend_box_style(*editor());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "editor/editor.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "plot/curvewin.h"
@@ -29,6 +30,14 @@ void on_response(GtkDialog*, gint, gpointer) {
     if (editor_state* s = editor()) s->closing = true;
 }
 
+// The dialog is 400 x 700 pixels, or larger when a tab needs more: a fixed
+// request would cut off the right of the Axis tab's rows.
+void at_least(GtkWidget* area, int w, int h) {
+    GtkRequisition req;
+    gtk_widget_size_request(area, &req);
+    gtk_widget_set_size_request(area, std::max(w, req.width), std::max(h, req.height));
+}
+
 void add_page(GtkWidget* book, GtkWidget* page, const char* title) {
     gtk_notebook_append_page(GTK_NOTEBOOK(book), page, gtk_label_new(title));
 }
@@ -45,7 +54,6 @@ GtkWidget* build_dialog(editor_state& s) {
     if (ui.THEQUOL) gtk_window_set_icon(GTK_WINDOW(d), ui.THEQUOL);
     GtkWidget* area = gtk_dialog_get_content_area(GTK_DIALOG(d));
     gtk_box_set_spacing(GTK_BOX(area), 15);
-    gtk_widget_set_size_request(area, 400, 700);
     GtkWidget* book = named_widget(gtk_notebook_new(), "editbook");
     gtk_box_pack_start(GTK_BOX(area), book, TRUE, TRUE, 0);
     add_page(book, create_tab_1(s), "Graph");
@@ -104,6 +112,7 @@ void edit_curve(GtkWidget*, gpointer data) {
     s.dialog = build_dialog(s);
     watch_window(s, *c);
     gtk_widget_show_all(s.dialog);
+    at_least(gtk_dialog_get_content_area(GTK_DIALOG(s.dialog)), 400, 700);
     // The Axis tab starts on the x axis: the y axis's own controls hide.
     for (GtkWidget* w : s.axis.spins[1]) gtk_widget_hide(w);
     seam().run_modal(GTK_DIALOG(s.dialog));

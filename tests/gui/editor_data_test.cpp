@@ -192,6 +192,7 @@ TEST_F(DataTabTest, LegendSwitchesGreyOutTheirControls) {
         tick("showlegendbox", false);
         EXPECT_FALSE(gtk_widget_is_sensitive(control("legendboxline")));
         tick("showlegendbox", true);
+        EXPECT_TRUE(gtk_widget_get_sensitive(control("legendpreview")));
         pick("legendboxline", 2);
         EXPECT_EQ(c.legend_box_dash, 3);
         set_colour("legendboxcolor", 65535, 0, 0);
