@@ -101,29 +101,22 @@ void set_autoscale(GtkWidget*, gpointer) {
     }
 }
 
-void set_min(GtkEntry* entry, gpointer) {
+// The min (end 0) or max (end 1) of the chosen axis; min stays below max.
+void set_limit(GtkEntry* entry, int end) {
     curve* c = edited();
     if (!c) return;
     const int a = chosen_axis();
     const double v = entry_value(entry);
-    const bool ok = v < c->axmax[a];
-    if (ok) c->axmin[a] = v;
-    show_value(GTK_WIDGET(entry), c->axmin[a]);
-    if (!ok) show_warning("Axis min must be < to axis max");
+    const bool ok = end == 0 ? v < c->axmax[a] : v > c->axmin[a];
+    double& limit = end == 0 ? c->axmin[a] : c->axmax[a];
+    if (ok) limit = v;
+    show_value(GTK_WIDGET(entry), limit);
+    if (!ok) show_warning(end == 0 ? "Axis min must be < to axis max" : "Axis max must be > to axis min");
     redraw_edited();
 }
 
-void set_max(GtkEntry* entry, gpointer) {
-    curve* c = edited();
-    if (!c) return;
-    const int a = chosen_axis();
-    const double v = entry_value(entry);
-    const bool ok = v > c->axmin[a];
-    if (ok) c->axmax[a] = v;
-    show_value(GTK_WIDGET(entry), c->axmax[a]);
-    if (!ok) show_warning("Axis max must be > to axis min");
-    redraw_edited();
-}
+void set_min(GtkEntry* entry, gpointer) { set_limit(entry, 0); }
+void set_max(GtkEntry* entry, gpointer) { set_limit(entry, 1); }
 
 void set_max_div(GtkEntry* entry, gpointer) {
     curve* c = edited();
@@ -149,7 +142,7 @@ void set_index(GtkComboBox* combo, gpointer) {
     }
 }
 
-void set_ticks_labels_font(GtkFontButton* b, gpointer) {
+void set_ticks_labels_font(GtkFontButton* b, gpointer) {  // of the chosen axis
     if (curve* c = writable()) {
         c->labels_font[chosen_axis()] = button_font(GTK_WIDGET(b));
         redraw_edited();
@@ -236,7 +229,15 @@ void spins(GtkWidget* row, editor_state& s, curve& c, int kind, double lo, doubl
     }
 }
 
-GtkWidget* xy_label(const char* text) { return sized_label(text, -1, 0.9); }
+// A "Position: " row of the x and y offsets (kinds x_kind, x_kind + 1), in
+// pixels from -limit to limit.
+void offset_row(GtkWidget* tab, editor_state& s, curve& c, int x_kind, int limit) {
+    GtkWidget* row = abox(tab, "Position: ");
+    for (int i = 0; i < 2; ++i) {
+        pack(row, sized_label(i == 0 ? "x:" : "y:", -1, 0.9));
+        spins(row, s, c, x_kind + i, -limit, limit, -1);
+    }
+}
 
 GtkWidget* location_combo(int active) {
     static const char* const where[4] = {"Normal", "Opposite", "Both", "None"};
@@ -304,11 +305,7 @@ void tick_rows(GtkWidget* tab, editor_state& s, curve& c) {
     gtk_scale_set_digits(GTK_SCALE(x.ticks_labels_angle), 0);
     gtk_widget_set_size_request(x.ticks_labels_angle, 200, -1);
     pack(abox(tab, "Angle:"), x.ticks_labels_angle);
-    row = abox(tab, "Position: ");
-    pack(row, xy_label("x:"));
-    spins(row, s, c, kLabelX, -100, 100, -1);
-    pack(row, xy_label("y:"));
-    spins(row, s, c, kLabelY, -100, 100, -1);
+    offset_row(tab, s, c, kLabelX, 100);
 
     g_signal_connect(x.ticks_inout_box, "changed", G_CALLBACK(set_index<&curve::ticks_io>), nullptr);
     g_signal_connect(x.ticks_pos_box, "changed", G_CALLBACK(set_index<&curve::ticks_pos>), nullptr);
@@ -319,26 +316,19 @@ void tick_rows(GtkWidget* tab, editor_state& s, curve& c) {
 
 void title_rows(GtkWidget* tab, editor_state& s, curve& c) {
     axis_controls& x = s.axis;
-    pack(tab, x.show_axis = named_widget(gtk_check_button_new_with_label("Show/hide axis"), "showaxis"));
-    pack(tab, x.show_grid = named_widget(gtk_check_button_new_with_label("Show/hide axis grid"), "showgrid"));
+    pack(tab, x.show_axis = check_button("Show/hide axis", "showaxis", c.show_axis[0], G_CALLBACK(set_axis)));
+    pack(tab, x.show_grid = check_button("Show/hide axis grid", "showgrid", c.grid[0], G_CALLBACK(set_grid)));
     GtkWidget* row = row_in(tab);
-    x.axis_default_title =
-        named_widget(gtk_check_button_new_with_label("Use default axis title"), "defaultaxistitle");
+    x.axis_default_title = check_button("Use default axis title", "defaultaxistitle",
+                                        c.x_axis_defaut_title, G_CALLBACK(to_axis_title));
     pack(row, x.axis_default_title);
     x.axis_title = named_widget(gtk_entry_new(), "axistitle");
     gtk_widget_set_size_request(x.axis_title, 150, -1);
     pack(row, x.axis_title);
     x.axis_title_font = named_widget(font_button(c.x_axis_title_font), "axistitlefont");
     pack(abox(tab, "Font:"), x.axis_title_font);
-    row = abox(tab, "Position: ");
-    pack(row, xy_label("x:"));
-    spins(row, s, c, kTitleX, -500, 500, -1);
-    pack(row, xy_label("y:"));
-    spins(row, s, c, kTitleY, -500, 500, -1);
+    offset_row(tab, s, c, kTitleX, 500);
 
-    g_signal_connect(x.show_axis, "toggled", G_CALLBACK(set_axis), nullptr);
-    g_signal_connect(x.show_grid, "toggled", G_CALLBACK(set_grid), nullptr);
-    g_signal_connect(x.axis_default_title, "toggled", G_CALLBACK(to_axis_title), nullptr);
     connect_commit(x.axis_title, set_axis_title, nullptr);
     g_signal_connect(x.axis_title_font, "font-set", G_CALLBACK(set_axis_title_font), nullptr);
 }

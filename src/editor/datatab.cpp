@@ -141,20 +141,6 @@ void show_data_legend(GtkToggleButton* b, gpointer) {
     }
 }
 
-void set_legend_font(GtkFontButton* b, gpointer) {
-    if (curve* c = edited()) {
-        c->legend_font = button_font(GTK_WIDGET(b));
-        redraw_edited();
-    }
-}
-
-void set_legend_color(GtkColorButton* b, gpointer) {
-    if (curve* c = edited()) {
-        c->legend_color = button_colour(GTK_WIDGET(b));
-        redraw_edited();
-    }
-}
-
 void set_legend_pos(GtkEntry* entry, gpointer data) {
     curve* c = edited();
     if (!c) return;
@@ -308,20 +294,16 @@ void style_rows(GtkWidget* tab, editor_state& s, const curve& c) {
 
 void legend_rows(GtkWidget* tab, editor_state& s, const curve& c) {
     data_controls& d = s.data;
-    GtkWidget* show = named_widget(gtk_check_button_new_with_label("Show/hide legend"), "showlegend");
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(show), c.show_legend);
-    g_signal_connect(show, "toggled", G_CALLBACK(show_data_legend), nullptr);
-    pack(tab, show);
-    GtkWidget* box = d.legend_box = gtk_vbox_new(FALSE, 2);
-    gtk_widget_set_sensitive(box, c.show_legend);
-    pack(tab, box);
+    GtkWidget* box = d.legend_box = switched_box(
+        tab, check_button("Show/hide legend", "showlegend", c.show_legend, G_CALLBACK(show_data_legend)),
+        gtk_vbox_new(FALSE, 2));
 
     GtkWidget* font = named_widget(font_button(c.legend_font), "legendfont");
     gtk_widget_set_size_request(font, 150, 30);
-    g_signal_connect(font, "font-set", G_CALLBACK(set_legend_font), nullptr);
+    g_signal_connect(font, "font-set", G_CALLBACK(set_font_field<&curve::legend_font>), nullptr);
     pack(abox(box, "Font:"), font);
     GtkWidget* colour = named_widget(colour_button(c.legend_color, 100), "legendcolor");
-    g_signal_connect(colour, "color-set", G_CALLBACK(set_legend_color), nullptr);
+    g_signal_connect(colour, "color-set", G_CALLBACK(set_colour_field<&curve::legend_color>), nullptr);
     pack(abox(box, "Color:"), colour);
     GtkWidget* row = abox(box, "Position:");
     static const char* const names[2] = {"legendx", "legendy"};
@@ -334,11 +316,8 @@ void legend_rows(GtkWidget* tab, editor_state& s, const curve& c) {
     row = gtk_hbox_new(FALSE, 0);
     pack(box, row);
     pack(row, sized_label("<b>.</b>", 20, 0.5));
-    GtkWidget* showbox =
-        named_widget(gtk_check_button_new_with_label("Show/hide legend box"), "showlegendbox");
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(showbox), c.show_legend_box);
-    g_signal_connect(showbox, "toggled", G_CALLBACK(show_data_legend_box), nullptr);
-    pack(row, showbox);
+    pack(row, check_button("Show/hide legend box", "showlegendbox", c.show_legend_box,
+                           G_CALLBACK(show_data_legend_box)));
 
     d.legend_box_style = gtk_hbox_new(FALSE, 5);
     gtk_widget_set_sensitive(d.legend_box_style, c.show_legend_box);

@@ -129,6 +129,20 @@ GtkWidget* named_widget(GtkWidget* w, const char* name) {
     return w;
 }
 
+GtkWidget* check_button(const char* label, const char* name, int active, GCallback handler) {
+    GtkWidget* b = named_widget(gtk_check_button_new_with_label(label), name);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(b), active);
+    g_signal_connect(b, "toggled", handler, nullptr);
+    return b;
+}
+
+GtkWidget* switched_box(GtkWidget* tab, GtkWidget* check, GtkWidget* box) {
+    gtk_box_pack_start(GTK_BOX(tab), check, FALSE, FALSE, 0);
+    gtk_widget_set_sensitive(box, gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(check)));
+    gtk_box_pack_start(GTK_BOX(tab), box, FALSE, FALSE, 0);
+    return box;
+}
+
 GtkWidget* sized_label(const char* markup, int width, float xalign) {
     GtkWidget* l = gtk_label_new(nullptr);
     gtk_label_set_markup(GTK_LABEL(l), markup);

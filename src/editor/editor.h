@@ -162,5 +162,29 @@ std::string button_font(GtkWidget* button);
 // A preview image made from a drawing of w x h pixels.
 GtkWidget* preview_image(int w, int h, const GdkColor& back,
                          const std::function<void(cairo_t*)>& paint);
+// A check button with this label and widget name, on `active`, whose
+// "toggled" goes to `handler`.
+GtkWidget* check_button(const char* label, const char* name, int active, GCallback handler);
+// A switch of the tab and the box of the controls it greys out: the check
+// button is packed into `tab`, then the box, sensitive when the switch is on.
+GtkWidget* switched_box(GtkWidget* tab, GtkWidget* check, GtkWidget* box);
+
+// Handlers of colour and font buttons that write one field of the edited
+// curve and redraw it.
+template <auto Field>
+void set_colour_field(GtkColorButton* b, gpointer) {
+    if (curve* c = edited()) {
+        c->*Field = button_colour(GTK_WIDGET(b));
+        redraw_edited();
+    }
+}
+template <auto Field>
+void set_font_field(GtkFontButton* b, gpointer) {
+    if (curve* c = edited()) {
+        c->*Field = button_font(GTK_WIDGET(b));
+        redraw_edited();
+    }
+}
+
 // Names a widget so that it can be found.
 GtkWidget* named_widget(GtkWidget* w, const char* name);

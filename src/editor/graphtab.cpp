@@ -65,20 +65,6 @@ void set_title_custom(GtkEntry* entry, gpointer) {
     redraw_edited();
 }
 
-void set_title_font(GtkFontButton* b, gpointer) {
-    if (curve* c = edited()) {
-        c->title_font = button_font(GTK_WIDGET(b));
-        redraw_edited();
-    }
-}
-
-void set_title_color(GtkColorButton* b, gpointer) {
-    if (curve* c = edited()) {
-        c->title_color = button_colour(GTK_WIDGET(b));
-        redraw_edited();
-    }
-}
-
 void set_title_pos(GtkEntry* entry, gpointer data) {
     curve* c = edited();
     if (!c) return;
@@ -186,32 +172,25 @@ GtkWidget* size_row(editor_state& s, const curve& c) {
 }
 
 void title_rows(GtkWidget* tab, editor_state& s, const curve& c) {
-    GtkWidget* show = named_widget(gtk_check_button_new_with_label("Insert title"), "showtitle");
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(show), c.show_title);
-    g_signal_connect(show, "toggled", G_CALLBACK(set_title), nullptr);
-    pack(tab, show);
-
-    GtkWidget* box = s.graph.title_box = gtk_vbox_new(FALSE, 2);
-    gtk_widget_set_sensitive(box, c.show_title);
-    pack(tab, box);
+    GtkWidget* box = s.graph.title_box = switched_box(
+        tab, check_button("Insert title", "showtitle", c.show_title, G_CALLBACK(set_title)),
+        gtk_vbox_new(FALSE, 2));
     GtkWidget* row = hbox_in(box);
     pack(row, sized_label("<b>.</b>", 20, 0.5));
-    GtkWidget* def = named_widget(gtk_check_button_new_with_label("Default title"), "defaulttitle");
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(def), c.default_title);
-    pack(row, def);
+    pack(row, check_button("Default title", "defaulttitle", c.default_title,
+                           G_CALLBACK(set_title_default)));
     GtkWidget* title = s.graph.custom_title = named_widget(gtk_entry_new(), "customtitle");
     gtk_widget_set_size_request(title, 240, -1);
     gtk_entry_set_text(GTK_ENTRY(title), c.title.c_str());
     gtk_widget_set_sensitive(title, !c.default_title);
     pack(row, title);
-    g_signal_connect(def, "toggled", G_CALLBACK(set_title_default), nullptr);
     connect_commit(title, set_title_custom, nullptr);
 
     GtkWidget* font = named_widget(font_button(c.title_font), "titlefont");
-    g_signal_connect(font, "font-set", G_CALLBACK(set_title_font), nullptr);
+    g_signal_connect(font, "font-set", G_CALLBACK(set_font_field<&curve::title_font>), nullptr);
     pack(abox(box, "Font:"), font);
     GtkWidget* colour = named_widget(colour_button(c.title_color, 120), "titlecolor");
-    g_signal_connect(colour, "color-set", G_CALLBACK(set_title_color), nullptr);
+    g_signal_connect(colour, "color-set", G_CALLBACK(set_colour_field<&curve::title_color>), nullptr);
     pack(abox(box, "Color:"), colour);
 
     row = abox(box, "Position:");
@@ -233,14 +212,9 @@ void background_row(GtkWidget* tab, const curve& c) {
 }
 
 void frame_rows(GtkWidget* tab, editor_state& s, const curve& c) {
-    GtkWidget* show = named_widget(gtk_check_button_new_with_label("Show/hide frame"), "showframe");
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(show), c.show_frame);
-    g_signal_connect(show, "toggled", G_CALLBACK(set_show_frame), nullptr);
-    pack(tab, show);
-
-    GtkWidget* box = s.graph.frame_box = gtk_hbox_new(FALSE, 5);
-    gtk_widget_set_sensitive(box, c.show_frame);
-    pack(tab, box);
+    GtkWidget* box = s.graph.frame_box = switched_box(
+        tab, check_button("Show/hide frame", "showframe", c.show_frame, G_CALLBACK(set_show_frame)),
+        gtk_hbox_new(FALSE, 5));
     GtkWidget* left = gtk_vbox_new(FALSE, 2);
     pack(box, left);
     static const char* const types[5] = {"closed", "top open", "right open", "left open", "open"};

@@ -141,13 +141,6 @@ bool plot_shows(const curve& c, guint32 rgb) {
     return found;
 }
 
-guint32 preview_pixel(GtkWidget* image, int x, int y) {
-    GdkPixbuf* pb = gtk_image_get_pixbuf(GTK_IMAGE(image));
-    const guchar* p = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) +
-                      x * gdk_pixbuf_get_n_channels(pb);
-    return (guint32{p[0]} << 16) | (guint32{p[1]} << 8) | p[2];
-}
-
 TEST_F(DataTabTest, PlotTypeLineStyleAndGlyphsSwitchTheirControls) {
     curve& c = gr();
     edit(c, [&] {

@@ -38,14 +38,7 @@ void EditorTest::enter(const char* name, const char* text) const {
 }
 
 void EditorTest::leave(const char* name, const char* text) const {
-    GtkWidget* e = control(name);
-    if (!e) return;
-    gtk_entry_set_text(GTK_ENTRY(e), text);
-    GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
-    event->focus_change.in = FALSE;
-    gboolean handled = FALSE;
-    g_signal_emit_by_name(e, "focus-out-event", event, &handled);
-    gdk_event_free(event);
+    if (GtkWidget* e = control(name)) type_and_leave(e, text);
     settle();
 }
 
@@ -91,4 +84,11 @@ std::vector<std::string> EditorTest::take_warnings() {
     }
     seam_.messages.clear();
     return out;
+}
+
+guint32 preview_pixel(GtkWidget* image, int x, int y) {
+    GdkPixbuf* pb = gtk_image_get_pixbuf(GTK_IMAGE(image));
+    const guchar* p = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) +
+                      x * gdk_pixbuf_get_n_channels(pb);
+    return (guint32{p[0]} << 16) | (guint32{p[1]} << 8) | p[2];
 }

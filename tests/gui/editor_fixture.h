@@ -7,6 +7,9 @@
 
 #include "curvewin_fixture.h"
 
+// The colour (0xRRGGBB) of the pixel (x, y) of a preview image.
+guint32 preview_pixel(GtkWidget* image, int x, int y);
+
 class EditorTest : public CurveWindowTest {
 protected:
     // Opens the dialog of the curve's window from its menu bar and runs

@@ -134,14 +134,6 @@ TEST_F(GraphTabTest, TitleSwitchesDefaultAndCustomText) {
     });
 }
 
-// The colour of the pixel (x, y) of a preview image.
-guint32 preview_pixel(GtkWidget* image, int x, int y) {
-    GdkPixbuf* pb = gtk_image_get_pixbuf(GTK_IMAGE(image));
-    const guchar* p = gdk_pixbuf_get_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) +
-                      x * gdk_pixbuf_get_n_channels(pb);
-    return (guint32{p[0]} << 16) | (guint32{p[1]} << 8) | p[2];
-}
-
 TEST_F(GraphTabTest, FrameControlsRestyleThePreviewAndThePlot) {
     curve& c = gr();
     gtk_window_present(GTK_WINDOW(c.window));
