@@ -23,7 +23,7 @@ void on_curve_window_destroyed(GtkWidget*, gpointer) {
     if (!s || s->closing) return;
     s->closing = true;
     s->window = nullptr;
-    gtk_dialog_response(GTK_DIALOG(s->dialog), GTK_RESPONSE_REJECT);
+    if (s->dialog) gtk_dialog_response(GTK_DIALOG(s->dialog), GTK_RESPONSE_REJECT);
 }
 
 void on_response(GtkDialog*, gint, gpointer) {
@@ -109,8 +109,8 @@ void edit_curve(GtkWidget*, gpointer data) {
     s.prc = {p, id->r, id->c};
     for (int i = 0; i < 2; ++i) s.dataxe[i] = {p, id->r, id->c, i};
     for (int i = 0; i < 4; ++i) s.framxe[i] = {p, id->r, id->c, i};
-    s.dialog = build_dialog(s);
     watch_window(s, *c);
+    s.dialog = build_dialog(s);
     gtk_widget_show_all(s.dialog);
     at_least(gtk_dialog_get_content_area(GTK_DIALOG(s.dialog)), 400, 700);
     // The Axis tab starts on the x axis: the y axis's own controls hide.

@@ -22,9 +22,10 @@ const edit_ref& ref_of(gpointer data) { return *static_cast<const edit_ref*>(dat
 // window as it is and the entry shows the stored size.
 void set_window_size(GtkEntry* entry, gpointer data) {
     curve* c = edited();
-    if (!c || !c->window) return;
+    GtkWidget* window = editor()->window;
+    if (!c || !window) return;
     const int index = ref_of(data).index;
-    gtk_window_get_size(GTK_WINDOW(c->window), &c->wsize[0], &c->wsize[1]);
+    gtk_window_get_size(GTK_WINDOW(window), &c->wsize[0], &c->wsize[1]);
     const double value = std::trunc(entry_value(entry));
     const int v = value > kMaxWindowSize ? kMaxWindowSize : static_cast<int>(std::fmax(value, -1));
     if (v <= 0) {
@@ -34,7 +35,7 @@ void set_window_size(GtkEntry* entry, gpointer data) {
         return;
     }
     c->wsize[index] = index == 0 ? v : v + kMenuRowHeight;
-    gtk_window_resize(GTK_WINDOW(c->window), c->wsize[0], c->wsize[1]);
+    gtk_window_resize(GTK_WINDOW(window), c->wsize[0], c->wsize[1]);
     c->wsize[1] -= kMenuRowHeight;
     show_count(GTK_WIDGET(entry), v);
 }
@@ -154,9 +155,9 @@ GtkWidget* hbox_in(GtkWidget* box) {
 
 void pack(GtkWidget* row, GtkWidget* w) { gtk_box_pack_start(GTK_BOX(row), w, FALSE, FALSE, 0); }
 
-GtkWidget* size_row(editor_state& s, const curve& c) {
+GtkWidget* size_row(editor_state& s) {
     int w = 0, h = 0;
-    if (c.window) gtk_window_get_size(GTK_WINDOW(c.window), &w, &h);
+    if (s.window) gtk_window_get_size(GTK_WINDOW(s.window), &w, &h);
     GtkWidget* row = gtk_hbox_new(FALSE, 0);
     pack(row, sized_label("Size:", 100, 0.5));
     const int size[2] = {w, h - kMenuRowHeight};
@@ -282,7 +283,7 @@ GtkWidget* create_tab_1(editor_state& s) {
     const curve& c = *edited();
     GtkWidget* tab = gtk_vbox_new(FALSE, 5);
     gtk_container_set_border_width(GTK_CONTAINER(tab), 5);
-    pack(tab, size_row(s, c));
+    pack(tab, size_row(s));
     pack(tab, gtk_hseparator_new());
     title_rows(tab, s, c);
     pack(tab, gtk_hseparator_new());
