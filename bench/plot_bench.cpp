@@ -3,7 +3,7 @@
 // points sharing a pixel column are merged before stroking.
 #include "plot/curve.h"
 #include "plot/render.h"
-#include "shell/ref.h"
+#include "plot/ref.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,35 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(GTK2 REQUIRED IMPORTED_TARGET gtk+-2.0)
 pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
+
+# The plot engine: draws a curve's plot with cairo and Pango into any cairo
+# context or file, from the model's records. No GTK: quol-batch may draw with
+# it. A check (at configure time and as a test) refuses GTK and GDK includes.
+set(QUOL_PLOT_ENGINE autoscale axes clip dashes datasets frame glyphs legend plotfile
+    plotsources render text ticks)
+set(QUOL_PLOT_SOURCES)
+set(QUOL_PLOT_FILES)
+foreach(f IN LISTS QUOL_PLOT_ENGINE)
+  list(APPEND QUOL_PLOT_SOURCES ${CMAKE_SOURCE_DIR}/src/plot/${f}.cpp)
+endforeach()
+foreach(f IN ITEMS clip color curve dashes drawing glyphs ref render ticks)
+  list(APPEND QUOL_PLOT_FILES ${CMAKE_SOURCE_DIR}/src/plot/${f}.h)
+endforeach()
+list(APPEND QUOL_PLOT_FILES ${QUOL_PLOT_SOURCES})
+execute_process(COMMAND ${CMAKE_COMMAND} "-DFILES=${QUOL_PLOT_FILES}"
+                -P ${CMAKE_SOURCE_DIR}/cmake/check_gtk_free.cmake
+                RESULT_VARIABLE QUOL_PLOT_CHECK)
+if(NOT QUOL_PLOT_CHECK EQUAL 0)
+  message(FATAL_ERROR "the plot engine includes GTK or GDK headers")
+endif()
+add_test(NAME plot_gtk_free COMMAND ${CMAKE_COMMAND} "-DFILES=${QUOL_PLOT_FILES}"
+         -P ${CMAKE_SOURCE_DIR}/cmake/check_gtk_free.cmake)
+add_library(quol_plot STATIC ${QUOL_PLOT_SOURCES})
+# Only the engine's own headers are reachable as "plot/x.h" through the
+# source tree's src folder; the engine itself includes nothing of the shell.
+target_include_directories(quol_plot PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(quol_plot PUBLIC quol_model PkgConfig::CAIRO PkgConfig::PANGOCAIRO m)
 
 file(GLOB_RECURSE QUOL_APP_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/shell/*.cpp
@@ -11,7 +40,7 @@ file(GLOB_RECURSE QUOL_APP_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/editor/*.cpp
   ${CMAKE_SOURCE_DIR}/src/analysis/toolbox/*.cpp)
 set(QUOL_MAIN_SOURCE ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
-list(REMOVE_ITEM QUOL_APP_SOURCES ${QUOL_MAIN_SOURCE})
+list(REMOVE_ITEM QUOL_APP_SOURCES ${QUOL_MAIN_SOURCE} ${QUOL_PLOT_SOURCES})
 
 # The program's resources, laid out in the build tree as in an installation
 # (quol.gui, pixmaps/, locale/ beside the program), so that build/quol runs as
@@ -59,7 +88,7 @@ if(QUOL_APP_SOURCES)
   # All of the program but its entry point, so that tests can link it.
   add_library(quol_app STATIC ${QUOL_APP_SOURCES} ${QUOL_HANDLER_TABLE})
   target_include_directories(quol_app PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(quol_app PUBLIC quol_analysis PkgConfig::GTK2 PkgConfig::LIBXML2 m)
+  target_link_libraries(quol_app PUBLIC quol_plot quol_model quol_analysis PkgConfig::GTK2 PkgConfig::LIBXML2 m)
   target_compile_definitions(quol_app PUBLIC QUOL_BUG_ADDRESS="${QUOL_BUG_ADDRESS}")
   target_compile_definitions(quol_app PRIVATE
     QUOL_C_COMPILER="${CMAKE_C_COMPILER_ID} ${CMAKE_C_COMPILER_VERSION}"

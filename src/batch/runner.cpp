@@ -10,6 +10,7 @@
 #include "bending.h"
 #include "callbacks.h"
 #include "correction.h"
+#include "model/calculations.h"
 #include "curvefile.h"
 #include "datafile.h"
 #include "normalisation.h"
@@ -19,8 +20,6 @@ namespace {
 
 const char* const kProgram = "quol-batch: ";
 const char* const kStageNames[] = {"correction", "sq", "bending", "gr"};
-const char* const kCalcNames[] = {"Data correction", "S(q)", "S(q) - bending correction",
-                                  "g(r)/G(r)"};
 
 struct Curve {
     std::vector<double> x, y;
@@ -126,7 +125,7 @@ private:
     }
 
     int failed(int stage) {
-        err_ << kProgram << "calculation \"" << kCalcNames[stage] << "\" failed\n";
+        err_ << kProgram << "calculation \"" << model::calculations[stage].name << "\" failed\n";
         return kBatchFailed;
     }
 
@@ -134,7 +133,7 @@ private:
     bool write(const char* file, int calculation, int curve) {
         const Curve* c = capture_.curve(calculation, curve);
         if (!c) {
-            err_ << kProgram << "calculation \"" << kCalcNames[calculation]
+            err_ << kProgram << "calculation \"" << model::calculations[calculation].name
                  << "\" stored no result for " << file << '\n';
             return false;
         }

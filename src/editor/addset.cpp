@@ -5,7 +5,7 @@
 #include "plot/drawing.h"
 #include "plot/registry.h"
 #include "project/project.h"
-#include "shell/widgets.h"
+#include "model/calculations.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ enum column { kText, kFlag, kEntry, kColumns };
 bool refilling = false;
 
 bool has_points(const extraset& e) {
-    return curve_exists(e.p, e.r, e.c) && proj[e.p].curves[e.r][e.c].ndata > 0;
+    return ws.curve_exists(e.p, e.r, e.c) && ws.proj[e.p].curves[e.r][e.c].ndata > 0;
 }
 
 // First calculation offered: a curve of g(r) other than the first is drawn
@@ -34,15 +34,15 @@ GtkTreeIter add_row(GtkTreeStore* store, GtkTreeIter* parent, const std::string&
 void fill_proj_model(GtkTreeStore* store, const curve& c, const curve_triple& t) {
     gtk_tree_store_clear(store);
     const int entries = static_cast<int>(extra_entries(c));
-    for (int p = 0; p < nprojects(); ++p) {
-        GtkTreeIter project = add_row(store, nullptr, proj[p].name, true, -1);
+    for (int p = 0; p < ws.nprojects(); ++p) {
+        GtkTreeIter project = add_row(store, nullptr, ws.proj[p].name, true, -1);
         for (int r = first_calculation(t); r < kCalculations; ++r) {
-            GtkTreeIter calc = add_row(store, &project, calcname[r], true, -1);
+            GtkTreeIter calc = add_row(store, &project, model::calculations[r].name, true, -1);
             for (int k = 0; k < entries; ++k) {
                 const extraset& e = c.extrasets[k];
                 const bool own = e.p == t.p && e.r == t.r && e.c == t.c;
                 if (e.p != p || e.r != r || own || !has_points(e)) continue;
-                add_row(store, &calc, proj[p].curves[r][e.c].name, e.shown, k);
+                add_row(store, &calc, ws.proj[p].curves[r][e.c].name, e.shown, k);
             }
         }
     }

@@ -20,7 +20,7 @@ const char* const range_text[2] = {"x \u2208 [0.0, 1.0]", "y \u2208 [0.0, 1.0]"}
 // its extra-set table.
 struct style_fields {
     int* aspect;
-    GdkColor* colour;
+    model::colour* colour;
     int* dash;
     double* thick;
     int* glyph;
@@ -31,9 +31,8 @@ struct style_fields {
 style_fields fields_of(curve& c, int entry) {
     if (entry < 0)
         return {&c.aspect, &c.datac, &c.dash, &c.thickness, &c.glyph, &c.gsize, &c.gfreq};
-    const size_t k = static_cast<size_t>(entry);
-    return {&c.extraspect[k], &c.extracolor[k], &c.extradash[k], &c.extrathick[k],
-            &c.extraglyph[k], &c.extragsize[k], &c.extragfreq[k]};
+    model::extra_style& s = c.extrasets[static_cast<size_t>(entry)].style;
+    return {&s.aspect, &s.color, &s.dash, &s.thick, &s.glyph, &s.gsize, &s.gfreq};
 }
 
 // The set the chooser shows: index 0 the curve, i >= 1 the i-th shown set.
@@ -116,7 +115,8 @@ void choose_set(GtkComboBox*, gpointer) {
     // Copies: setting a combo writes back through its own handler.
     const int aspect = *f.aspect, dash = *f.dash, glyph = *f.glyph, gfreq = *f.gfreq;
     const double thick = *f.thick, gsize = *f.gsize;
-    gtk_color_button_set_color(GTK_COLOR_BUTTON(d.data_color), f.colour);
+    const GdkColor colour = gdk_colour(*f.colour);
+    gtk_color_button_set_color(GTK_COLOR_BUTTON(d.data_color), &colour);
     gtk_combo_box_set_active(GTK_COMBO_BOX(d.data_dash), dash);
     show_value(d.data_thickness, thick);
     gtk_combo_box_set_active(GTK_COMBO_BOX(d.data_glyph), glyph);
@@ -184,7 +184,7 @@ void set_legend_box_color(GtkColorButton* b, gpointer) {
     }
 }
 
-GtkWidget* draw_pixmap(const style_fields& f, const GdkColor& back) {
+GtkWidget* draw_pixmap(const style_fields& f, const model::colour& back) {
     return preview_image(100, 30, back, [&](cairo_t* cr) {
         if (*f.dash != 0) {
             set_dash(cr, *f.dash);
@@ -358,7 +358,7 @@ void prepbox(editor_state& s) {
     if (d.setcolorbox) gtk_widget_destroy(d.setcolorbox);
     d.setcolorbox = named_widget(gtk_combo_box_new_text(), "setchooser");
     auto add = [&](const curve_triple& t) {
-        const std::string text = proj[t.p].name + " - " + proj[t.p].curves[t.r][t.c].name;
+        const std::string text = ws.proj[t.p].name + " - " + ws.proj[t.p].curves[t.r][t.c].name;
         gtk_combo_box_append_text(GTK_COMBO_BOX(d.setcolorbox), text.c_str());
     };
     add(s.prc);
@@ -366,7 +366,7 @@ void prepbox(editor_state& s) {
     for (int k = 0; k < entries; ++k) {
         const extraset& e = c->extrasets[k];
         if (!e.shown) continue;
-        if (curve_exists(e.p, e.r, e.c))
+        if (ws.curve_exists(e.p, e.r, e.c))
             add({e.p, e.r, e.c});
         else  // keeps the chooser's numbering in step with the table
             gtk_combo_box_append_text(GTK_COMBO_BOX(d.setcolorbox), "?");

@@ -8,7 +8,7 @@
 #include "project/project.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
-#include "shell/ref.h"
+#include "plot/ref.h"
 #include "shell/seam.h"
 #include "shell/widgets.h"
 
@@ -65,8 +65,9 @@ GtkWidget* build_dialog(editor_state& s) {
     return d;
 }
 
-void watch_window(editor_state& s, const curve& c) {
-    s.window = c.window;
+void watch_window(editor_state& s) {
+    const curve_view* v = find_view(&s.id);
+    s.window = v ? v->window : nullptr;
     if (s.window)
         s.window_destroy =
             g_signal_connect(s.window, "destroy", G_CALLBACK(on_curve_window_destroyed), nullptr);
@@ -87,9 +88,14 @@ curve* edited() {
     return curve_of(&s->id);
 }
 
+// Every edit ends here: the curve's style is the user's from now on, and
+// the project file keeps it.
 void redraw_edited() {
     editor_state* s = editor();
-    if (s && edited()) update_curve(s->prc.p, s->prc.r, s->prc.c);
+    curve* c = edited();
+    if (!s || !c) return;
+    c->styled = 1;
+    update_curve(s->prc.p, s->prc.r, s->prc.c);
 }
 
 bool has_add_tab(const curve& c) { return c.cend - c.cstart != 1; }
@@ -109,7 +115,7 @@ void edit_curve(GtkWidget*, gpointer data) {
     s.prc = {p, id->r, id->c};
     for (int i = 0; i < 2; ++i) s.dataxe[i] = {p, id->r, id->c, i};
     for (int i = 0; i < 4; ++i) s.framxe[i] = {p, id->r, id->c, i};
-    watch_window(s, *c);
+    watch_window(s);
     s.dialog = build_dialog(s);
     gtk_widget_show_all(s.dialog);
     at_least(gtk_dialog_get_content_area(GTK_DIALOG(s.dialog)), 400, 700);
@@ -219,17 +225,20 @@ GtkWidget* dash_combo(bool with_none, int width, int active) {
     return combo;
 }
 
-GtkWidget* colour_button(const GdkColor& c, int width) {
-    GtkWidget* b = gtk_color_button_new_with_color(&c);
+GtkWidget* colour_button(const model::colour& c, int width) {
+    const GdkColor g = gdk_colour(c);
+    GtkWidget* b = gtk_color_button_new_with_color(&g);
     gtk_widget_set_size_request(b, width, -1);
     return b;
 }
 
-GdkColor button_colour(GtkWidget* button) {
+model::colour button_colour(GtkWidget* button) {
     GdkColor c;
     gtk_color_button_get_color(GTK_COLOR_BUTTON(button), &c);
-    return c;
+    return {c.pixel, c.red, c.green, c.blue};
 }
+
+GdkColor gdk_colour(const model::colour& c) { return {c.pixel, c.red, c.green, c.blue}; }
 
 GtkWidget* font_button(const std::string& font) {
     GtkWidget* b = gtk_font_button_new_with_font(font.c_str());
@@ -241,7 +250,7 @@ std::string button_font(GtkWidget* button) {
     return gtk_font_button_get_font_name(GTK_FONT_BUTTON(button));
 }
 
-GtkWidget* preview_image(int w, int h, const GdkColor& back,
+GtkWidget* preview_image(int w, int h, const model::colour& back,
                          const std::function<void(cairo_t*)>& paint) {
     SurfaceRef surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
     {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "plot/curve.h"
+#include "plot/curveview.h"
 
 // Handler data of the controls that need more than the curve: the index of
 // the value they edit (0 x, 1 y; for the frame limits 0 x min, 1 x max,
@@ -114,7 +114,7 @@ void update_range(editor_state& s);
 // The previews, drawn with the plot's own frame, dash and glyph routines.
 constexpr int kFramePreview = 100;
 GtkWidget* draw_frame_pixmap(int type, int dash, double thickness, const double xf[2],
-                             const double yf[2], const GdkColor& frame, const GdkColor& back);
+                             const double yf[2], const model::colour& frame, const model::colour& back);
 // Rebuilds the frame preview and redraws the curve.
 void set_frame_style(editor_state& s);
 // Rebuilds the line-and-glyph preview of the chosen set and redraws.
@@ -155,12 +155,13 @@ void show_count(GtkWidget* entry, int v);     // "%d"
 GtkWidget* text_combo(const char* const* items, int n, int width, int active);
 // A combo of "1" to "10" (line styles), with "No line" first when asked.
 GtkWidget* dash_combo(bool with_none, int width, int active);
-GtkWidget* colour_button(const GdkColor& c, int width);
-GdkColor button_colour(GtkWidget* button);
+GtkWidget* colour_button(const model::colour& c, int width);
+model::colour button_colour(GtkWidget* button);
+GdkColor gdk_colour(const model::colour& c);
 GtkWidget* font_button(const std::string& font);
 std::string button_font(GtkWidget* button);
 // A preview image made from a drawing of w x h pixels.
-GtkWidget* preview_image(int w, int h, const GdkColor& back,
+GtkWidget* preview_image(int w, int h, const model::colour& back,
                          const std::function<void(cairo_t*)>& paint);
 // A check button with this label and widget name, on `active`, whose
 // "toggled" goes to `handler`.

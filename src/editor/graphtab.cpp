@@ -54,7 +54,7 @@ void set_title_default(GtkToggleButton* b, gpointer) {
     const editor_state& s = *editor();
     c->default_title = gtk_toggle_button_get_active(b);
     gtk_widget_set_sensitive(s.graph.custom_title, !c->default_title);
-    if (c->default_title) c->title = proj[s.prc.p].name + " - " + c->name;
+    if (c->default_title) c->title = ws.proj[s.prc.p].name + " - " + c->name;
     gtk_entry_set_text(GTK_ENTRY(s.graph.custom_title), c->title.c_str());
     redraw_edited();
 }
@@ -255,7 +255,7 @@ void frame_rows(GtkWidget* tab, editor_state& s, const curve& c) {
 }  // namespace
 
 GtkWidget* draw_frame_pixmap(int type, int dash, double thickness, const double xf[2],
-                             const double yf[2], const GdkColor& frame, const GdkColor& back) {
+                             const double yf[2], const model::colour& frame, const model::colour& back) {
     const int size[2] = {kFramePreview, kFramePreview};
     return preview_image(kFramePreview, kFramePreview, back, [&](cairo_t* cr) {
         show_frame(cr, type, dash, size, thickness, xf, yf, frame);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 namespace model {
 
@@ -49,22 +50,30 @@ int proj_by_id(const workspace& w, int id) {
     return 0;
 }
 
-void save_curve(workspace& w, int ndata, const double* x, const double* y, int rid, int cid) {
-    if (!w.curve_exists(w.activep, rid, cid)) return;
+bool save_curve(workspace& w, int ndata, const double* x, const double* y, int rid, int cid) {
+    if (!w.curve_exists(w.activep, rid, cid)) return false;
     project& p = w.proj[w.activep];
     curve& c = p.curves[rid][cid];
     c.ndata = 0;
     c.data[0].clear();
     c.data[1].clear();
+    bool stored = true;
     if (ndata > 0 && x && y) {
-        c.ndata = ndata;
-        c.data[0].assign(x, x + ndata);
-        c.data[1].assign(y, y + ndata);
-        const auto [lo, hi] = std::minmax_element(x, x + ndata);
-        p.min[rid] = *lo;
-        p.max[rid] = *hi;
+        try {
+            c.data[0].assign(x, x + ndata);
+            c.data[1].assign(y, y + ndata);
+            c.ndata = ndata;
+            const auto [lo, hi] = std::minmax_element(x, x + ndata);
+            p.min[rid] = *lo;
+            p.max[rid] = *hi;
+        } catch (const std::bad_alloc&) {
+            c.data[0].clear();
+            c.data[1].clear();
+            stored = false;
+        }
     }
     w.notify({event::curve_stored, p.id, rid, cid});
+    return stored;
 }
 
 }  // namespace model

@@ -78,7 +78,8 @@ int proj_by_id(const workspace& w, int id);
 
 // Stores a copy of the n points as curve (rid, cid) of the active project:
 // the calculation's x range becomes the range of these points (n = 0 leaves
-// the curve without points). Listeners hear `curve_stored`.
-void save_curve(workspace& w, int ndata, const double* x, const double* y, int rid, int cid);
+// the curve without points). Listeners hear `curve_stored`. False when the
+// copy could not be allocated: the curve is then left without points.
+bool save_curve(workspace& w, int ndata, const double* x, const double* y, int rid, int cid);
 
 }  // namespace model

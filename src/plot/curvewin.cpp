@@ -1,15 +1,17 @@
 #include "plot/curvewin.h"
 
 #include "editor/editor.h"
+#include "model/extrasets.h"
 
 #include "plot/imgexport.h"
 #include "plot/pointer.h"
+#include "plot/curveview.h"
 #include "plot/registry.h"
 #include "plot/writecurve.h"
 #include "project/project.h"
 #include "shell/menuitems.h"
 #include "shell/paths.h"
-#include "shell/ref.h"
+#include "plot/ref.h"
 #include "shell/widgets.h"
 
 namespace {
@@ -22,10 +24,12 @@ gboolean to_show(GtkWidget* area, GdkEventExpose*, gpointer data) {
     const auto* id = static_cast<const curve_triple*>(data);
     curve* c = curve_of(id);
     if (!c) return TRUE;
+    const curve_view* v = find_view(id);
+    if (!v) return TRUE;
     const int p = make_active(id);
-    read_plot_size(*c);
+    read_plot_size(*c, *v);
     CairoRef cr(gdk_cairo_create(gtk_widget_get_window(area)));
-    show_curve(cr, c->wsize, 1.0, *c, sources_of(p));
+    show_curve(cr, c->wsize, 1.0, *c, sources_of(ws, p));
     return TRUE;
 }
 
@@ -57,7 +61,7 @@ GtkWidget* menu_bar(curve_triple* id) {
     return bar;
 }
 
-GtkWidget* menu_row(curve& c, curve_triple* id) {
+GtkWidget* menu_row(curve_view& c, curve_triple* id) {
     GtkWidget* row = gtk_hbox_new(FALSE, 0);
     gtk_widget_set_size_request(row, -1, kMenuRowHeight);
     gtk_box_pack_start(GTK_BOX(row), menu_bar(id), TRUE, TRUE, 0);
@@ -69,7 +73,7 @@ GtkWidget* menu_row(curve& c, curve_triple* id) {
 
 // The plot area inside an event box that receives the pointer's buttons and
 // motion, and the menu key.
-GtkWidget* plot_area(curve& c, curve_triple* id) {
+GtkWidget* plot_area(curve_view& c, curve_triple* id) {
     GtkWidget* events = gtk_event_box_new();
     gtk_widget_add_events(events, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
                                       GDK_BUTTON_RELEASE_MASK);
@@ -88,13 +92,13 @@ GtkWidget* plot_area(curve& c, curve_triple* id) {
 
 curve* curve_of(const curve_triple* id) {
     if (!id) return nullptr;
-    const int p = proj_by_id(id->p);
-    return curve_exists(p, id->r, id->c) ? &proj[p].curves[id->r][id->c] : nullptr;
+    const int p = model::proj_by_id(ws, id->p);
+    return ws.curve_exists(p, id->r, id->c) ? &ws.curve_at({p, id->r, id->c}) : nullptr;
 }
 
 GtkWidget* create_cwin(int p, int r, int c) {
     GtkWidget* w = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(w), (proj[p].name + " - " + proj[p].curves[r][c].name).c_str());
+    gtk_window_set_title(GTK_WINDOW(w), (ws.proj[p].name + " - " + ws.proj[p].curves[r][c].name).c_str());
     if (ui.THEQUOL) gtk_window_set_icon(GTK_WINDOW(w), ui.THEQUOL);
     gtk_window_set_resizable(GTK_WINDOW(w), TRUE);
     GtkAccelGroup* accels = gtk_accel_group_new();
@@ -105,7 +109,8 @@ GtkWidget* create_cwin(int p, int r, int c) {
 
 GtkWidget* create_curve(curve_triple* id) {
     curve* c = curve_of(id);
-    if (!c) return nullptr;
+    curve_view* v = find_view(id);
+    if (!c || !v) return nullptr;
     const int p = make_active(id);
     GtkWidget* w = create_cwin(p, id->r, id->c);
     gtk_window_set_default_size(GTK_WINDOW(w), kDefaultWidth, kDefaultHeight);
@@ -114,10 +119,10 @@ GtkWidget* create_curve(curve_triple* id) {
     gtk_widget_set_double_buffered(w, TRUE);
     GtkWidget* box = gtk_vbox_new(FALSE, 0);
     gtk_container_add(GTK_CONTAINER(w), box);
-    gtk_box_pack_start(GTK_BOX(box), menu_row(*c, id), FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(box), plot_area(*c, id), TRUE, TRUE, 0);
-    c->data_table = nullptr;
-    c->mouse.id = id;
+    gtk_box_pack_start(GTK_BOX(box), menu_row(*v, id), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), plot_area(*v, id), TRUE, TRUE, 0);
+    v->data_table = nullptr;
+    v->mouse.id = id;
     g_signal_connect(w, "delete-event", G_CALLBACK(to_hide_curve), id);
     return w;
 }
@@ -125,23 +130,27 @@ GtkWidget* create_curve(curve_triple* id) {
 void on_viewcurve_toggled(GtkToggleButton* button, gpointer data) {
     auto* id = static_cast<curve_triple*>(data);
     curve* c = curve_of(id);
-    if (!c) return;
+    curve_view* v = find_view(id);
+    if (!c || !v) return;
     if (gtk_toggle_button_get_active(button)) {
-        if (!c->window) c->window = create_curve(id);
-        gtk_widget_show_all(c->window);
-    } else if (c->window) {
-        gtk_widget_hide(c->window);
+        if (!v->window) {
+            v->window = create_curve(id);
+            c->styled = 1;  // a shown curve's style is the user's: files keep it
+        }
+        gtk_widget_show_all(v->window);
+    } else if (v->window) {
+        gtk_widget_hide(v->window);
     }
 }
 
 void update_curve(int p, int r, int c) {
-    if (!curve_exists(p, r, c)) return;
-    const curve& cv = proj[p].curves[r][c];
-    if (cv.window && cv.plot) gtk_widget_queue_draw(cv.plot);
+    if (!ws.curve_exists(p, r, c)) return;
+    const curve_view& v = view_of(p, r, c);
+    if (v.window && v.plot) gtk_widget_queue_draw(v.plot);
 }
 
 void hide_curve(GtkWidget*, gpointer triple) {
-    curve* c = curve_of(static_cast<const curve_triple*>(triple));
+    curve_view* c = find_view(static_cast<const curve_triple*>(triple));
     if (!c) return;
     if (c->button)
         gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c->button), FALSE);
@@ -149,7 +158,7 @@ void hide_curve(GtkWidget*, gpointer triple) {
         gtk_widget_hide(c->window);
 }
 
-void destroy_curve_window(curve& c) {
+void destroy_curve_window(curve_view& c) {
     if (!c.window) return;
     end_zoom_drag(c);
     gtk_widget_destroy(c.window);
@@ -159,17 +168,15 @@ void destroy_curve_window(curve& c) {
 }
 
 int make_active(const curve_triple* id) {
-    const int p = proj_by_id(id->p);
-    activer = id->r;
-    activec = id->c;
-    allocextra(0, p, id->r, id->c);
+    const int p = model::proj_by_id(ws, id->p);
+    model::allocextra(ws, {p, id->r, id->c});
     return p;
 }
 
-void read_plot_size(curve& c) {
-    if (!c.plot) return;
+void read_plot_size(curve& c, const curve_view& v) {
+    if (!v.plot) return;
     GtkAllocation a;
-    gtk_widget_get_allocation(c.plot, &a);
+    gtk_widget_get_allocation(v.plot, &a);
     c.wsize[0] = a.width;
     c.wsize[1] = a.height;
 }

@@ -5,7 +5,7 @@
 
 #include <gtk/gtk.h>
 
-#include "plot/curve.h"
+#include "plot/curveview.h"
 
 // Height in pixels of the window's menu row: the window is this much taller
 // than its plot.
@@ -28,13 +28,13 @@ void update_curve(int p, int r, int c);
 // "_Close" of the window's menus: unticks the curve's button, which hides
 // the window.
 void hide_curve(GtkWidget* item, gpointer triple);
-// Destroys the curve's window, if it has one, and forgets it.
-void destroy_curve_window(curve& c);
+// Destroys the window of a curve's view, if it has one, and forgets it.
+void destroy_curve_window(curve_view& v);
 
-// Makes the curve with this identity triple the active curve and brings its
-// extra-set table up to date; returns its project index.
+// Brings the extra-set table of the curve with this identity triple up to
+// date; returns its project index.
 int make_active(const curve_triple* id);
 
-// Plot size of the window of `c` (the window's size less the menu row),
+// Plot size of the window of view `v` (the window's size less the menu row),
 // stored into the curve's `wsize`.
-void read_plot_size(curve& c);
+void read_plot_size(curve& c, const curve_view& v);

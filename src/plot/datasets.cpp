@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr GdkColor white = {0, 65535, 65535, 65535};
+using model::white;
 
 // Line style of a set: style 0 (or below) draws no line.
 void set_line_style(cairo_t* cr, const set_style& st) {
@@ -145,15 +145,11 @@ set_style own_style(const curve& c) {
     return {c.datac, c.aspect, c.dash, c.thickness, c.glyph, c.gsize, c.gfreq};
 }
 
-size_t extra_entries(const curve& c) {
-    return std::min({c.extrasets.size(), c.extrathick.size(), c.extradash.size(),
-                     c.extraglyph.size(), c.extraspect.size(), c.extragsize.size(),
-                     c.extragfreq.size(), c.extracolor.size()});
-}
+size_t extra_entries(const curve& c) { return c.extrasets.size(); }
 
 set_style extra_style(const curve& c, size_t e) {
-    return {c.extracolor[e], c.extraspect[e], c.extradash[e], c.extrathick[e],
-            c.extraglyph[e], c.extragsize[e], c.extragfreq[e]};
+    const model::extra_style& s = c.extrasets[e].style;
+    return {s.color, s.aspect, s.dash, s.thick, s.glyph, s.gsize, s.gfreq};
 }
 
 void draw_curve(drawing& d, const curve& set, const set_style& st, int nshown, int k) {

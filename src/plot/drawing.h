@@ -50,7 +50,7 @@ void autoscale_axis(curve& c, int axis, const plot_sources& src);
 
 // Style of one data set in a plot.
 struct set_style {
-    GdkColor colour;
+    model::colour colour;
     int aspect;  // 0 line plot, 1 bars
     int dash;
     double thickness;
@@ -59,7 +59,7 @@ struct set_style {
     int gfreq;
 };
 
-// Entries of the extra-set table that have their whole style.
+// Entries of the extra-set table.
 size_t extra_entries(const curve& c);
 set_style own_style(const curve& c);
 set_style extra_style(const curve& c, size_t entry);

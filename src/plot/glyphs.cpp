@@ -58,8 +58,8 @@ void glyph_path(cairo_t* cr, const glyph_kind& k, double x, double y, double s) 
     }
 }
 
-void paint_path(cairo_t* cr, variant v, const GdkColor& colour) {
-    constexpr GdkColor white = {0, 65535, 65535, 65535};
+void paint_path(cairo_t* cr, variant v, const model::colour& colour) {
+    using model::white;
     switch (v) {
     case variant::outline: cairo_stroke(cr); return;
     case variant::filled: cairo_fill(cr); return;
@@ -92,7 +92,7 @@ void draw_poly(cairo_t* cr, double x, double y, double r, int n, double q) {
     }
 }
 
-void draw_glyph(cairo_t* cr, int index, double x, double y, double s, const GdkColor& colour) {
+void draw_glyph(cairo_t* cr, int index, double x, double y, double s, const model::colour& colour) {
     if (index < 1 || index >= nglyph) return;
     std::vector<double> dashes(cairo_get_dash_count(cr));
     double offset = 0;

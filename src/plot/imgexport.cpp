@@ -118,14 +118,15 @@ void image_not_written(const std::string& file, cairo_status_t status) {
 
 void save_image(GtkWidget*, gpointer triple) {
     curve* c = curve_of(static_cast<const curve_triple*>(triple));
-    if (!c) return;
-    read_plot_size(*c);
+    const curve_view* v = find_view(static_cast<const curve_triple*>(triple));
+    if (!c || !v) return;
+    read_plot_size(*c, *v);
     forme = -1;
     alpha = 1.0;
     resol[0] = c->wsize[0];
     resol[1] = c->wsize[1];
     GtkWidget* d = image_dialog(triple);
-    if (c->window) gtk_window_set_transient_for(GTK_WINDOW(d), GTK_WINDOW(c->window));
+    if (v->window) gtk_window_set_transient_for(GTK_WINDOW(d), GTK_WINDOW(v->window));
     gtk_widget_show_all(d);
     seam().run_modal(GTK_DIALOG(d));
     gtk_widget_destroy(d);
@@ -186,7 +187,7 @@ void write_image(GtkWidget* button, gpointer triple) {
     IMG_FILE = *file;
     const int p = make_active(id);
     c->draw_to = forme + 1;
-    const cairo_status_t status = show_curve_file(*c, sources_of(p), resol, alpha, IMG_FILE);
+    const cairo_status_t status = show_curve_file(*c, sources_of(ws, p), resol, alpha, IMG_FILE);
     if (status != CAIRO_STATUS_SUCCESS) {
         image_not_written(IMG_FILE, status);
         return;

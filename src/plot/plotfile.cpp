@@ -1,5 +1,5 @@
 #include "plot/render.h"
-#include "shell/ref.h"
+#include "plot/ref.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>

@@ -5,10 +5,9 @@
 #include "plot/clip.h"
 #include "plot/curvewin.h"
 #include "plot/popmenu.h"
-#include "plot/registry.h"
 #include "project/project.h"
 #include "shell/numbers.h"
-#include "shell/ref.h"
+#include "plot/ref.h"
 
 namespace {
 
@@ -38,58 +37,58 @@ zoom_look look_of(int press_x, int press_y, double x, double y) {
 }
 
 // Frame of the plot of `c` at its window's current plot size.
-frame_geometry window_frame(curve& c) {
-    read_plot_size(c);
+frame_geometry window_frame(curve& c, const curve_view& v) {
+    read_plot_size(c, v);
     return preplot(c.wsize, c.frame_pos);
 }
 
-void show_readout(const curve& c, const std::string& text) {
-    if (c.pos_label) gtk_label_set_text(GTK_LABEL(c.pos_label), text.c_str());
+void show_readout(const curve_view& v, const std::string& text) {
+    if (v.pos_label) gtk_label_set_text(GTK_LABEL(v.pos_label), text.c_str());
 }
 
 // The plot as its window shows it: a copy of the window's pixels, taken
 // without drawing the plot again.
-SurfaceRef snapshot(const curve& c) {
+SurfaceRef snapshot(const curve& c, const curve_view& v) {
     SurfaceRef s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, c.wsize[0], c.wsize[1]));
     CairoRef cr(cairo_create(s));
-    gdk_cairo_set_source_window(cr, gtk_widget_get_window(c.plot), 0, 0);
+    gdk_cairo_set_source_window(cr, gtk_widget_get_window(v.plot), 0, 0);
     cairo_paint(cr);
     return s;
 }
 
-void drag_to(curve& c, double x, double y) {
-    const int w = static_cast<int>(std::trunc(x - c.mouse.press_x));
-    const int h = static_cast<int>(std::trunc(y - c.mouse.press_y));
-    CairoRef cr(gdk_cairo_create(gtk_widget_get_window(c.plot)));
+void drag_to(const curve_view& v, double x, double y) {
+    const mouse_state& m = v.mouse;
+    const int w = static_cast<int>(std::trunc(x - m.press_x));
+    const int h = static_cast<int>(std::trunc(y - m.press_y));
+    CairoRef cr(gdk_cairo_create(gtk_widget_get_window(v.plot)));
     if (pix) {
         cairo_set_source_surface(cr, pix, 0, 0);
         cairo_paint(cr);
     }
-    draw_zoom_box(cr, c.mouse.press_x, c.mouse.press_y, c.mouse.press_x + w,
-                  c.mouse.press_y + h);
+    draw_zoom_box(cr, m.press_x, m.press_y, m.press_x + w, m.press_y + h);
 }
 
-void press(curve& c, const GdkEventButton* e) {
-    const frame_geometry f = window_frame(c);
+void press(curve& c, curve_view& v, const GdkEventButton* e) {
+    const frame_geometry f = window_frame(c, v);
     if (!in_frame(f, e->x, e->y)) return;
-    pix = snapshot(c);
-    c.mouse.press_x = static_cast<int>(std::trunc(e->x));
-    c.mouse.press_y = static_cast<int>(std::trunc(e->y));
-    c.mouse.press_time = e->time;
-    c.mouse.pressed = 1;
+    pix = snapshot(c, v);
+    v.mouse.press_x = static_cast<int>(std::trunc(e->x));
+    v.mouse.press_y = static_cast<int>(std::trunc(e->y));
+    v.mouse.press_time = e->time;
+    v.mouse.pressed = 1;
 }
 
 // A release ends a drag: it zooms when the drag qualifies, and the plot is
 // drawn again in any case, which also removes the rectangle.
-void release(curve& c, const curve_triple* id, const GdkEventButton* e) {
-    const bool dragging = c.mouse.pressed != 0;
-    c.mouse.pressed = 0;
+void release(curve& c, curve_view& v, const GdkEventButton* e) {
+    const bool dragging = v.mouse.pressed != 0;
+    v.mouse.pressed = 0;
     pix.reset();
-    const guint32 etime = e->time - c.mouse.press_time;
-    const frame_geometry f = window_frame(c);
+    const guint32 etime = e->time - v.mouse.press_time;
+    const frame_geometry f = window_frame(c, v);
     if (dragging)
-        zoom_axes(f, c.mouse.press_x, c.mouse.press_y, e->x, e->y, etime, c.axmin, c.axmax);
-    update_curve(proj_by_id(id->p), id->r, id->c);
+        zoom_axes(f, v.mouse.press_x, v.mouse.press_y, e->x, e->y, etime, c.axmin, c.axmax);
+    update_curve(model::proj_by_id(ws, v.id.p), v.id.r, v.id.c);
 }
 
 }  // namespace
@@ -157,33 +156,33 @@ void draw_zoom_box(cairo_t* cr, int press_x, int press_y, double x, double y) {
 gboolean on_motion_notify_event(GtkWidget*, GdkEventMotion* e, gpointer triple) {
     const auto* id = static_cast<const curve_triple*>(triple);
     curve* c = curve_of(id);
-    if (!c || !c->plot) return TRUE;
+    curve_view* v = find_view(id);
+    if (!c || !v || !v->plot) return TRUE;
     const bool held = (e->state & GDK_BUTTON1_MASK) != 0;
-    if (held && !c->mouse.pressed) return TRUE;  // the press was outside the frame
-    const frame_geometry f = window_frame(*c);
+    if (held && !v->mouse.pressed) return TRUE;  // the press was outside the frame
+    const frame_geometry f = window_frame(*c, *v);
     if (!held) {
-        show_readout(*c, pointer_text(f, c->axmin, c->axmax, e->x, e->y, "Not in plot"));
+        show_readout(*v, pointer_text(f, c->axmin, c->axmax, e->x, e->y, "Not in plot"));
         return TRUE;
     }
     if (!in_frame(f, e->x, e->y)) {
-        show_readout(*c, "(Not in plot)");
+        show_readout(*v, "(Not in plot)");
         return TRUE;
     }
-    drag_to(*c, e->x, e->y);
-    show_readout(*c, pointer_text(f, c->axmin, c->axmax, e->x, e->y, "(Not in plot)"));
+    drag_to(*v, e->x, e->y);
+    show_readout(*v, pointer_text(f, c->axmin, c->axmax, e->x, e->y, "(Not in plot)"));
     return TRUE;
 }
 
 gboolean on_button_event(GtkWidget* widget, GdkEventButton* e, gpointer triple) {
     auto* id = static_cast<curve_triple*>(triple);
     curve* c = curve_of(id);
-    if (!c || !c->plot) return FALSE;
-    activer = id->r;
-    activec = id->c;
+    curve_view* v = find_view(id);
+    if (!c || !v || !v->plot) return FALSE;
     // The plot takes the focus, so that the menu key opens its context menu.
     if (e->type == GDK_BUTTON_PRESS) gtk_widget_grab_focus(widget);
-    if (e->type == GDK_BUTTON_PRESS && e->button == 1) press(*c, e);
-    else if (e->type == GDK_BUTTON_RELEASE && e->button == 1) release(*c, id, e);
+    if (e->type == GDK_BUTTON_PRESS && e->button == 1) press(*c, *v, e);
+    else if (e->type == GDK_BUTTON_RELEASE && e->button == 1) release(*c, *v, e);
     else if (e->type == GDK_BUTTON_PRESS && e->button == 3) cpopmenu(widget, e, id);
     return FALSE;
 }
@@ -193,8 +192,8 @@ gboolean view_cpopup(GtkWidget* widget, gpointer triple) {
     return TRUE;
 }
 
-void end_zoom_drag(curve& c) {
-    if (!c.mouse.pressed) return;
-    c.mouse.pressed = 0;
+void end_zoom_drag(curve_view& v) {
+    if (!v.mouse.pressed) return;
+    v.mouse.pressed = 0;
     pix.reset();
 }

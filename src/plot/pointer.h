@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "plot/curve.h"
+#include "plot/curveview.h"
 #include "plot/render.h"
 
 // Read-out of the pixel (x, y) of a plot with frame `f` and axis limits
@@ -34,5 +34,5 @@ gboolean on_motion_notify_event(GtkWidget* widget, GdkEventMotion* event, gpoint
 gboolean on_button_event(GtkWidget* widget, GdkEventButton* event, gpointer triple);
 gboolean view_cpopup(GtkWidget* widget, gpointer triple);
 
-// Forgets a zoom drag under way in the window of `c` (before it goes).
-void end_zoom_drag(curve& c);
+// Forgets a zoom drag under way in the window of view `v` (before it goes).
+void end_zoom_drag(curve_view& v);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "model/calculations.h"
 #include "plot/curvewin.h"
 #include "plot/imgexport.h"
 #include "plot/registry.h"
@@ -20,7 +21,7 @@ namespace {
 std::array<std::vector<set_ref>, 2> idmset;
 
 bool has_points(const extraset& e) {
-    return curve_exists(e.p, e.r, e.c) && proj[e.p].curves[e.r][e.c].ndata > 0;
+    return ws.curve_exists(e.p, e.r, e.c) && ws.proj[e.p].curves[e.r][e.c].ndata > 0;
 }
 
 // Entries of the table of curve (p, r, c) offered by a submenu of `kind`:
@@ -28,7 +29,7 @@ bool has_points(const extraset& e) {
 // plotted curve itself.
 std::vector<int> qualifying(int p, int r, int c, int kind) {
     std::vector<int> found;
-    const curve& cv = proj[p].curves[r][c];
+    const curve& cv = ws.proj[p].curves[r][c];
     for (size_t k = 0; k < cv.extrasets.size(); ++k) {
         const extraset& e = cv.extrasets[k];
         const bool own = e.p == p && e.r == r && e.c == c;
@@ -61,7 +62,7 @@ GtkWidget* create_setmenu(int p, int r, int c, int kind) {
     if (entries.empty()) return nullptr;
     std::vector<set_ref>& refs = idmset[kind];
     refs.assign(entries.size(), set_ref{});
-    const curve& cv = proj[p].curves[r][c];
+    const curve& cv = ws.proj[p].curves[r][c];
     GtkWidget* menu = gtk_menu_new();
     GtkWidget* project_menu = nullptr;
     GtkWidget* calc_menu = nullptr;
@@ -69,13 +70,13 @@ GtkWidget* create_setmenu(int p, int r, int c, int kind) {
     for (size_t i = 0; i < entries.size(); ++i) {
         const extraset& e = cv.extrasets[entries[i]];
         if (!last || last->p != e.p) {
-            project_menu = submenu_item(menu, proj[e.p].name.c_str());
+            project_menu = submenu_item(menu, ws.proj[e.p].name.c_str());
             last = nullptr;
         }
-        if (!last || last->r != e.r) calc_menu = submenu_item(project_menu, calcname[e.r]);
+        if (!last || last->r != e.r) calc_menu = submenu_item(project_menu, model::calculations[e.r].name);
         last = &e;
         refs[i] = {p, r, c, entries[i]};
-        append(calc_menu, gtk_menu_item_new_with_label(proj[e.p].curves[e.r][e.c].name.c_str()),
+        append(calc_menu, gtk_menu_item_new_with_label(ws.proj[e.p].curves[e.r][e.c].name.c_str()),
                G_CALLBACK(action_set_to_plot), &refs[i]);
     }
     return menu;
@@ -108,8 +109,8 @@ void cpopmenu(GtkWidget*, GdkEventButton* event, curve_triple* id) {
 
 void action_set_to_plot(GtkWidget*, gpointer data) {
     const set_ref* s = static_cast<const set_ref*>(data);
-    if (!curve_exists(s->p, s->r, s->c)) return;
-    curve& cv = proj[s->p].curves[s->r][s->c];
+    if (!ws.curve_exists(s->p, s->r, s->c)) return;
+    curve& cv = ws.proj[s->p].curves[s->r][s->c];
     if (s->entry < 0 || s->entry >= static_cast<int>(cv.extrasets.size())) return;
     extraset& e = cv.extrasets[s->entry];
     e.shown = !e.shown;
@@ -122,5 +123,5 @@ void autoscale(GtkWidget*, gpointer triple) {
     curve* c = curve_of(id);
     if (!c) return;
     c->autoscale[0] = c->autoscale[1] = 1;
-    update_curve(proj_by_id(id->p), id->r, id->c);
+    update_curve(model::proj_by_id(ws, id->p), id->r, id->c);
 }

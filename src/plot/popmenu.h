@@ -3,7 +3,7 @@
 
 #include <gtk/gtk.h>
 
-#include "plot/curve.h"
+#include "plot/curveview.h"
 
 // Kinds of data-set submenu.
 enum setmenu_kind { kRemoveSet = 0, kAddSet = 1 };

@@ -1,7 +1,7 @@
 #include "plot/color.h"
 #include "plot/dashes.h"
 #include "plot/drawing.h"
-#include "shell/ref.h"
+#include "plot/ref.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 // lines, frame and axes, the extra data sets, the curve, title and legend.
 #pragma once
 
+#include "model/workspace.h"
 #include "plot/curve.h"
 
 #include <cairo.h>
@@ -23,6 +24,9 @@ struct plot_sources {
     std::function<plot_set(const extraset&)> find_set;
 };
 
+// The sources of a drawing of a curve of project p (index) of the workspace.
+plot_sources sources_of(const model::workspace& w, int p);
+
 // Pixel positions of the frame: x of its left and right edges, y of its lower
 // (y_min) and upper (y_max) edges, y growing downwards.
 struct frame_geometry {
@@ -39,12 +43,12 @@ struct frame_geometry {
 frame_geometry preplot(const int resol[2], const double frame_pos[2][2]);
 
 // Makes the frame's dash, line width and colour the current style.
-void prep_frame(cairo_t* cr, int dash, double width, const GdkColor& colour);
+void prep_frame(cairo_t* cr, int dash, double width, const model::colour& colour);
 
 // Strokes the sides of a frame of type frame_type (0 closed, 1 top open,
 // 2 right open, 3 left open, 4 open) on a surface of `size` pixels.
 void show_frame(cairo_t* cr, int frame_type, int dash, const int size[2], double width,
-                const double xf[2], const double yf[2], const GdkColor& colour);
+                const double xf[2], const double yf[2], const model::colour& colour);
 
 // Draws the plot of `c` on a target of resol[0] x resol[1] pixels, the
 // background painted at opacity alpha. Autoscales the axes whose flag is set

@@ -36,8 +36,8 @@ int form_of(int filter) { return filter == 0 ? kFormXY : filter == 1 ? kFormXY01
 // sets, one set each.
 int write_sets(const std::string& path, const curve& c, int r, int cid, int form) {
     std::vector<size_t> shown;
-    for (size_t e = 0; e < c.extrasets.size() && e < c.extraspect.size(); ++e)
-        if (c.extrasets[e].shown && curve_exists(c.extrasets[e].p, c.extrasets[e].r, c.extrasets[e].c))
+    for (size_t e = 0; e < c.extrasets.size(); ++e)
+        if (c.extrasets[e].shown && ws.curve_exists(c.extrasets[e].p, c.extrasets[e].r, c.extrasets[e].c))
             shown.push_back(e);
     if (shown.empty())
         return save_to_file(path, c.ndata, c.data[0].data(), c.data[1].data(), c.scale[0],
@@ -48,9 +48,9 @@ int write_sets(const std::string& path, const curve& c, int r, int cid, int form
                                 cid, 0, sets);
     for (int k = 1; k < sets; ++k) {
         const extraset& e = c.extrasets[shown[k - 1]];
-        const curve& s = proj[e.p].curves[e.r][e.c];
+        const curve& s = ws.proj[e.p].curves[e.r][e.c];
         result = append_to_file(file, s.ndata, s.data[0].data(), s.data[1].data(),
-                                c.extraspect[shown[k - 1]], e.r, e.c, k, sets);
+                                e.style.aspect, e.r, e.c, k, sets);
     }
     return result;
 }

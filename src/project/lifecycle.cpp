@@ -9,6 +9,7 @@
 #include "project/alloc.h"
 #include "project/mainview.h"
 #include "project/project.h"
+#include "project/projectview.h"
 #include "project/workspace.h"
 #include "shell/calcswitch.h"
 #include "shell/curvetbox.h"
@@ -18,26 +19,19 @@
 
 namespace {
 
-std::string default_name(int index) {
-    gchar* number = g_strdup_printf("%2d", index);
-    std::string name = std::string("Project N°") + number;
-    g_free(number);
-    return name;
-}
-
 // Whether the project shows anything of its own that must go away when
 // another project becomes active: its species selector, its curve widgets or
 // its report view.
-bool has_own_widgets(const project& p) { return p.spec_combo || p.run || p.view; }
+bool has_own_widgets(const project& p) { return pview(p).spec_combo || p.run || pview(p).view; }
 
 void set_main_title(const std::string& title) {
     gtk_window_set_title(GTK_WINDOW(ui.MainWindow), title.c_str());
 }
 
 void show_species_page(project& p) {
-    if (p.spec_combo) {
-        gtk_widget_show(p.spec_combo);
-        show_spec_info(gtk_combo_box_get_active(GTK_COMBO_BOX(p.spec_combo)));
+    if (pview(p).spec_combo) {
+        gtk_widget_show(pview(p).spec_combo);
+        show_spec_info(gtk_combo_box_get_active(GTK_COMBO_BOX(pview(p).spec_combo)));
         update_entry_int(ui.prop[0], p.nspec);
     } else {
         entry_show(ui.prop[0], "");
@@ -48,7 +42,7 @@ void show_species_page(project& p) {
 }
 
 void close_only_project() {
-    project& p = proj[0];
+    project& p = ws.proj[0];
     if (p.run)
         for (int c = 0; c < kCalculations; ++c) {
             p.visok[c] = 0;
@@ -60,8 +54,7 @@ void close_only_project() {
     turnchecks();
     turndialog();
     destroy_curve_widgets(0);
-    proj.clear();
-    activep = -1;
+    model::close_project(ws, 0);
     clean_view();
     update_sp(-1);
     update_experiment(-1);
@@ -73,46 +66,38 @@ void close_only_project() {
 }
 
 void close_one_of_many(int index) {
-    if (proj[index].view) clean_view();
-    if (proj[index].run)
+    if (pview(ws.proj[index]).view) clean_view();
+    if (ws.proj[index].run)
         for (int c = 0; c < kCalculations; ++c) {
             hide_curves(index, c);
             erase_curves(index, c);
         }
     destroy_curve_widgets(index);
-    proj.erase(proj.begin() + index);
+    model::close_project(ws, index);
     activate_project(nullptr, GINT_TO_POINTER(nprojects() - 1));
 }
 
 }  // namespace
 
 void init_project() {
-    const int index = nprojects();
-    project p;
-    p.id = ++projid;
-    p.name = default_name(index);
-    p.exp_prop.fill(kUnset);
-    p.params = {-1, 0, 0, 0};
-    proj.push_back(std::move(p));
-    activep = index;
-    active_project_changed(activep);
+    active_project_changed(model::init_project(ws));
 }
 
 int active_project_changed(int index) {
-    if (index != inactep && valid_project(inactep) && has_own_widgets(proj[inactep]))
+    if (index != inactep && valid_project(inactep) && has_own_widgets(ws.proj[inactep]))
         hide_current_project(inactep);
-    activep = index;
+    ws.activep = index;
     update_project();
     inactep = index;
-    return activep;
+    return ws.activep;
 }
 
 int update_project() {
     project& p = active();
     show_species_page(p);
-    update_experiment(activep);
+    update_experiment(ws.activep);
     if (p.run)
-        for (GtkWidget* table : p.ctable)
+        for (GtkWidget* table : pview(p).ctable)
             if (table) gtk_widget_show(table);
     set_main_title("QUOL-Gtk - " + p.name);
     turnactions();
@@ -123,23 +108,23 @@ int update_project() {
 }
 
 void hide_current_project(int index) {
-    project& p = proj[index];
-    if (p.spec_combo && gtk_widget_get_visible(p.spec_combo)) gtk_widget_hide(p.spec_combo);
+    project& p = ws.proj[index];
+    if (pview(p).spec_combo && gtk_widget_get_visible(pview(p).spec_combo)) gtk_widget_hide(pview(p).spec_combo);
     if (p.run)
         for (int c = 0; c < kCalculations; ++c) {
-            if (p.ctable[c]) gtk_widget_hide(p.ctable[c]);
+            if (pview(p).ctable[c]) gtk_widget_hide(pview(p).ctable[c]);
             close_expander(c);
         }
-    if (p.view) clean_view();
+    if (pview(p).view) clean_view();
 }
 
 void close_project(int index) {
-    if (nprojects() > 1 && index == activep)
+    if (nprojects() > 1 && index == ws.activep)
         activate_project(nullptr, GINT_TO_POINTER(index == nprojects() - 1 ? 0 : nprojects() - 1));
     hide_current_project(index);
     remove_project_from_workspace(index);
-    if (proj[index].spec_combo) gtk_widget_destroy(proj[index].spec_combo);
-    proj[index].spec_combo = nullptr;
+    if (pview(ws.proj[index]).spec_combo) gtk_widget_destroy(pview(ws.proj[index]).spec_combo);
+    pview(ws.proj[index]).spec_combo = nullptr;
     if (nprojects() == 1)
         close_only_project();
     else
@@ -152,9 +137,9 @@ void on_close_activate(GtkWidget*, gpointer data) {
         return;
     }
     int index = GPOINTER_TO_INT(data);
-    if (!valid_project(index)) index = activep;
-    const int back = index < activep ? activep - 1 : activep;
-    if (index != activep) activate_project(nullptr, GINT_TO_POINTER(index));
+    if (!valid_project(index)) index = ws.activep;
+    const int back = index < ws.activep ? ws.activep - 1 : ws.activep;
+    if (index != ws.activep) activate_project(nullptr, GINT_TO_POINTER(index));
     close_project(index);
     // Closing the last project of the list leaves no project at its index.
     if (nprojects() > 0) activate_project(nullptr, GINT_TO_POINTER(std::min(back, nprojects() - 1)));

@@ -3,7 +3,7 @@
 
 #include <gtk/gtk.h>
 
-// Appends a new project to `proj` and makes it active.
+// Appends a new project to `ws.proj` and makes it active.
 void init_project();
 // Makes the project at `index` active and refreshes the interface for it.
 int active_project_changed(int index);

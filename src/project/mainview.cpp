@@ -1,6 +1,7 @@
 #include "project/mainview.h"
 
 #include "project/project.h"
+#include "project/projectview.h"
 #include "shell/paths.h"
 #include "shell/projmenu.h"
 #include "shell/widgets.h"
@@ -10,7 +11,7 @@ namespace {
 GtkWidget* event_box = nullptr;
 
 void forget_views() {
-    for (project& p : proj) p.view = nullptr;
+    for (project& p : ws.proj) pview(p).view = nullptr;
 }
 
 GtkWidget* new_event_box() {
@@ -46,7 +47,7 @@ void add_view(int index) {
     gtk_container_add(GTK_CONTAINER(scroll), view);
     gtk_container_add(GTK_CONTAINER(event_box), scroll);
     gtk_widget_show_all(event_box);
-    proj[index].view = view;
+    pview(ws.proj[index]).view = view;
 }
 
 gboolean popmenu(GtkWidget*, GdkEventButton* event, gpointer) {

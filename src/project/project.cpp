@@ -1,13 +1,15 @@
 #include "project/project.h"
 
-std::vector<project> proj;
-int activep = 0;
+model::workspace ws = [] {
+    model::workspace w;
+    w.activep = 0;
+    return w;
+}();
 int inactep = 0;
-int projid = -1;
 
 void reset_projects() {
-    proj.clear();
-    activep = 0;
+    ws.proj.clear();
+    ws.activep = 0;
+    ws.projid = -1;
     inactep = 0;
-    projid = -1;
 }

@@ -31,18 +31,18 @@ std::string markup(const std::string& text, bool bold) {
     return m;
 }
 
-GtkTreeModel* model() { return GTK_TREE_MODEL(workstore); }
+GtkTreeModel* tree_model() { return GTK_TREE_MODEL(workstore); }
 
-bool root_iter(GtkTreeIter* root) { return workstore && gtk_tree_model_get_iter_first(model(), root); }
+bool root_iter(GtkTreeIter* root) { return workstore && gtk_tree_model_get_iter_first(tree_model(), root); }
 
 int project_rows() {
     GtkTreeIter root;
-    return root_iter(&root) ? gtk_tree_model_iter_n_children(model(), &root) : 0;
+    return root_iter(&root) ? gtk_tree_model_iter_n_children(tree_model(), &root) : 0;
 }
 
 bool project_iter(int index, GtkTreeIter* it) {
     GtkTreeIter root;
-    return root_iter(&root) && gtk_tree_model_iter_nth_child(model(), it, &root, index);
+    return root_iter(&root) && gtk_tree_model_iter_nth_child(tree_model(), it, &root, index);
 }
 
 // Shows the name of project `index` in row `row` (the same but while a
@@ -50,7 +50,7 @@ bool project_iter(int index, GtkTreeIter* it) {
 void set_row_name(int row, int index, bool bold) {
     GtkTreeIter it;
     if (valid_project(index) && project_iter(row, &it))
-        gtk_tree_store_set(workstore, &it, kText, markup(proj[index].name, bold).c_str(), -1);
+        gtk_tree_store_set(workstore, &it, kText, markup(ws.proj[index].name, bold).c_str(), -1);
 }
 
 void set_project_row(int index, bool bold) { set_row_name(index, index, bold); }
@@ -77,8 +77,8 @@ void forget_highlight() {
 void set_item_row(GtkTreePath* path, bool bold) {
     GtkTreeIter it;
     int kind = kProjectRow;
-    if (!gtk_tree_model_get_iter(model(), &it, path)) return;
-    gtk_tree_model_get(model(), &it, kKind, &kind, -1);
+    if (!gtk_tree_model_get_iter(tree_model(), &it, path)) return;
+    gtk_tree_model_get(tree_model(), &it, kKind, &kind, -1);
     if (kind >= 0) gtk_tree_store_set(workstore, &it, kText, markup(items[kind], bold).c_str(), -1);
 }
 
@@ -89,7 +89,7 @@ void highlight_row(GtkTreePath* path) {
         gtk_tree_path_free(old);
     }
     forget_highlight();
-    highlight = gtk_tree_row_reference_new(model(), path);
+    highlight = gtk_tree_row_reference_new(tree_model(), path);
     set_item_row(path, true);
 }
 
@@ -132,7 +132,7 @@ void create_workspace_tree() {
     if (worktree) gtk_widget_destroy(worktree);
     workstore = gtk_tree_store_new(3, GDK_TYPE_PIXBUF, G_TYPE_STRING, G_TYPE_INT);
     fill_workspace(workstore);
-    worktree = gtk_tree_view_new_with_model(model());
+    worktree = gtk_tree_view_new_with_model(tree_model());
     g_object_unref(workstore);  // the view holds the store
     gtk_tree_view_append_column(GTK_TREE_VIEW(worktree), tree_column());
     gtk_tree_selection_set_mode(gtk_tree_view_get_selection(GTK_TREE_VIEW(worktree)),
@@ -154,14 +154,14 @@ void addproject(GtkTreeStore* store, int index) {
     workstore = store;
     GtkTreeIter root;
     root_iter(&root);
-    GtkTreeIter row = append_row(&root, ui.THEQUOL, markup(proj[index].name, index == activep), kProjectRow);
+    GtkTreeIter row = append_row(&root, ui.THEQUOL, markup(ws.proj[index].name, index == ws.activep), kProjectRow);
     GtkTreeIter settings = append_row(&row, ui.SETTING, items[1], 1);
     append_row(&settings, ui.SETTINGS, items[2], 2);
     append_row(&settings, ui.SETTINGS, items[3], 3);
     GtkTreeIter calculations = append_row(&row, ui.RUN, items[4], 4);
     for (int c = 0; c < 4; ++c) append_row(&calculations, ui.cimg[c], items[5 + c], 5 + c);
     if (worktree) {
-        GtkTreePath* path = gtk_tree_model_get_path(model(), &root);
+        GtkTreePath* path = gtk_tree_model_get_path(tree_model(), &root);
         gtk_tree_view_expand_row(GTK_TREE_VIEW(worktree), path, FALSE);
         gtk_tree_path_free(path);
     }
@@ -172,7 +172,7 @@ void add_project_to_workspace() {
         create_workspace();
     } else {
         reset_project_rows();
-        addproject(workstore, activep);
+        addproject(workstore, ws.activep);
     }
     gtk_widget_set_sensitive(worktree, nprojects() > 0);
 }
@@ -191,7 +191,7 @@ void remove_project_from_workspace(int index) {
 void activate_project(GtkWidget*, gpointer data) {
     const int index = GPOINTER_TO_INT(data);
     if (!valid_project(index)) return;
-    set_project_row(activep, false);
+    set_project_row(ws.activep, false);
     active_project_changed(index);
     set_project_row(index, true);
 }
@@ -199,9 +199,9 @@ void activate_project(GtkWidget*, gpointer data) {
 void change_project_name(GtkWidget*, gpointer data) {
     const int index = GPOINTER_TO_INT(data);
     if (!valid_project(index) || !cask("Project name", index)) return;
-    set_project_row(index, index == activep);
-    if (index == activep)
-        gtk_window_set_title(GTK_WINDOW(ui.MainWindow), ("QUOL-Gtk - " + proj[index].name).c_str());
+    set_project_row(index, index == ws.activep);
+    if (index == ws.activep)
+        gtk_window_set_title(GTK_WINDOW(ui.MainWindow), ("QUOL-Gtk - " + ws.proj[index].name).c_str());
 }
 
 int find_proj_by_path(GtkTreePath* path) {
@@ -213,11 +213,11 @@ int find_proj_by_path(GtkTreePath* path) {
 void workspace_ondc(GtkTreeView*, GtkTreePath* path, GtkTreeViewColumn*, gpointer) {
     GtkTreeIter it;
     int kind = kProjectRow;
-    if (!gtk_tree_model_get_iter(model(), &it, path)) return;
-    gtk_tree_model_get(model(), &it, kKind, &kind, -1);
+    if (!gtk_tree_model_get_iter(tree_model(), &it, path)) return;
+    gtk_tree_model_get(tree_model(), &it, kKind, &kind, -1);
     if (kind == kProjectRow) {
         const int index = find_proj_by_path(path);
-        if (index != activep) activate_project(nullptr, GINT_TO_POINTER(index));
+        if (index != ws.activep) activate_project(nullptr, GINT_TO_POINTER(index));
         return;
     }
     highlight_row(path);
@@ -238,7 +238,7 @@ void workspace_menu(GtkWidget* tree, GdkEventButton* event) {
                                       static_cast<gint>(event->y), &path, nullptr, nullptr, nullptr);
     else
         gtk_tree_view_get_cursor(GTK_TREE_VIEW(tree), &path, nullptr);
-    int index = has_active_project() ? activep : -1;  // no row: the active project
+    int index = has_active_project() ? ws.activep : -1;  // no row: the active project
     if (path) index = find_proj_by_path(path);          // the root row: the general menu
     gtk_tree_path_free(path);
     popup(projmenu(1, index), event);

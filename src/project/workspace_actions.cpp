@@ -29,7 +29,7 @@ int cask(const std::string& question, int index) {
     GtkWidget* entry = gtk_entry_new();
     gtk_widget_set_size_request(entry, 200, -1);
     gtk_entry_set_alignment(GTK_ENTRY(entry), 1.0);
-    gtk_entry_set_text(GTK_ENTRY(entry), proj[index].name.c_str());
+    gtk_entry_set_text(GTK_ENTRY(entry), ws.proj[index].name.c_str());
     gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), entry, FALSE, FALSE, 0);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
@@ -37,7 +37,7 @@ int cask(const std::string& question, int index) {
     g_object_set_data(G_OBJECT(dialog), "entry", entry);
 
     const bool ok = seam().run_modal(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK;
-    if (ok) proj[index].name = gtk_entry_get_text(GTK_ENTRY(entry));
+    if (ok) ws.proj[index].name = gtk_entry_get_text(GTK_ENTRY(entry));
     gtk_widget_destroy(dialog);
     return ok ? 1 : 0;
 }

@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "analysis/toolbox/toolboxes.h"
+#include "model/calculations.h"
+#include "plot/curveview.h"
 #include "project/project.h"
+#include "project/projectview.h"
 #include "shell/curvetbox.h"
 #include "shell/widgets.h"
 
-const int kCurveCounts[4] = {4, 3, 2, 4};
 
 namespace {
 
@@ -71,12 +73,13 @@ void on_dialog_activate(GtkAction*, gpointer data) {
 void initcwidgets() {
     project& p = active();
     for (int c = 0; c < 4; ++c) {
-        p.numc[c] = kCurveCounts[c];
-        if (p.ctable[c]) gtk_widget_destroy(p.ctable[c]);
-        p.ctable[c] = gtk_table_new(p.numc[c], 1, TRUE);
-        gtk_fixed_put(GTK_FIXED(ui.gfixed[c]), p.ctable[c], -1, -1);
-        gtk_widget_show(p.ctable[c]);
-        p.curve_ref[c].assign(p.numc[c], curve_triple{});
+        p.numc[c] = model::calculations[c].numc;
+        if (pview(p).ctable[c]) gtk_widget_destroy(pview(p).ctable[c]);
+        pview(p).ctable[c] = gtk_table_new(p.numc[c], 1, TRUE);
+        gtk_fixed_put(GTK_FIXED(ui.gfixed[c]), pview(p).ctable[c], -1, -1);
+        gtk_widget_show(pview(p).ctable[c]);
+        // The buttons went with the table.
+        for (int i = 0; i < p.numc[c]; ++i) view_of(ws.activep, c, i).button = nullptr;
         p.curves[c].assign(p.numc[c], curve{});
     }
     for (int c = 1; c < 4; ++c) initcnames(c, 0);

@@ -4,9 +4,6 @@
 
 #include <gtk/gtk.h>
 
-// Number of curves of each calculation.
-extern const int kCurveCounts[4];
-
 // act[c] sensitive = dialok[c].
 void turnactions();
 // check[c] active and sensitive, expand[c] sensitive = visok[c].

@@ -1,6 +1,8 @@
 #include "shell/curvetbox.h"
 
+#include "model/calculations.h"
 #include "project/project.h"
+#include "project/projectview.h"
 #include "shell/paths.h"
 #include "shell/widgets.h"
 
@@ -33,7 +35,7 @@ GtkWidget* expander_label(int c) {
     GtkWidget* icon = gtk_image_new_from_pixbuf(ui.cimg[c]);
     gtk_widget_set_size_request(icon, 20, 20);
     gtk_box_pack_start(GTK_BOX(box), icon, FALSE, FALSE, 10);
-    GtkWidget* label = gtk_label_new(calcname[c]);
+    GtkWidget* label = gtk_label_new(model::calculations[c].name);
     gtk_widget_set_size_request(label, 280, 20);
     gtk_misc_set_alignment(GTK_MISC(label), 0.0, 0.5);
     gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 0);
@@ -115,7 +117,7 @@ void on_check_toggled(GtkToggleButton* button, gpointer data) {
         close_expander(c);
         return;
     }
-    if (has_active_project() && active().ctable[c]) gtk_widget_show(active().ctable[c]);
+    if (has_active_project() && pview(active()).ctable[c]) gtk_widget_show(pview(active()).ctable[c]);
     if (gtk_widget_get_sensitive(ui.expand[c]) && !gtk_expander_get_expanded(e)) {
         open_layout(c);
         gtk_expander_set_expanded(e, TRUE);

@@ -95,10 +95,10 @@ GtkWidget* dialogmodal(GtkWidget* parent, const std::string& title) {
 
 int test_data(int p, int input) {
     if (!valid_project(p) || input < 0 || input >= kInputFiles) return 0;
-    const project& pr = proj[p];
+    const project& pr = ws.proj[p];
     if (pr.trun == 1) return 0;
     const int calculation = input < 3 ? 0 : input - 2;
     const int curve = input < 3 ? input : 0;
-    const bool points = curve_exists(p, calculation, curve) && pr.curves[calculation][curve].ndata > 0;
-    return !pr.filename[input].empty() || points ? 1 : 0;
+    const bool points = ws.curve_exists(p, calculation, curve) && pr.curves[calculation][curve].ndata > 0;
+    return !pr.filename[input].value_or("").empty() || points ? 1 : 0;
 }

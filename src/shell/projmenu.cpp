@@ -38,9 +38,9 @@ void general_items(GtkWidget* menu, GtkAccelGroup* accels, GtkWidget** iow) {
 }
 
 void project_items(GtkWidget* menu, int index) {
-    append(menu, with_pixbuf(proj[index].name.c_str(), ui.THEQUOL));
+    append(menu, with_pixbuf(ws.proj[index].name.c_str(), ui.THEQUOL));
     separator(menu);
-    if (index != activep)
+    if (index != ws.activep)
         append(menu, labelled("_Make active", GTK_STOCK_YES), G_CALLBACK(activate_project),
                GINT_TO_POINTER(index));
     append(menu, labelled("_Edit name", GTK_STOCK_EDIT), G_CALLBACK(change_project_name),

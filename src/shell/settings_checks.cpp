@@ -43,7 +43,7 @@ int checkchemistry() {
 }
 
 int test_sample(int index, int show, GtkWidget* notebook) {
-    const project& p = proj[index];
+    const project& p = ws.proj[index];
     if (p.nspec < 1) {
         report(show, notebook, 0, "The number of chemcial species must be > 0\nPlease check this parameter");
         return 0;
@@ -63,7 +63,7 @@ int test_sample(int index, int show, GtkWidget* notebook) {
 }
 
 int test_experiment(int index, int show, GtkWidget* notebook) {
-    const project& p = proj[index];
+    const project& p = ws.proj[index];
     for (const ExperimentCheck& check : kExperimentChecks) {
         const double v = p.exp_prop[check.index];
         if (check.positive ? v > 0 : v >= 0) continue;
@@ -79,7 +79,7 @@ void apply_project(GtkWidget*, gpointer) {
         return;
     }
     GtkWidget* notebook = widget("ProjectSettingsTabs");
-    if (!test_sample(activep, 1, notebook) || !test_experiment(activep, 1, notebook)) return;
+    if (!test_sample(ws.activep, 1, notebook) || !test_experiment(ws.activep, 1, notebook)) return;
     project& p = active();
     if (p.trun == 0) {
         hide_ProjectSettings();
@@ -94,7 +94,7 @@ void apply_project(GtkWidget*, gpointer) {
     if (p.run == 0)
         initcwidgets();
     else
-        for (int c = 0; c < 4; ++c) hide_curves(activep, c);
+        for (int c = 0; c < 4; ++c) hide_curves(ws.activep, c);
     for (int c = 0; c < 4; ++c) {
         p.dialok[c] = 1;
         p.calcok[c] = 0;

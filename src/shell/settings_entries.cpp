@@ -4,7 +4,9 @@
 #include "analysis/tables.h"
 #include "project/alloc.h"
 #include "plot/registry.h"
+#include "plot/curveview.h"
 #include "project/project.h"
+#include "project/projectview.h"
 #include "shell/calcswitch.h"
 #include "shell/messages.h"
 #include "shell/numbers.h"
@@ -15,8 +17,8 @@ namespace {
 
 int selected_species() {
     const project& p = active();
-    if (!p.spec_combo) return -1;
-    const int j = gtk_combo_box_get_active(GTK_COMBO_BOX(p.spec_combo));
+    if (!pview(p).spec_combo) return -1;
+    const int j = gtk_combo_box_get_active(GTK_COMBO_BOX(pview(p).spec_combo));
     return j < p.nspec ? j : -1;
 }
 
@@ -79,9 +81,9 @@ void set_experiment_property(GtkWidget* entry, int id, double v) {
         // A new distance grid makes the shown g(r) curves obsolete; the input
         // curve stays available.
         if (id == 14 || id == 15) {
-            hide_curves(activep, 3);
-            if (curve_exists(activep, 3, 0) && active().curves[3][0].button)
-                gtk_widget_set_sensitive(active().curves[3][0].button, TRUE);
+            hide_curves(ws.activep, 3);
+            if (ws.curve_exists(ws.activep, 3, 0) && view_of(ws.activep, 3, 0).button)
+                gtk_widget_set_sensitive(view_of(ws.activep, 3, 0).button, TRUE);
         }
         set_calc_false(id);
     }

@@ -2,6 +2,7 @@
 #include "analysis/tables.h"
 #include "project/alloc.h"
 #include "project/project.h"
+#include "project/projectview.h"
 #include "shell/numbers.h"
 #include "shell/settings.h"
 #include "shell/widgets.h"
@@ -21,8 +22,8 @@ void clear_element_labels() {
 
 void prepspec() {
     project& p = active();
-    if (p.spec_combo) gtk_widget_destroy(p.spec_combo);
-    p.spec_combo = nullptr;
+    if (pview(p).spec_combo) gtk_widget_destroy(pview(p).spec_combo);
+    pview(p).spec_combo = nullptr;
     p.spec_symbol.assign(p.nspec, "");
     p.spec_name.assign(p.nspec, "");
     for (auto& row : p.spec_prop) row = allocdouble(p.nspec);
@@ -35,7 +36,7 @@ void initcombospec() {
         gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(combo), format_int(i).c_str());
     gtk_fixed_put(GTK_FIXED(widget("BoxFixed")), combo, 0, 0);
     gtk_widget_set_sensitive(combo, TRUE);
-    p.spec_combo = combo;
+    pview(p).spec_combo = combo;
     g_signal_connect(combo, "changed", G_CALLBACK(on_species_get), nullptr);
     gtk_widget_show(combo);
     // Every species value went with the old selector: show an empty species

@@ -43,10 +43,10 @@ void show_file_input(int k) {
     const int slot = k + 3;
     const project& p = active();
     const curve& in = p.curves[k + 1][0];
-    if (in.ndata == 0 || p.filename[slot].empty())
+    if (in.ndata == 0 || p.filename[slot].value_or("").empty())
         set_slot_labels(slot, "(None)", "No data");
     else
-        print_lines(in.ndata, p.filename[slot], "Q", slot, k + 1, 0);
+        print_lines(in.ndata, p.filename[slot].value_or(""), "Q", slot, k + 1, 0);
 }
 
 void show_result_input(int k, const source& s) {
@@ -64,15 +64,15 @@ void use_file(int k) {
     gtk_widget_show(ui.fbut[k + 3]);
     curve& in = p.curves[t][0];
     // An input that did not come from the recorded file is not kept.
-    if (in.ndata == 0 || p.filename[k + 3].empty()) drop_points(in);
+    if (in.ndata == 0 || p.filename[k + 3].value_or("").empty()) drop_points(in);
     show_file_input(k);
-    hide_curves(activep, t);
+    hide_curves(ws.activep, t);
     turncheck(t, 0);
 }
 
 void use_result(int k, const source& s) {
     const int t = k + 1;
-    hide_curves(activep, t);
+    hide_curves(ws.activep, t);
     gtk_widget_hide(ui.fbut[k + 3]);
     show_result_input(k, s);
     const curve& from = active().curves[s.calculation][s.copied];
@@ -82,7 +82,7 @@ void use_result(int k, const source& s) {
     }
     save_curve(from.ndata, from.data[0].data(), from.data[1].data(), t, 0);
     // The input no longer holds the file's points.
-    active().filename[k + 3].clear();
+    active().filename[k + 3].reset();
     turncheck(t, 1);
 }
 
@@ -96,7 +96,7 @@ int source_calculation(int k, int value) {
 bool input_ready(int p, int k) {
     if (!test_data(p, k + 3) || !has_points(p, k + 1, 0)) return false;
     source s;
-    return !source_of(k, proj[p].usecalc[k], s) || has_points(p, s.calculation, s.shown);
+    return !source_of(k, ws.proj[p].usecalc[k], s) || has_points(p, s.calculation, s.shown);
 }
 
 void on_set_use_calc(GtkComboBox* combo, gpointer data) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "shell/cli.h"
-#include "shell/ref.h"
+#include "plot/ref.h"
 
 extern GRef<GtkBuilder> BuilderGtk;
 extern std::string GtkErr;  // the UI description's load error, if any

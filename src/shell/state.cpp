@@ -4,9 +4,11 @@
 
 #include <vector>
 
+#include "plot/curveview.h"
 #include "plot/registry.h"
 #include "project/mainview.h"
 #include "project/project.h"
+#include "project/projectview.h"
 #include "project/workspace.h"
 #include "shell/projmenu.h"
 #include "shell/seam.h"
@@ -34,6 +36,8 @@ void reset_app_state() {
     BuilderGtk.reset();
     GtkErr.clear();
     reset_projects();
+    forget_curve_views();
+    forget_project_views();
     reset_workspace();
     reset_mainview();
     reset_projmenu();

@@ -11,8 +11,6 @@
 #include "shell/startup.h"
 
 UiWidgets ui;
-const char* const calcname[4] = {"Data correction", "S(q)", "S(q) - bending correction",
-                                 "g(r)/G(r)"};
 
 namespace {
 

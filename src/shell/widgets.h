@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "shell/ref.h"
+#include "plot/ref.h"
 
 constexpr int kProps = 17;    // property entries, property id = index
 constexpr int kLists = 5;     // property lists, list id = index
@@ -47,7 +47,6 @@ struct UiWidgets {
 };
 
 extern UiWidgets ui;
-extern const char* const calcname[4];
 
 // Object of the UI description by name (nullptr when it is missing).
 GObject* object(const char* name);

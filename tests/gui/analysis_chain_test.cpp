@@ -75,12 +75,12 @@ protected:
         for (int i : curves) {
             curve& r = active().curves[c][i];
             ASSERT_GT(r.ndata, 0) << r.name;
-            ASSERT_TRUE(gtk_widget_is_drawable(r.button)) << r.name;
-            ASSERT_TRUE(gtk_widget_is_sensitive(r.button)) << r.name;
-            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(r.button), TRUE);
-            ASSERT_NE(r.window, nullptr) << r.name;
-            EXPECT_TRUE(gtk_widget_get_visible(r.window)) << r.name;
-            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(r.button), FALSE);
+            ASSERT_TRUE(gtk_widget_is_drawable(view_for(r).button)) << r.name;
+            ASSERT_TRUE(gtk_widget_is_sensitive(view_for(r).button)) << r.name;
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(view_for(r).button), TRUE);
+            ASSERT_NE(view_for(r).window, nullptr) << r.name;
+            EXPECT_TRUE(gtk_widget_get_visible(view_for(r).window)) << r.name;
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(view_for(r).button), FALSE);
         }
     }
 };
@@ -127,7 +127,7 @@ TEST_F(AnalysisChainTest, WholeAnalysisFromTheToolBoxes) {
     }
     EXPECT_EQ(active().calcok[0], 1);
     EXPECT_TRUE(active_toggle("racheck"));
-    EXPECT_TRUE(gtk_widget_get_sensitive(corrected.button));
+    EXPECT_TRUE(gtk_widget_get_sensitive(view_for(corrected).button));
     // The new result became S(q)'s input, in the open S(q) tool box too.
     EXPECT_TRUE(same_points(curve_at(1, 0), corrected));
     EXPECT_TRUE(active_toggle("sqcheck"));
@@ -270,7 +270,7 @@ TEST_F(AnalysisChainTest, RunningShowsTheWaitingWindowAndGivesTheInterfaceBack) 
             spy->calc_off = !gtk_widget_get_sensitive(ui.calc[0]) && !gtk_widget_get_sensitive(ui.iow[0]);
         }
     } spy;
-    GtkWidget* result_button = curve_at(0, 3).button;
+    GtkWidget* result_button = view_for(curve_at(0, 3)).button;
     ASSERT_FALSE(gtk_widget_get_sensitive(result_button));
     const gulong id = g_signal_connect(result_button, "notify::sensitive",
                                        G_CALLBACK(Spy::on_sensitive), &spy);

@@ -33,7 +33,7 @@ void CurveWindowTest::store(int r, int c, const std::vector<double>& x,
 
 curve& CurveWindowTest::curve_at(int r, int c) { return active().curves[r][c]; }
 
-curve_triple* CurveWindowTest::id_of(int r, int c) { return &active().curve_ref[r][c]; }
+curve_triple* CurveWindowTest::id_of(int r, int c) { return &view_of(ws.activep, r, c).id; }
 
 void CurveWindowTest::settle() {
     for (int i = 0; i < 5; ++i) {
@@ -47,14 +47,14 @@ void CurveWindowTest::settle() {
 
 curve& CurveWindowTest::show(int r, int c) {
     curve& cv = curve_at(r, c);
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(cv.button), TRUE);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(view_for(cv).button), TRUE);
     settle();
     return cv;
 }
 
 void CurveWindowTest::button(curve& c, GdkEventType type, int number, double x, double y,
                              guint32 time) {
-    GtkWidget* box = gtk_widget_get_parent(c.plot);
+    GtkWidget* box = gtk_widget_get_parent(view_for(c).plot);
     GdkEvent* e = gdk_event_new(type);
     e->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(box)));
     e->button.x = x;
@@ -67,7 +67,7 @@ void CurveWindowTest::button(curve& c, GdkEventType type, int number, double x, 
 }
 
 void CurveWindowTest::motion(curve& c, double x, double y, bool left_held) {
-    GtkWidget* box = gtk_widget_get_parent(c.plot);
+    GtkWidget* box = gtk_widget_get_parent(view_for(c).plot);
     GdkEvent* e = gdk_event_new(GDK_MOTION_NOTIFY);
     e->motion.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(box)));
     e->motion.x = x;
@@ -87,7 +87,7 @@ void CurveWindowTest::drag(curve& c, double x0, double y0, double x1, double y1,
 }
 
 std::string CurveWindowTest::readout(const curve& c) {
-    return gtk_label_get_text(GTK_LABEL(c.pos_label));
+    return gtk_label_get_text(GTK_LABEL(view_for(c).pos_label));
 }
 
 GtkWidget* item(GtkWidget* menu, const std::string& label) {
@@ -130,7 +130,7 @@ GtkWidget* submenu(GtkWidget* menu, const std::string& label) {
 
 // The colour of the pixel (x, y) of the plot as its window shows it.
 guint32 window_pixel(const curve& c, int x, int y) {
-    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(c.plot), nullptr,
+    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(view_for(c).plot), nullptr,
                                                  x, y, 0, 0, 1, 1);
     if (!pb) return 0xffffffff;
     const guchar* p = gdk_pixbuf_get_pixels(pb);

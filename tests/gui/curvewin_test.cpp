@@ -7,7 +7,7 @@
 #include "plot/curvewin.h"
 #include "plot/popmenu.h"
 #include "plot/registry.h"
-#include "shell/ref.h"
+#include "plot/ref.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
 
@@ -32,10 +32,10 @@ protected:
 TEST_F(PlotWindowTest, BuiltOnFirstTickHiddenWhenClosedDestroyedByANewResult) {
     store(3, 1, kR, kG);
     curve& c = curve_at(3, 1);
-    EXPECT_EQ(c.window, nullptr);
+    EXPECT_EQ(view_for(c).window, nullptr);
     show(3, 1);
-    ASSERT_NE(c.window, nullptr);
-    GtkWidget* window = c.window;
+    ASSERT_NE(view_for(c).window, nullptr);
+    GtkWidget* window = view_for(c).window;
     EXPECT_TRUE(gtk_widget_get_visible(window));
     EXPECT_EQ(std::string(gtk_window_get_title(GTK_WINDOW(window))), active().name + " - G(r)");
     EXPECT_EQ(c.wsize[0], 840);
@@ -47,19 +47,19 @@ TEST_F(PlotWindowTest, BuiltOnFirstTickHiddenWhenClosedDestroyedByANewResult) {
 
     // Unticking hides the window; the window manager's close request too,
     // and it unticks the button; ticking shows the same window again.
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c.button), FALSE);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(view_for(c).button), FALSE);
     EXPECT_FALSE(gtk_widget_get_visible(window));
     show(3, 1);
-    EXPECT_EQ(c.window, window);
+    EXPECT_EQ(view_for(c).window, window);
     GdkEvent* close = gdk_event_new(GDK_DELETE);
     close->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
     gtk_widget_event(window, close);
     gdk_event_free(close);
     settle();
     EXPECT_FALSE(gtk_widget_get_visible(window));
-    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c.button)));
+    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(view_for(c).button)));
     show(3, 1);
-    EXPECT_EQ(c.window, window);
+    EXPECT_EQ(view_for(c).window, window);
     EXPECT_TRUE(gtk_widget_get_visible(window));
 
     // A new result destroys the window; the drawing properties stay.
@@ -67,41 +67,41 @@ TEST_F(PlotWindowTest, BuiltOnFirstTickHiddenWhenClosedDestroyedByANewResult) {
     c.axmax[0] = 7;
     c.autoscale[0] = 0;
     store(3, 1, kR, kG);
-    EXPECT_EQ(c.window, nullptr);
-    EXPECT_EQ(c.plot, nullptr);
-    EXPECT_EQ(c.pos_label, nullptr);
-    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c.button)));
+    EXPECT_EQ(view_for(c).window, nullptr);
+    EXPECT_EQ(view_for(c).plot, nullptr);
+    EXPECT_EQ(view_for(c).pos_label, nullptr);
+    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(view_for(c).button)));
     EXPECT_EQ(c.datac.blue, 65535);
     show(3, 1);
-    ASSERT_NE(c.window, nullptr);
+    ASSERT_NE(view_for(c).window, nullptr);
     EXPECT_EQ(c.axmax[0], 7) << "a new result keeps the axis range";
 }
 
 TEST_F(PlotWindowTest, ANewInputHidesTheWindowsAndClosingTheProjectDestroysThem) {
     curve& c = gr();
-    hide_curves(activep, 3);
-    EXPECT_FALSE(gtk_widget_get_visible(c.window));
-    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c.button)));
-    EXPECT_FALSE(gtk_widget_get_sensitive(c.button));
+    hide_curves(ws.activep, 3);
+    EXPECT_FALSE(gtk_widget_get_visible(view_for(c).window));
+    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(view_for(c).button)));
+    EXPECT_FALSE(gtk_widget_get_sensitive(view_for(c).button));
     show(3, 1);
-    ASSERT_TRUE(gtk_widget_get_visible(c.window));
+    ASSERT_TRUE(gtk_widget_get_visible(view_for(c).window));
     bool destroyed = false;
-    g_signal_connect(c.window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer flag) {
+    g_signal_connect(view_for(c).window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer flag) {
                          *static_cast<bool*>(flag) = true;
                      }),
                      &destroyed);
-    close_project(activep);
+    close_project(ws.activep);
     settle();
     EXPECT_TRUE(destroyed);
 }
 
 TEST_F(PlotWindowTest, KeepsItsSizeWhenShownAgain) {
     curve& c = gr();
-    gtk_window_resize(GTK_WINDOW(c.window), 500, 400 + kMenuRowHeight);
+    gtk_window_resize(GTK_WINDOW(view_for(c).window), 500, 400 + kMenuRowHeight);
     settle();
     EXPECT_EQ(c.wsize[0], 500);
     EXPECT_EQ(c.wsize[1], 400);
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c.button), FALSE);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(view_for(c).button), FALSE);
     show(3, 1);
     EXPECT_EQ(c.wsize[0], 500);
     EXPECT_EQ(c.wsize[1], 400);
@@ -124,7 +124,7 @@ TEST_F(PlotWindowTest, FirstDrawingAutoscales) {
 
 TEST_F(PlotWindowTest, MenuRowOffersSavingExportEditingAndClosing) {
     curve& c = gr();
-    GtkWidget* row = gtk_widget_get_parent(c.pos_label);
+    GtkWidget* row = gtk_widget_get_parent(view_for(c).pos_label);
     GList* kids = gtk_container_get_children(GTK_CONTAINER(row));
     GtkWidget* bar = GTK_WIDGET(kids->data);
     g_list_free(kids);
@@ -138,8 +138,8 @@ TEST_F(PlotWindowTest, MenuRowOffersSavingExportEditingAndClosing) {
     EXPECT_TRUE(gtk_widget_get_sensitive(item(curve_menu, "_Export image")));
 
     gtk_menu_item_activate(GTK_MENU_ITEM(item(data, "_Close")));
-    EXPECT_FALSE(gtk_widget_get_visible(c.window));
-    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c.button)));
+    EXPECT_FALSE(gtk_widget_get_visible(view_for(c).window));
+    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(view_for(c).button)));
 }
 
 struct readout_case {
@@ -164,7 +164,7 @@ TEST_F(PlotWindowTest, ReadoutFollowsThePointerLinearlyOnEveryScale) {
     }
     // A logarithmic y axis reads the same: a linear interpolation.
     c.scale[1] = 1;
-    update_curve(activep, 3, 1);
+    update_curve(ws.activep, 3, 1);
     settle();
     motion(c, 470.7, 265.9, false);
     EXPECT_EQ(readout(c), "(x= 5.000000, y= 1.650000)");
@@ -205,7 +205,7 @@ TEST_F(PlotWindowTest, DragZoomsExactlyAsDraggedAndClicksDoNot) {
         EXPECT_NEAR(c.axmax[1], k.ymax, 1e-12);
         EXPECT_EQ(c.majt[0], majt[0]) << "the tick spacing stays";
         EXPECT_EQ(c.majt[1], majt[1]);
-        EXPECT_EQ(c.mouse.pressed, 0);
+        EXPECT_EQ(view_for(c).mouse.pressed, 0);
         store(3, 1, kR, kG);  // a fresh window for the next case
         c.autoscale[0] = c.autoscale[1] = 1;
     }
@@ -214,9 +214,9 @@ TEST_F(PlotWindowTest, DragZoomsExactlyAsDraggedAndClicksDoNot) {
 TEST_F(PlotWindowTest, DragShowsThePointerAndLeavesTheFrameAlone) {
     curve& c = gr();
     button(c, GDK_BUTTON_PRESS, 1, 174, 424, 1000);
-    EXPECT_EQ(c.mouse.pressed, 1);
-    EXPECT_EQ(c.mouse.press_x, 174);
-    EXPECT_EQ(c.mouse.press_y, 424);
+    EXPECT_EQ(view_for(c).mouse.pressed, 1);
+    EXPECT_EQ(view_for(c).mouse.press_x, 174);
+    EXPECT_EQ(view_for(c).mouse.press_y, 424);
     motion(c, 470.7, 265.9, true);
     EXPECT_EQ(readout(c), "(x= 5.000000, y= 1.650000)");
     motion(c, 900, 265.9, true);
@@ -224,7 +224,7 @@ TEST_F(PlotWindowTest, DragShowsThePointerAndLeavesTheFrameAlone) {
     // A press outside the frame starts no drag: motion then changes nothing.
     button(c, GDK_BUTTON_RELEASE, 1, 174, 424, 1100);
     button(c, GDK_BUTTON_PRESS, 1, 50, 50, 2000);
-    EXPECT_EQ(c.mouse.pressed, 0);
+    EXPECT_EQ(view_for(c).mouse.pressed, 0);
     motion(c, 300, 300, true);
     EXPECT_EQ(readout(c), "(Not in plot)");
     button(c, GDK_BUTTON_RELEASE, 1, 300, 300, 3000);
@@ -236,11 +236,11 @@ TEST_F(PlotWindowTest, DragShowsThePointerAndLeavesTheFrameAlone) {
 // until the release redraws the plot.
 TEST_F(PlotWindowTest, ZoomDragPaintsBackTheWindowsOwnPixels) {
     curve& c = gr();
-    gtk_window_present(GTK_WINDOW(c.window));
+    gtk_window_present(GTK_WINDOW(view_for(c).window));
     settle();
     ASSERT_EQ(window_pixel(c, 710, 60), 0xffffffu);
     {
-        CairoRef cr(gdk_cairo_create(gtk_widget_get_window(c.plot)));
+        CairoRef cr(gdk_cairo_create(gtk_widget_get_window(view_for(c).plot)));
         cairo_set_source_rgb(cr, 0, 0, 1);
         cairo_rectangle(cr, 700, 50, 20, 20);
         cairo_fill(cr);
@@ -287,7 +287,7 @@ TEST_F(PlotWindowTest, ContextMenuItems) {
     EXPECT_FALSE(gtk_widget_get_sensitive(item(menu, "_Remove data set")));
     gtk_menu_item_activate(GTK_MENU_ITEM(item(menu, "_Close")));
     gtk_widget_destroy(menu);
-    EXPECT_FALSE(gtk_widget_get_visible(curve_at(3, 1).window));
+    EXPECT_FALSE(gtk_widget_get_visible(view_for(curve_at(3, 1)).window));
 }
 
 // The submenu path project > calculation > curve of a data-set submenu.

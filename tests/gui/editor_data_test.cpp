@@ -124,8 +124,8 @@ TEST_F(DataTabTest, StyleEntriesAreCheckedAsTyped) {
 // Whether some pixel of the plot has this colour.
 bool plot_shows(const curve& c, guint32 rgb) {
     GtkAllocation a;
-    gtk_widget_get_allocation(c.plot, &a);
-    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(c.plot), nullptr,
+    gtk_widget_get_allocation(view_for(c).plot, &a);
+    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(view_for(c).plot), nullptr,
                                                  0, 0, 0, 0, a.width, a.height);
     if (!pb) return false;
     bool found = false;
@@ -227,15 +227,15 @@ TEST_F(DataTabTest, AddingAndRemovingSetsOfTwoProjects) {
         EXPECT_TRUE(gtk_widget_is_sensitive(control("setchooser")));
 
         // The second entry of the chooser: its colour is the set's, not the curve's.
-        const GdkColor own = c.datac;
+        const model::colour own = c.datac;
         pick("setchooser", 1);
         set_colour("datacolor", 65535, 0, 65535);
-        EXPECT_EQ(c.extracolor[k].red, 65535);
-        EXPECT_EQ(c.extracolor[k].blue, 65535);
+        EXPECT_EQ(c.extrasets[k].style.color.red, 65535);
+        EXPECT_EQ(c.extrasets[k].style.color.blue, 65535);
         EXPECT_EQ(c.datac.red, own.red);
         EXPECT_EQ(c.datac.blue, own.blue);
         enter("linewidth", "3");
-        EXPECT_DOUBLE_EQ(c.extrathick[k], 3);
+        EXPECT_DOUBLE_EQ(c.extrasets[k].style.thick, 3);
         // Somewhere in the plot the set is drawn in magenta.
         EXPECT_TRUE(plot_shows(c, 0xff00ffu));
 

@@ -1,7 +1,7 @@
 #include "editor_fixture.h"
 
 void EditorTest::edit(curve& c, const std::function<void()>& steps) {
-    GtkWidget* row = gtk_widget_get_parent(c.pos_label);
+    GtkWidget* row = gtk_widget_get_parent(view_for(c).pos_label);
     GList* kids = gtk_container_get_children(GTK_CONTAINER(row));
     GtkWidget* bar = GTK_WIDGET(kids->data);
     g_list_free(kids);

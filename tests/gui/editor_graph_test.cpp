@@ -83,7 +83,7 @@ TEST_F(GraphTabTest, WindowSizeResizesTheWindowOrIsRefused) {
         EXPECT_EQ(shown("ysize"), "600");
         enter("ysize", "400");
         int w = 0, h = 0;
-        gtk_window_get_size(GTK_WINDOW(c.window), &w, &h);
+        gtk_window_get_size(GTK_WINDOW(view_for(c).window), &w, &h);
         EXPECT_EQ(h, 427);
         EXPECT_EQ(c.wsize[1], 400);
         EXPECT_EQ(shown("ysize"), "400");
@@ -91,14 +91,14 @@ TEST_F(GraphTabTest, WindowSizeResizesTheWindowOrIsRefused) {
             enter("xsize", refused);
             EXPECT_EQ(take_warnings(), std::vector<std::string>{"X size must be > 0"});
             EXPECT_EQ(shown("xsize"), "840") << "the stored width again";
-            gtk_window_get_size(GTK_WINDOW(c.window), &w, &h);
+            gtk_window_get_size(GTK_WINDOW(view_for(c).window), &w, &h);
             EXPECT_EQ(w, 840);
         }
         leave("ysize", "0");
         EXPECT_EQ(take_warnings(), std::vector<std::string>{"Y size must be > 0"});
         EXPECT_EQ(shown("ysize"), "400");
         enter("xsize", "640.9");
-        gtk_window_get_size(GTK_WINDOW(c.window), &w, &h);
+        gtk_window_get_size(GTK_WINDOW(view_for(c).window), &w, &h);
         EXPECT_EQ(w, 640);
         EXPECT_EQ(h, 427);
         EXPECT_EQ(shown("xsize"), "640");
@@ -136,7 +136,7 @@ TEST_F(GraphTabTest, TitleSwitchesDefaultAndCustomText) {
 
 TEST_F(GraphTabTest, FrameControlsRestyleThePreviewAndThePlot) {
     curve& c = gr();
-    gtk_window_present(GTK_WINDOW(c.window));
+    gtk_window_present(GTK_WINDOW(view_for(c).window));
     settle();
     edit(c, [&] {
         // The default frame, 3 pixels wide: a closed black box, its left
@@ -193,7 +193,7 @@ TEST_F(GraphTabTest, DialogEndsWithTheCurvesWindow) {
         g_signal_connect_swapped(dialog_, "response", G_CALLBACK(+[](bool* e) { *e = true; }), &ended);
         GtkWidget* title = control("titlex");
         store(3, 1, kR, kG);
-        EXPECT_EQ(c.window, nullptr);
+        EXPECT_EQ(view_for(c).window, nullptr);
         EXPECT_TRUE(ended);
         EXPECT_EQ(edited(), nullptr);
         gtk_entry_set_text(GTK_ENTRY(title), "0.9");
@@ -206,7 +206,7 @@ TEST_F(GraphTabTest, DialogEndsWithTheCurvesWindow) {
     ended = false;
     edit(c, [&] {
         g_signal_connect_swapped(dialog_, "response", G_CALLBACK(+[](bool* e) { *e = true; }), &ended);
-        close_project(activep);
+        close_project(ws.activep);
         EXPECT_TRUE(ended);
         EXPECT_EQ(edited(), nullptr);
     });

@@ -10,7 +10,7 @@
 
 #include "curvewin_fixture.h"
 #include "plot/imgexport.h"
-#include "shell/ref.h"
+#include "plot/ref.h"
 #include "../support/file_contents.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis_fixture.h"
+#include "model/extrasets.h"
 #include "plot/registry.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
@@ -50,13 +51,17 @@ protected:
         new_applied_project();
         choose("formatbox", 1);
     }
-    static curve& make_active(const entry& e) {
+    curve& make_active(const entry& e) {
         const auto [p, r, c] = e;
         activate_project(nullptr, GINT_TO_POINTER(p));
-        activer = r;
-        activec = c;
-        return proj[p].curves[r][c];
+        asked = {p, r, c};
+        return ws.proj[p].curves[r][c];
     }
+    void allocextra() { model::allocextra(ws, asked); }
+    int psize(int p) const { return model::psize(ws, asked, p); }
+    int numi(int r) const { return model::numi(asked, r); }
+
+    model::curve_index asked;  // the curve whose table is built
 };
 
 class NumberingTest : public ExtraSetTest, public ::testing::WithParamInterface<Numbering> {};
@@ -65,25 +70,26 @@ TEST_P(NumberingTest, EntriesInProjectCalculationCurveOrder) {
     const Numbering& n = GetParam();
     curve& c = make_active(n.active);
     c.aspect = 1;
-    allocextra(0, std::get<0>(n.active), std::get<1>(n.active), std::get<2>(n.active));
+    allocextra();
     std::vector<entry> got;
     for (const extraset& e : c.extrasets) got.emplace_back(e.p, e.r, e.c);
     EXPECT_EQ(got, n.expected);
     ASSERT_EQ(c.extras_total, static_cast<int>(n.expected.size()));
-    EXPECT_EQ(psize[0] + psize[1], c.extras_total);
+    EXPECT_EQ(psize(0) + psize(1), c.extras_total);
     EXPECT_EQ(c.extras_nproj, 2);
-    EXPECT_EQ(c.extras_projid, (std::vector<int>{proj[0].id, proj[1].id}));
+    EXPECT_EQ(c.extras_projid, (std::vector<int>{ws.proj[0].id, ws.proj[1].id}));
     EXPECT_EQ(c.extras_shown, 0);
     EXPECT_EQ(c.extras_init, 0);
     for (int e = 0; e < c.extras_total; ++e) {
         EXPECT_EQ(c.extrasets[e].shown, 0);
-        EXPECT_EQ(c.extrathick[e], 1.0);
-        EXPECT_EQ(c.extradash[e], 1);
-        EXPECT_EQ(c.extraglyph[e], 0);
-        EXPECT_EQ(c.extragsize[e], 10.0);
-        EXPECT_EQ(c.extragfreq[e], 1);
-        EXPECT_EQ(c.extraspect[e], 1) << "the aspect of the curve";
-        EXPECT_EQ(c.extracolor[e].red + c.extracolor[e].green + c.extracolor[e].blue, 0);
+        const model::extra_style& st = c.extrasets[e].style;
+        EXPECT_EQ(st.thick, 1.0);
+        EXPECT_EQ(st.dash, 1);
+        EXPECT_EQ(st.glyph, 0);
+        EXPECT_EQ(st.gsize, 10.0);
+        EXPECT_EQ(st.gfreq, 1);
+        EXPECT_EQ(st.aspect, 1) << "the aspect of the curve";
+        EXPECT_EQ(st.color.red + st.color.green + st.color.blue, 0);
     }
 }
 
@@ -109,26 +115,26 @@ TEST_F(ExtraSetTest, NumiSkipsTheQCurveOfGr) {
 
 TEST_F(ExtraSetTest, ClosingAnEarlierProjectKeepsTheStylesOfTheOthers) {
     curve& c = make_active({1, 1, 1});
-    allocextra(0, 1, 1, 1);
+    allocextra();
     ASSERT_EQ(c.extras_total, 17);
     const int e = 7 + 4 + 3 + 1;  // project 1's curve (2, 1)
     ASSERT_EQ(std::make_tuple(c.extrasets[e].r, c.extrasets[e].c), std::make_tuple(2, 1));
     c.extrasets[e].shown = 1;
-    c.extrathick[e] = 2.5;
-    c.extracolor[e] = {0, 1, 2, 3};
-    const int id = proj[1].id;
+    c.extrasets[e].style.thick = 2.5;
+    c.extrasets[e].style.color = {0, 1, 2, 3};
+    const int id = ws.proj[1].id;
 
     on_close_activate(nullptr, GINT_TO_POINTER(0));
     ASSERT_EQ(nprojects(), 1);
-    EXPECT_EQ(proj_by_id(id), 0);
-    EXPECT_EQ(proj_by_id(id + 100), 0) << "an unknown id falls back to project 0";
+    EXPECT_EQ(model::proj_by_id(ws, id), 0);
+    EXPECT_EQ(model::proj_by_id(ws, id + 100), 0) << "an unknown id falls back to project 0";
     curve& kept = make_active({0, 1, 1});
-    allocextra(0, 0, 1, 1);
+    allocextra();
     ASSERT_EQ(kept.extras_total, 10);
     const extraset& s = kept.extrasets[e - 7];
     EXPECT_EQ(std::make_tuple(s.shown, s.p, s.r, s.c), std::make_tuple(1, 0, 2, 1));
-    EXPECT_EQ(kept.extrathick[e - 7], 2.5);
-    EXPECT_EQ(kept.extracolor[e - 7].blue, 3);
+    EXPECT_EQ(s.style.thick, 2.5);
+    EXPECT_EQ(s.style.color.blue, 3);
     EXPECT_EQ(kept.extras_shown, 1);
     EXPECT_EQ(kept.extras_projid, std::vector<int>{id});
 }
@@ -136,10 +142,10 @@ TEST_F(ExtraSetTest, ClosingAnEarlierProjectKeepsTheStylesOfTheOthers) {
 TEST_F(ExtraSetTest, EmptyTableStaysEmptyUntilAskedToRebuild) {
     curve& c = make_active({1, 2, 0});
     c.extras_init = 0;
-    allocextra(0, 1, 2, 0);
+    allocextra();
     EXPECT_TRUE(c.extrasets.empty());
-    EXPECT_EQ(psize, (std::vector<int>{7, 10}));
+    EXPECT_EQ(std::vector<int>({psize(0), psize(1)}), (std::vector<int>{7, 10}));
     c.extras_init = 1;
-    allocextra(0, 1, 2, 0);
+    allocextra();
     EXPECT_EQ(c.extras_total, 17);
 }

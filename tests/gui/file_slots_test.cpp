@@ -81,7 +81,7 @@ TEST_P(FailedLoadTest, ResetsTheLabelsAndKeepsThePoints) {
     EXPECT_EQ(seam_.messages[0].text.substr(0, seam_.messages[0].text.find(kBugLine)), f.message);
     EXPECT_EQ(label("datalab"), "(None)");
     EXPECT_EQ(label("nldata"), "");
-    EXPECT_TRUE(active().filename[0].empty());
+    EXPECT_TRUE(active().filename[0].value_or("").empty());
     EXPECT_EQ(active().curves[0][0].ndata, pattern::kPoints) << "the reader stored nothing";
     EXPECT_FALSE(active_toggle("racheck"));
     EXPECT_FALSE(sensitive("racheck"));
@@ -153,21 +153,21 @@ TEST_F(FileSlotTest, ChangingTheFormatRenamesTheRawCurvesAndClearsCompletion) {
     choose("formatbox", 0);
     EXPECT_EQ(p.params[0], 0);
     EXPECT_EQ(p.calcok[0], 0);
-    EXPECT_TRUE(p.filename[0].empty());
+    EXPECT_TRUE(p.filename[0].value_or("").empty());
     EXPECT_EQ(label("datalab"), "(None)");
     EXPECT_FALSE(active_toggle("racheck"));
     const char* names[4] = {"Raw data -  2θ", "Background -  2θ", "Cell scattering -  2θ",
                             "Corrected data - Q"};
     for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(p.curves[0][c].name, names[c]);
-        EXPECT_EQ(gtk_button_get_label(GTK_BUTTON(p.curves[0][c].button)), std::string(names[c]));
+        EXPECT_EQ(gtk_button_get_label(GTK_BUTTON(view_for(p.curves[0][c]).button)), std::string(names[c]));
         EXPECT_EQ(p.curves[0][c].title, p.name + " - " + names[c]);
     }
     EXPECT_EQ(p.curves[0][0].x_axis_title, "2θ [deg]");
     EXPECT_EQ(p.curves[0][3].x_axis_title, "q [Å-1]");
     // The loaded points stay and still count as the raw data.
     EXPECT_EQ(p.curves[0][0].ndata, pattern::kPoints);
-    EXPECT_EQ(test_ra(activep, 0), 1);
+    EXPECT_EQ(test_ra(ws.activep, 0), 1);
 }
 
 TEST_F(FileSlotTest, ALevelKeptWithSmoothingOffDoesNotSmooth) {

@@ -1,5 +1,6 @@
 #include "gui_fixture.h"
 
+#include "project/project.h"
 #include "project/workspace.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -84,4 +85,14 @@ void GuiTest::fill_valid_settings(const char* skip) {
     for (const char* list : {"geombox", "monobox", "comptonbox"})
         if (!skip || std::string(skip) != list) choose(list, 0);
     click("settingsapply");
+}
+
+curve_view& view_for(const curve& c) {
+    for (int p = 0; p < nprojects(); ++p)
+        for (int r = 0; r < kCalculations; ++r)
+            for (size_t i = 0; i < ws.proj[p].curves[r].size(); ++i)
+                if (&ws.proj[p].curves[r][i] == &c) return view_of(p, r, static_cast<int>(i));
+    ADD_FAILURE() << "a curve of no project";
+    static curve_view none;
+    return none;
 }

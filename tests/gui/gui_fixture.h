@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "plot/curveview.h"
 #include "shell/seam.h"
+
+// The widgets of a curve record of the workspace.
+curve_view& view_for(const curve& c);
 
 struct RecordedMessage {
     MessageType type;

@@ -122,9 +122,9 @@ TEST(ReportText, TagsStyleTheAppendedText) {
 
 TEST_F(Messages, InputsAreUnavailableUntilTheSettingsAreApplied) {
     new_project();
-    proj[0].filename[0] = "raw.dat";
+    ws.proj[0].filename[0] = "raw.dat";
     EXPECT_EQ(test_data(0, 0), 0);
-    proj[0].trun = 0;
+    ws.proj[0].trun = 0;
     EXPECT_EQ(test_data(0, 0), 1);
     EXPECT_EQ(test_data(0, 1), 0);
 }
@@ -151,12 +151,12 @@ TEST_F(Messages, OneExpanderOpenAtATime) {
     EXPECT_FALSE(gtk_expander_get_expanded(GTK_EXPANDER(ui.expand[2])));
     EXPECT_FALSE(gtk_widget_get_sensitive(ui.expand[2]));
     EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(ui.check[2])));
-    EXPECT_EQ(proj[0].visok[2], 0);
+    EXPECT_EQ(ws.proj[0].visok[2], 0);
 }
 
 TEST_F(Messages, ChecksFollowTheActiveProject) {
     new_project();
-    proj[0].run = 1;
+    ws.proj[0].run = 1;
     turncheck(0, 1);
     EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(ui.check[0])));
     new_project();

@@ -6,6 +6,7 @@
 #include "gui_fixture.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
+#include "project/projectview.h"
 #include "project/workspace.h"
 #include "shell/projmenu.h"
 #include "shell/settings.h"
@@ -34,7 +35,7 @@ std::vector<std::string> project_rows() {
 
 std::vector<std::string> names() {
     std::vector<std::string> n;
-    for (const project& p : proj) n.push_back(p.name);
+    for (const project& p : ws.proj) n.push_back(p.name);
     return n;
 }
 
@@ -64,22 +65,22 @@ TEST_F(Projects, AreNamedAfterTheirIndexAndGetFreshIds) {
     new_project();
     new_project();
     EXPECT_EQ(names(), (std::vector<std::string>{"Project N° 0", "Project N° 1"}));
-    EXPECT_EQ(proj[0].id, 0);
-    EXPECT_EQ(proj[1].id, 1);
-    EXPECT_EQ(activep, 1);
+    EXPECT_EQ(ws.proj[0].id, 0);
+    EXPECT_EQ(ws.proj[1].id, 1);
+    EXPECT_EQ(ws.activep, 1);
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(ui.MainWindow)), "QUOL-Gtk - Project N° 1");
 
     choose_in_project_menu(0, "gtk-close");
     new_project();
     // The new project is named after its index again, with a new id.
     EXPECT_EQ(names(), (std::vector<std::string>{"Project N° 1", "Project N° 1"}));
-    EXPECT_EQ(proj[1].id, 2);
+    EXPECT_EQ(ws.proj[1].id, 2);
     EXPECT_EQ(project_rows(), (std::vector<std::string>{"Project N° 1", "<b>Project N° 1</b>"}));
 }
 
 TEST_F(Projects, StartUnsetAndUnapplied) {
     new_project();
-    const project& p = proj[0];
+    const project& p = ws.proj[0];
     for (double v : p.exp_prop) EXPECT_EQ(v, -10.0);
     EXPECT_EQ(p.params[0], -1);
     EXPECT_EQ(p.trun, 1);
@@ -115,13 +116,13 @@ TEST_F(Projects, ClosingKeepsTheRightProjectActive) {
         SCOPED_TRACE("close " + std::to_string(c.closed) + " with " + std::to_string(c.active) + " active");
         on_close_workspace(nullptr, GINT_TO_POINTER(0));
         for (int i = 0; i < c.count; ++i) new_project();
-        if (c.active != activep) choose_in_project_menu(c.active, "_Make active");
+        if (c.active != ws.activep) choose_in_project_menu(c.active, "_Make active");
         if (c.closed < 0)
             gtk_menu_item_activate(GTK_MENU_ITEM(ui.iow[4]));
         else
             choose_in_project_menu(c.closed, "gtk-close");
         EXPECT_EQ(names(), c.remaining);
-        EXPECT_EQ(activep, c.new_active);
+        EXPECT_EQ(ws.activep, c.new_active);
         std::vector<std::string> rows = c.remaining;
         rows[c.new_active] = "<b>" + rows[c.new_active] + "</b>";
         EXPECT_EQ(project_rows(), rows);
@@ -132,7 +133,7 @@ TEST_F(Projects, ClosingTheOnlyProjectEmptiesTheWindow) {
     new_project();
     gtk_menu_item_activate(GTK_MENU_ITEM(ui.iow[4]));
     EXPECT_EQ(nprojects(), 0);
-    EXPECT_EQ(activep, -1);
+    EXPECT_EQ(ws.activep, -1);
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(ui.MainWindow)), "QUOL-Gtk");
     EXPECT_FALSE(gtk_widget_get_sensitive(workspace_view()));
     EXPECT_FALSE(sensitive("species"));
@@ -165,7 +166,7 @@ TEST_F(Projects, RenameReplacesTheNameOnlyOnOk) {
         return static_cast<int>(GTK_RESPONSE_OK);
     };
     choose_in_project_menu(1, "_Edit name");
-    EXPECT_EQ(proj[1].name, "Si<O & glass");
+    EXPECT_EQ(ws.proj[1].name, "Si<O & glass");
     // The name is shown as it is written, in bold for the active project.
     EXPECT_EQ(project_rows()[1], "<b>Si&lt;O &amp; glass</b>");
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(ui.MainWindow)), "QUOL-Gtk - Si<O & glass");
@@ -175,7 +176,7 @@ TEST_F(Projects, RenameReplacesTheNameOnlyOnOk) {
         return static_cast<int>(GTK_RESPONSE_CANCEL);
     };
     choose_in_project_menu(0, "_Edit name");
-    EXPECT_EQ(proj[0].name, "Project N° 0");
+    EXPECT_EQ(ws.proj[0].name, "Project N° 0");
 
     seam_.on_modal = [](GtkDialog* d) {
         gtk_entry_set_text(GTK_ENTRY(g_object_get_data(G_OBJECT(d), "entry")), "");
@@ -221,7 +222,7 @@ TEST_F(Projects, DoubleClickOnAProjectRowMakesItActive) {
     GtkTreePath* path = gtk_tree_path_new_from_string("0:0");
     gtk_tree_view_row_activated(GTK_TREE_VIEW(workspace_view()), path, nullptr);
     gtk_tree_path_free(path);
-    EXPECT_EQ(activep, 0);
+    EXPECT_EQ(ws.activep, 0);
     EXPECT_EQ(project_rows(), (std::vector<std::string>{"<b>Project N° 0</b>", "Project N° 1"}));
 }
 
@@ -249,20 +250,20 @@ TEST_F(Projects, ItemRowsAreHighlightedOneAtATime) {
     activate("0:0:0");    // Settings of the first project
     EXPECT_EQ(label_at("0:1:1:1"), items[6]);
     EXPECT_EQ(label_at("0:0:0"), std::string("<b>") + items[1] + "</b>");
-    EXPECT_EQ(activep, 1);  // item rows leave the active project as it is
+    EXPECT_EQ(ws.activep, 1);  // item rows leave the active project as it is
 }
 
 TEST_F(Projects, SwitchingHidesTheOtherProjectsSpeciesSelector) {
     new_project();
     open_settings(nullptr, GINT_TO_POINTER(0));
     type("species", "3");  // not applied
-    GtkWidget* first = proj[0].spec_combo;
+    GtkWidget* first = pview(ws.proj[0]).spec_combo;
     ASSERT_NE(first, nullptr);
     new_project();
     EXPECT_FALSE(gtk_widget_get_visible(first));
     EXPECT_EQ(text_of("species"), "");
     choose_in_project_menu(0, "_Make active");
-    EXPECT_TRUE(gtk_widget_get_visible(proj[0].spec_combo));
+    EXPECT_TRUE(gtk_widget_get_visible(pview(ws.proj[0]).spec_combo));
     EXPECT_EQ(text_of("species"), "3");
 }
 

@@ -12,7 +12,7 @@
 #include "plot/writecurve.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
-#include "shell/ref.h"
+#include "plot/ref.h"
 #include "../support/file_contents.h"
 
 namespace {
@@ -33,7 +33,7 @@ protected:
 
     // "_Save data" of the window's "_Data" menu.
     static void save_from_menu_bar() {
-        GtkWidget* row = gtk_widget_get_parent(curve_at(3, 1).pos_label);
+        GtkWidget* row = gtk_widget_get_parent(view_for(curve_at(3, 1)).pos_label);
         GList* kids = gtk_container_get_children(GTK_CONTAINER(row));
         GtkWidget* bar = GTK_WIDGET(kids->data);
         g_list_free(kids);
@@ -127,7 +127,7 @@ TEST_F(SaveDataTest, ASetOfAClosedProjectIsNotWritten) {
         if (c.extrasets[e].p == 0 && c.extrasets[e].c == 1) c.extrasets[e].shown = 1;
     c.extras_shown = 1;
     close_project(0);  // the window is not drawn again before the save
-    ASSERT_EQ(activep, 0);
+    ASSERT_EQ(ws.activep, 0);
     seam_.files.push_back(FileChoice{path("alone.dat"), 0});
     save_from_menu_bar();
     EXPECT_EQ(file_contents(path("alone.dat")),
@@ -145,8 +145,8 @@ protected:
         for (size_t e = 0; e < c.extrasets.size(); ++e) {
             if (c.extrasets[e].c < 2) continue;
             c.extrasets[e].shown = 1;
-            c.extraspect[e] = c.extrasets[e].c == 3 ? 1 : 0;
-            c.extracolor[e] = {0, 0, 0, 65535};
+            c.extrasets[e].style.aspect = c.extrasets[e].c == 3 ? 1 : 0;
+            c.extrasets[e].style.color = {0, 0, 0, 65535};
         }
         c.extras_shown = 2;
     }

@@ -5,6 +5,7 @@
 
 #include "gui_fixture.h"
 #include "project/project.h"
+#include "project/projectview.h"
 #include "shell/settings.h"
 #include "shell/widgets.h"
 
@@ -17,9 +18,9 @@ protected:
         new_project();
         open_settings(nullptr, GINT_TO_POINTER(0));
     }
-    project& p() { return proj[activep]; }
+    project& p() { return ws.proj[ws.activep]; }
     int page() { return gtk_notebook_get_current_page(GTK_NOTEBOOK(widget("ProjectSettingsTabs"))); }
-    void species(int j) { gtk_combo_box_set_active(GTK_COMBO_BOX(p().spec_combo), j); }
+    void species(int j) { gtk_combo_box_set_active(GTK_COMBO_BOX(pview(p()).spec_combo), j); }
 };
 
 TEST_F(Settings, SpeciesCountIsTruncatedAndRangeChecked) {
@@ -45,7 +46,7 @@ TEST_F(Settings, SpeciesCountIsTruncatedAndRangeChecked) {
     }
     // 0.5 species leaves an empty selector; the species entries cannot be used.
     type("species", "0.5");
-    EXPECT_EQ(gtk_tree_model_iter_n_children(gtk_combo_box_get_model(GTK_COMBO_BOX(p().spec_combo)), nullptr), 0);
+    EXPECT_EQ(gtk_tree_model_iter_n_children(gtk_combo_box_get_model(GTK_COMBO_BOX(pview(p()).spec_combo)), nullptr), 0);
     EXPECT_FALSE(sensitive("Z"));
 }
 

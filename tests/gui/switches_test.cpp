@@ -4,6 +4,7 @@
 #include "pattern.h"
 #include "plot/registry.h"
 #include "project/project.h"
+#include "project/projectview.h"
 #include "project/workspace.h"
 #include "shell/messages.h"
 #include "shell/widgets.h"
@@ -53,7 +54,7 @@ TEST_F(SwitchTest, BackToAFileDropsTheCopiedInput) {
     EXPECT_EQ(label("qlab"), "(None)");
     EXPECT_EQ(label("nlsq"), "No data");
     EXPECT_FALSE(active_toggle("sqcheck"));
-    EXPECT_EQ(test_data(activep, 3), 0);
+    EXPECT_EQ(test_data(ws.activep, 3), 0);
 }
 
 TEST_F(SwitchTest, OneExpanderOpenAtATime) {
@@ -94,8 +95,8 @@ TEST_F(SwitchTest, ChecksFollowEachProjectsResults) {
     EXPECT_FALSE(sensitive("bqcheck"));
     EXPECT_EQ(label("datalab"), "raw.dat");
     EXPECT_EQ(active().calcok[0], 1);
-    EXPECT_TRUE(gtk_widget_get_visible(active().ctable[0]));
-    EXPECT_FALSE(gtk_widget_get_visible(proj[1].ctable[0]));
+    EXPECT_TRUE(gtk_widget_get_visible(pview(active()).ctable[0]));
+    EXPECT_FALSE(gtk_widget_get_visible(pview(ws.proj[1]).ctable[0]));
 }
 
 TEST_F(SwitchTest, ProjectSwitchKeepsEachProjectsParameters) {
@@ -108,7 +109,7 @@ TEST_F(SwitchTest, ProjectSwitchKeepsEachProjectsParameters) {
     choose("smoothbox", 2);
     new_applied_project();
     activate_project(nullptr, GINT_TO_POINTER(0));
-    const project& p = proj[0];
+    const project& p = ws.proj[0];
     EXPECT_EQ(p.exp_prop[5], 2.5);
     EXPECT_EQ(p.exp_prop[7], 0.02);
     EXPECT_EQ(p.exp_prop[15], 3.0);
@@ -121,11 +122,11 @@ TEST_F(SwitchTest, ProjectSwitchKeepsEachProjectsParameters) {
 TEST_F(SwitchTest, CurveWindowDrawsHidesAndGoesWithANewResult) {
     corrected_project();
     curve& c = active().curves[0][3];
-    ASSERT_TRUE(gtk_widget_get_sensitive(c.button));
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c.button), TRUE);
-    ASSERT_NE(c.window, nullptr);
-    EXPECT_TRUE(gtk_widget_get_visible(c.window));
-    EXPECT_EQ(gtk_window_get_title(GTK_WINDOW(c.window)), active().name + " - Corrected data - Q");
+    ASSERT_TRUE(gtk_widget_get_sensitive(view_for(c).button));
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(view_for(c).button), TRUE);
+    ASSERT_NE(view_for(c).window, nullptr);
+    EXPECT_TRUE(gtk_widget_get_visible(view_for(c).window));
+    EXPECT_EQ(gtk_window_get_title(GTK_WINDOW(view_for(c).window)), active().name + " - Corrected data - Q");
     // Wait for the window to be mapped and exposed.
     for (int i = 0; i < 200 && c.autoscale[0]; ++i) {
         gdk_window_process_all_updates();
@@ -137,12 +138,12 @@ TEST_F(SwitchTest, CurveWindowDrawsHidesAndGoesWithANewResult) {
     EXPECT_LT(c.axmin[0], c.axmax[0]);
     GdkEvent* close = gdk_event_new(GDK_DELETE);
     gboolean handled = FALSE;
-    g_signal_emit_by_name(c.window, "delete-event", close, &handled);
+    g_signal_emit_by_name(view_for(c).window, "delete-event", close, &handled);
     gdk_event_free(close);
     EXPECT_TRUE(handled);
-    EXPECT_FALSE(gtk_widget_get_visible(c.window));
-    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c.button)));
+    EXPECT_FALSE(gtk_widget_get_visible(view_for(c).window));
+    EXPECT_FALSE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(view_for(c).button)));
     press("Calcra");
-    EXPECT_EQ(c.window, nullptr);
-    EXPECT_TRUE(gtk_widget_get_sensitive(c.button));
+    EXPECT_EQ(view_for(c).window, nullptr);
+    EXPECT_TRUE(gtk_widget_get_sensitive(view_for(c).button));
 }

@@ -58,7 +58,7 @@ TEST_P(ValidationTest, FirstFailedCheckIsShownAlone) {
     c.setup(*this);
     ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
     static int (*const tests[4])(int, int) = {test_ra, test_sq, test_bq, test_gr};
-    EXPECT_EQ(tests[c.calculation](activep, 0), c.warning ? 0 : 1);
+    EXPECT_EQ(tests[c.calculation](ws.activep, 0), c.warning ? 0 : 1);
     EXPECT_TRUE(seam_.messages.empty()) << "the silent test shows nothing";
     press(c.button);
     if (c.warning) {

@@ -33,7 +33,7 @@ const ToolBoxInputs kInputs[] = {
     {3, {"combogr", "sqfile", "rmax", "deltar", "df", "checkndr"}},
 };
 
-bool sensitive_button(const curve& c) { return c.button && gtk_widget_is_sensitive(c.button); }
+bool sensitive_button(const curve& c) { return view_for(c).button && gtk_widget_is_sensitive(view_for(c).button); }
 
 // A press and a release of the first mouse button on row `path` of the
 // workspace tree, `time` in milliseconds; queued, not handled.
@@ -254,12 +254,12 @@ TEST_F(WorkflowTest, QueuedInputDoesNotActDuringACalculation) {
     user_choose("formatbox", 1);
     user_load("datafile", write_file("raw.dat", intensity_file()));
     flush_events();
-    ASSERT_EQ(activep, 1);
+    ASSERT_EQ(ws.activep, 1);
 
     // Handled as usual, the queued input acts.
     queue_double_click_on_row("0:0");
     flush_events();
-    ASSERT_EQ(activep, 0) << "the double click on the first project's row";
+    ASSERT_EQ(ws.activep, 0) << "the double click on the first project's row";
     activate_project(nullptr, GINT_TO_POINTER(1));
     new_project();
     queue_close_key();
@@ -273,9 +273,9 @@ TEST_F(WorkflowTest, QueuedInputDoesNotActDuringACalculation) {
     user_click("Calcra");
     flush_events();
     EXPECT_EQ(nprojects(), 2);
-    EXPECT_EQ(activep, 1);
-    EXPECT_GT(proj[1].curves[0][3].ndata, 0);
-    EXPECT_EQ(proj[1].calcok[0], 1);
-    EXPECT_EQ(proj[0].run, 0) << "nothing was stored into the other project";
+    EXPECT_EQ(ws.activep, 1);
+    EXPECT_GT(ws.proj[1].curves[0][3].ndata, 0);
+    EXPECT_EQ(ws.proj[1].calcok[0], 1);
+    EXPECT_EQ(ws.proj[0].run, 0) << "nothing was stored into the other project";
     ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
 }

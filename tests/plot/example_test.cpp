@@ -44,14 +44,8 @@ TEST(PlotExample, GOfRWithAnExtraSetIsWrittenAsPng) {
     silica.show_title = 1;
     silica.show_legend = 1;
     silica.show_legend_box = 1;
-    silica.extrasets = {{1, 1, 3, 1}};
-    silica.extrathick = {1.0};
-    silica.extradash = {2};
-    silica.extraglyph = {13};
-    silica.extraspect = {0};
-    silica.extragsize = {4.0};
-    silica.extragfreq = {40};
-    silica.extracolor = {{0, 0, 0, 50000}};
+    // thick, dash, glyph, aspect, gsize, gfreq, colour
+    silica.extrasets = {{1, 1, 3, 1, {1.0, 2, 13, 0, 4.0, 40, {0, 0, 0, 50000}}}};
     silica.extras_shown = 1;
     plot_sources src{"Project N° 0", [&](const extraset& e) {
                          return e.p == 1 ? plot_set{&forsterite, "Project N° 1"} : plot_set{};

@@ -4,7 +4,7 @@
 
 #include "plot/curve.h"
 #include "plot/render.h"
-#include "shell/ref.h"
+#include "plot/ref.h"
 
 #include <cstdint>
 #include <cstdlib>

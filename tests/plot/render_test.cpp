@@ -24,14 +24,8 @@ void inner_frame(curve& c) {
 
 // One shown extra set drawn as blue bars.
 void show_blue_bars_of(curve& own) {
-    own.extrasets = {{1, 0, 3, 2}};
-    own.extrathick = {1.0};
-    own.extradash = {1};
-    own.extraglyph = {0};
-    own.extraspect = {1};
-    own.extragsize = {10.0};
-    own.extragfreq = {1};
-    own.extracolor = {{0, 0, 0, 65535}};
+    // thick, dash, glyph, aspect, gsize, gfreq, colour
+    own.extrasets = {{1, 0, 3, 2, {1.0, 1, 0, 1, 10.0, 1, {0, 0, 0, 65535}}}};
     own.extras_shown = 1;
 }
 
@@ -359,14 +353,8 @@ TEST(ShowCurve, LegendListsTheCurveThenEachShownExtraSet) {
     pixel_axes(own);
     own.show_legend = 1;
     own.show_legend_box = 1;
-    own.extrasets = {{0, 0, 1, 0}, {1, 1, 1, 0}};
-    own.extrathick = {1.0, 2.0};
-    own.extradash = {1, 1};
-    own.extraglyph = {0, 0};
-    own.extraspect = {0, 0};
-    own.extragsize = {10.0, 10.0};
-    own.extragfreq = {1, 1};
-    own.extracolor = {{0, 0, 65535, 0}, {0, 0, 0, 65535}};
+    own.extrasets = {{0, 0, 1, 0, {1.0, 1, 0, 0, 10.0, 1, {0, 0, 65535, 0}}},
+                     {1, 1, 1, 0, {2.0, 1, 0, 0, 10.0, 1, {0, 0, 0, 65535}}}};
     own.extras_shown = 1;
     const plot_sources src{"A", [&](const extraset& e) {
                                return e.p == 1 ? plot_set{&extra, "B"} : plot_set{};

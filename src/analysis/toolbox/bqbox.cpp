@@ -23,7 +23,7 @@ void init_bq(int state) {
 }
 
 int test_bq(int index, int verbose) {
-    const project& p = proj[index];
+    const project& p = ws.proj[index];
     const double qb = p.exp_prop[8];
     return validate({{input_ready(index, 1), "Providing experimental q[S(q)-1] data is required"},
                      {qb >= 10 && qb <= 50, "Bending point must be > 10.0 and < 50.0"}},
@@ -31,7 +31,7 @@ int test_bq(int index, int verbose) {
 }
 
 void on_Calcbq_released(GtkWidget*, gpointer) {
-    if (!has_active_project() || !test_bq(activep, 1)) return;
+    if (!has_active_project() || !test_bq(ws.activep, 1)) return;
     const project& p = active();
     ZdArgs args;
     args.q_bend = p.exp_prop[8];

@@ -69,7 +69,7 @@ void set_result_check(int c, int state) {
 }
 
 bool has_points(int p, int calculation, int curve) {
-    return curve_exists(p, calculation, curve) && proj[p].curves[calculation][curve].ndata > 0;
+    return ws.curve_exists(p, calculation, curve) && ws.proj[p].curves[calculation][curve].ndata > 0;
 }
 
 int run_calculation(int c, const std::function<int()>& routine) {

@@ -64,7 +64,7 @@ void set_slot_labels(int slot, const char* name, const char* count) {
 void print_lines(int n, const std::string& name, const std::string& abscissa, int slot,
                  int calculation, int curve) {
     double last = 0.0;
-    if (curve_exists(activep, calculation, curve)) {
+    if (ws.curve_exists(ws.activep, calculation, curve)) {
         const std::vector<double>& x = active().curves[calculation][curve].data[0];
         if (!x.empty()) last = x.back();
     }
@@ -80,7 +80,7 @@ int datafile_set(const std::string& path, const std::string& abscissa, int slot,
                  int calculation, int curve) {
     const int n = read_data(calculation, curve, path);
     if (n >= 1) {
-        print_lines(n, active().filename[slot], abscissa, slot, calculation, curve);
+        print_lines(n, active().filename[slot].value_or(""), abscissa, slot, calculation, curve);
         return 1;
     }
     show_error(data_file_error(n));
@@ -97,10 +97,10 @@ void on_datafile_set(GtkWidget*, gpointer data) {
     if (!path) return;
     project& p = active();
     p.filename[slot] = base_name(*path);
-    if (main_slot(slot)) hide_curves(activep, dest.calculation);
+    if (main_slot(slot)) hide_curves(ws.activep, dest.calculation);
     p.calcok[dest.calculation] = 0;
     const int ok = datafile_set(*path, abscissa, slot, dest.calculation, dest.curve);
-    if (!ok) active().filename[slot].clear();
+    if (!ok) active().filename[slot].reset();
     if (!main_slot(slot)) return;
     initcalcs(dest.calculation, ok);
     turncheck(dest.calculation, ok);
@@ -117,9 +117,9 @@ void on_setfile_toggled(GtkToggleButton* button, gpointer data) {
             gtk_widget_set_sensitive(file_button, TRUE);
             p.toggles[which] = 1;
         }
-        if (!p.filename[slot].empty() && curve_exists(activep, 0, slot) &&
+        if (!p.filename[slot].value_or("").empty() && ws.curve_exists(ws.activep, 0, slot) &&
             p.curves[0][slot].ndata > 0)
-            print_lines(p.curves[0][slot].ndata, p.filename[slot], slot_abscissa(slot), slot, 0, slot);
+            print_lines(p.curves[0][slot].ndata, p.filename[slot].value_or(""), slot_abscissa(slot), slot, 0, slot);
     } else if (gtk_widget_get_sensitive(file_button)) {
         gtk_widget_set_sensitive(file_button, FALSE);
         p.toggles[which] = 0;

@@ -45,7 +45,7 @@ void init_gr(int state) {
 }
 
 int test_gr(int index, int verbose) {
-    const project& p = proj[index];
+    const project& p = ws.proj[index];
     return validate({{input_ready(index, 2),
                       "Providing reciprocal space data\nin the format Q[S(Q)-1] is required"},
                      {p.exp_prop[9] > 0, "Rmax must be > 0.0"},
@@ -55,7 +55,7 @@ int test_gr(int index, int verbose) {
 }
 
 void on_Calcgr_released(GtkWidget*, gpointer) {
-    if (!has_active_project() || !test_gr(activep, 1)) return;
+    if (!has_active_project() || !test_gr(ws.activep, 1)) return;
     const project& p = active();
     CdArgs args;
     args.density_choice = p.params[3];

@@ -23,8 +23,8 @@ void show_raw_file(int state) {
     const project& p = active();
     const bool has_format = p.params[0] >= 0;
     gtk_widget_set_sensitive(ui.fbut[0], has_format);
-    if (state && has_format && has_points(activep, 0, 0))
-        print_lines(p.curves[0][0].ndata, p.filename[0].empty() ? "(None)" : p.filename[0],
+    if (state && has_format && has_points(ws.activep, 0, 0))
+        print_lines(p.curves[0][0].ndata, p.filename[0].value_or("").empty() ? "(None)" : *p.filename[0],
                     slot_abscissa(0), 0, 0, 0);
     else
         set_slot_labels(0, "(None)", "");
@@ -46,8 +46,8 @@ void show_correction_file(int which, int state) {
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(toggle), active().toggles[which]);
     const bool on = p.toggles[which];
     gtk_widget_set_sensitive(ui.fbut[slot], on);
-    if (on && has_points(activep, 0, slot))
-        print_lines(p.curves[0][slot].ndata, p.filename[slot], slot_abscissa(slot), slot, 0, slot);
+    if (on && has_points(ws.activep, 0, slot))
+        print_lines(p.curves[0][slot].ndata, p.filename[slot].value_or(""), slot_abscissa(slot), slot, 0, slot);
     else
         set_slot_labels(slot, "(None)", "");
 }
@@ -103,7 +103,7 @@ void init_ra(int state) {
 }
 
 int test_ra(int index, int verbose) {
-    const project& p = proj[index];
+    const project& p = ws.proj[index];
     const double level = p.exp_prop[15];
     return validate(
         {{p.params[0] >= 0, "Please select a data format"},
@@ -118,7 +118,7 @@ int test_ra(int index, int verbose) {
 }
 
 void on_Correctdata_released(GtkWidget*, gpointer) {
-    if (!has_active_project() || !test_ra(activep, 1)) return;
+    if (!has_active_project() || !test_ra(ws.activep, 1)) return;
     const DrArgs args = dr_args(active());
     if (point_counts_differ(active(), args.mode))
         show_warning("The number of data points changes between data sets\nYou might want to check this");
@@ -136,7 +136,7 @@ void on_formatbox_changed(GtkComboBox* combo, gpointer) {
         p.params[0] = format;
         gtk_widget_set_sensitive(ui.fbut[0], TRUE);
     }
-    p.filename[0].clear();
+    p.filename[0].reset();
     set_slot_labels(0, "(None)", "");
     init_ra(0);
     p.initok[0] = 1;
@@ -145,7 +145,7 @@ void on_formatbox_changed(GtkComboBox* combo, gpointer) {
     if (p.run) initra(1);
     turncheck(0, 0);
     p.calcok[0] = 0;
-    if (p.run) hide_curves(activep, 0);
+    if (p.run) hide_curves(ws.activep, 0);
 }
 
 void on_smoothing_toggled(GtkToggleButton* button, gpointer) {

@@ -60,7 +60,7 @@ void init_sq(int state) {
 }
 
 int test_sq(int index, int verbose) {
-    const project& p = proj[index];
+    const project& p = ws.proj[index];
     const double qlim = p.exp_prop[6];
     return validate(
         {{input_ready(index, 0), "Providing corrected experimental data is required"},
@@ -73,7 +73,7 @@ int test_sq(int index, int verbose) {
 }
 
 void on_Calcsq_released(GtkWidget*, gpointer) {
-    if (!has_active_project() || !test_sq(activep, 1)) return;
+    if (!has_active_project() || !test_sq(ws.activep, 1)) return;
     const NmArgs args = nm_args(active());
     run_calculation(1, [&args] { return nm(args, interface_callbacks()); });
 }

@@ -1,0 +1,58 @@
+// The widgets of a curve, kept beside the model's record and found by the
+// curve's identity {project id, calculation id, curve id}: its check button
+// in the curve tool box, its window with the plot and the pointer read-out,
+// the pointer state and the data table. The views follow the workspace's
+// events: a result stored into a curve destroys its window and re-arms its
+// button, a closed project drops its views, a project about to be saved has
+// the plot sizes of its open windows written into `wsize`.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include "plot/curve.h"
+
+// A curve named by {project, calculation id, curve id}. As an identity the
+// first member is the project's id; as an index triple it is the project's
+// index in the project array.
+struct curve_triple {
+    int p = 0;
+    int r = 0;
+    int c = 0;
+};
+
+// Handler data of one column of a curve's data table.
+struct cell_id {
+    int p = 0;
+    int r = 0;
+    int c = 0;
+    int column = 0;
+};
+
+// Pointer state of a curve window.
+struct mouse_state {
+    int press_x = 0;
+    int press_y = 0;
+    guint32 press_time = 0;
+    int pressed = 0;
+    const curve_triple* id = nullptr;
+};
+
+struct curve_view {
+    curve_triple id;  // the curve's identity: handler data of its widgets
+    GtkWidget* button = nullptr;
+    GtkWidget* window = nullptr;
+    GtkWidget* plot = nullptr;
+    GtkWidget* pos_label = nullptr;
+    GtkWidget* data_table = nullptr;
+    cell_id cell_ids[2] = {};
+    mouse_state mouse;
+};
+
+// The view of curve (r, c) of project p (index), made when first asked for.
+// Views never move: pointers to them and to their identity stay valid until
+// their project closes.
+curve_view& view_of(int p, int r, int c);
+// The view of the curve with this identity, or nullptr when it has none.
+curve_view* find_view(const curve_triple* id);
+// Forgets every curve view (their widgets are gone).
+void forget_curve_views();

@@ -1,0 +1,11 @@
+#include "plot/render.h"
+
+plot_sources sources_of(const model::workspace& w, int p) {
+    plot_sources src;
+    if (w.valid_project(p)) src.project_name = w.proj[p].name;
+    src.find_set = [&w](const extraset& e) {
+        if (!w.curve_exists(e.p, e.r, e.c)) return plot_set{};
+        return plot_set{&w.proj[e.p].curves[e.r][e.c], w.proj[e.p].name};
+    };
+    return src;
+}
