@@ -8,6 +8,7 @@
 #include "plot/curvewin.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
+#include "model/projectfile.h"
 #include "shell/numbers.h"
 
 namespace {
@@ -220,6 +221,45 @@ TEST_F(GraphTabTest, OneDialogAtATime) {
         EXPECT_EQ(dialogs_run_, 1);
     });
     EXPECT_EQ(editor(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The project file keeps what the dialog changed, also once the curve's
+// window is closed.
+TEST_F(GraphTabTest, StylesSurviveTheProjectFile) {
+    store(3, 2, kR, kG);
+    curve& c = gr();
+    edit(c, [&] {
+        tick("defaulttitle", false);
+        enter("customtitle", "Silicon");
+        set_colour("framecolor", 0, 0, 65535);
+        enter("frameymax", "0.1");
+        gtk_notebook_set_current_page(GTK_NOTEBOOK(control("editbook")), 2);
+        enter("axismin", "2");
+        gtk_notebook_set_current_page(GTK_NOTEBOOK(control("editbook")), 1);
+        enter("glyphfreq", "3");
+    });
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(view_for(c).button), FALSE);
+    settle();
+    model::byte_writer out;
+    ASSERT_EQ(model::save_project(out, ws, ws.activep, 0), model::kFileOk);
+
+    model::workspace w;
+    const int p = model::init_project(w);
+    model::byte_reader in(out.data());
+    std::vector<model::stored_set> sets;
+    ASSERT_EQ(model::open_project(in, w, 0, p, sets), model::kFileOk);
+    const curve& back = w.proj[p].curves[3][1];
+    EXPECT_EQ(back.title, "Silicon");
+    EXPECT_EQ(back.default_title, 0);
+    EXPECT_EQ(back.frame_color.blue, 65535);
+    EXPECT_EQ(back.frame_color.red, 0);
+    EXPECT_DOUBLE_EQ(back.frame_pos[1][1], 0.1);
+    EXPECT_DOUBLE_EQ(back.axmin[0], 2);
+    EXPECT_EQ(back.gfreq, 3);
 }
 
 }  // namespace
