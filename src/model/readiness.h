@@ -4,6 +4,7 @@
 // tool boxes, the settings dialog) share them.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "model/project.h"
@@ -22,6 +23,25 @@ const char* first_failure(const std::vector<check>& checks);
 // inputs of calculations 1 to 3) is available: the settings are applied and
 // the input's file name is recorded or its curve holds points.
 int test_data(const project& p, int input);
+
+// The values of an input source selector (`usecalc`) of calculation k + 1.
+constexpr int kSourceFile = 0;
+constexpr int kSourcePrevious = 1;
+constexpr int kSourceSqResult = 2;  // the bending correction's input from S(q)
+
+// An earlier result feeding calculation k + 1 (k 0 to 2): its calculation,
+// the curve copied into the input and the curve whose points show.
+struct input_source {
+    int calculation;
+    int copied;
+    int shown;
+};
+// The result a source value feeds in, or nothing for a file or no choice.
+std::optional<input_source> source_of(int k, int value);
+// True when calculation k + 1 has its input: the settings are applied, the
+// input curve holds points and, when the input comes from an earlier result,
+// that result is there.
+bool input_ready(const project& p, int k);
 
 // The sample: at least one species, each with an atomic number and a
 // positive concentration (one check per species that fails).

@@ -1,15 +1,11 @@
 #include "project/workspace.h"
 
+#include "editor/reports.h"
 #include "project/lifecycle.h"
 #include "project/mainview.h"
 #include "project/project.h"
 #include "shell/projmenu.h"
 #include "shell/widgets.h"
-
-const char* const items[9] = {
-    "Workspace                ", "Settings                 ", "Sample description       ",
-    "Experiment description   ", "Calculations             ", "Data correction          ",
-    "S(q)                     ", "S(q) - bending correction", "g(r)/G(r)                "};
 
 int newspace = 1;
 
@@ -222,8 +218,10 @@ void workspace_ondc(GtkTreeView*, GtkTreePath* path, GtkTreeViewColumn*, gpointe
     }
     highlight_row(path);
     clean_view();
-    // The report writer shows the report of this kind here, for the project
-    // whose branch holds the row (the active project for the root row).
+    // The report of the row's kind, about the project whose branch holds the
+    // row (the active project for the root row).
+    const int index = find_proj_by_path(path);
+    workinfo(index >= 0 ? index : ws.activep, kind);
 }
 
 gboolean on_workspace_button_event(GtkWidget* tree, GdkEventButton* event, gpointer) {

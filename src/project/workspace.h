@@ -5,8 +5,11 @@
 
 #include <string>
 
-// Row labels, padded with blanks to 25 characters.
-extern const char* const items[9];
+#include "model/report.h"
+
+// Row labels, padded with blanks to 25 characters; a label's position is the
+// kind of the report its row shows.
+using model::items;
 // 1 while the workspace is new (nothing created, opened or saved yet).
 extern int newspace;
 

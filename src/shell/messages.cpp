@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/readiness.h"
 #include "plot/registry.h"
 #include "project/project.h"
 #include "project/workspace.h"
@@ -93,12 +94,4 @@ GtkWidget* dialogmodal(GtkWidget* parent, const std::string& title) {
     return d;
 }
 
-int test_data(int p, int input) {
-    if (!valid_project(p) || input < 0 || input >= kInputFiles) return 0;
-    const project& pr = ws.proj[p];
-    if (pr.trun == 1) return 0;
-    const int calculation = input < 3 ? 0 : input - 2;
-    const int curve = input < 3 ? input : 0;
-    const bool points = ws.curve_exists(p, calculation, curve) && pr.curves[calculation][curve].ndata > 0;
-    return !pr.filename[input].value_or("").empty() || points ? 1 : 0;
-}
+int test_data(int p, int input) { return valid_project(p) ? model::test_data(ws.proj[p], input) : 0; }

@@ -9,6 +9,7 @@
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/widgets.h"
+#include "shell/xmlport.h"
 
 namespace {
 
@@ -51,10 +52,12 @@ void project_items(GtkWidget* menu, int index) {
            GINT_TO_POINTER(index));
 }
 
-GtkWidget* xml_port_item(const char* label) {
+// Mode 0 imports, 1 exports.
+GtkWidget* xml_port_item(const char* label, int mode) {
     GtkWidget* item = labelled(label, GTK_STOCK_CONVERT);
     GtkWidget* sub = gtk_menu_new();
-    append(sub, unavailable(with_pixbuf("QUOL XML Project File '*.qpf'", ui.THEQUOL)));
+    append(sub, with_pixbuf("QUOL XML Project File '*.qpf'", ui.THEQUOL), G_CALLBACK(on_quol_xml_port),
+           GINT_TO_POINTER(mode));
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), sub);
     return item;
 }
@@ -88,8 +91,8 @@ GtkWidget* projmenu(int popup, int index) {
     else
         general_items(menu, accels, iow.data());
     separator(menu);
-    iow[5] = append(menu, xml_port_item("_Import"));
-    iow[6] = append(menu, xml_port_item("_Export"));
+    iow[5] = append(menu, xml_port_item("_Import", 0));
+    iow[6] = append(menu, xml_port_item("_Export", 1));
     separator(menu);
     append(menu, stock(GTK_STOCK_QUIT, accels), G_CALLBACK(show_question));
     if (popup == 0) ui.iow = iow;

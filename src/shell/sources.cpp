@@ -1,7 +1,10 @@
 #include "shell/sources.h"
 
+#include <optional>
+
 #include "analysis/toolbox/common.h"
 #include "analysis/toolbox/datafiles.h"
+#include "model/readiness.h"
 #include "plot/registry.h"
 #include "project/project.h"
 #include "shell/calcswitch.h"
@@ -10,28 +13,8 @@
 
 namespace {
 
-constexpr int kFile = 0;
-constexpr int kPrevious = 1;
-constexpr int kSqResult = 2;
-
-struct source {
-    int calculation;
-    int copied;  // the curve copied into the input
-    int shown;   // the curve whose points the labels count
-};
-
-// The result feeding calculation k + 1 for a source value, if there is one.
-bool source_of(int k, int value, source& s) {
-    if (value == kPrevious) {
-        s = {k, k == 0 ? 3 : 1, k == 0 ? 3 : 1};
-        return true;
-    }
-    if (value == kSqResult && k == 2) {
-        s = {1, 1, 2};
-        return true;
-    }
-    return false;
-}
+using model::input_source;
+using model::source_of;
 
 void drop_points(curve& c) {
     c.ndata = 0;
@@ -49,7 +32,7 @@ void show_file_input(int k) {
         print_lines(in.ndata, p.filename[slot].value_or(""), "Q", slot, k + 1, 0);
 }
 
-void show_result_input(int k, const source& s) {
+void show_result_input(int k, const input_source& s) {
     const int slot = k + 3;
     const curve& shown = active().curves[s.calculation][s.shown];
     if (shown.ndata == 0)
@@ -70,7 +53,7 @@ void use_file(int k) {
     turncheck(t, 0);
 }
 
-void use_result(int k, const source& s) {
+void use_result(int k, const input_source& s) {
     const int t = k + 1;
     hide_curves(ws.activep, t);
     gtk_widget_hide(ui.fbut[k + 3]);
@@ -89,14 +72,8 @@ void use_result(int k, const source& s) {
 }  // namespace
 
 int source_calculation(int k, int value) {
-    source s;
-    return source_of(k, value, s) ? s.calculation : -1;
-}
-
-bool input_ready(int p, int k) {
-    if (!test_data(p, k + 3) || !has_points(p, k + 1, 0)) return false;
-    source s;
-    return !source_of(k, ws.proj[p].usecalc[k], s) || has_points(p, s.calculation, s.shown);
+    const std::optional<input_source> s = source_of(k, value);
+    return s ? s->calculation : -1;
 }
 
 void on_set_use_calc(GtkComboBox* combo, gpointer data) {
@@ -105,11 +82,11 @@ void on_set_use_calc(GtkComboBox* combo, gpointer data) {
     project& p = active();
     const int value = gtk_combo_box_get_active(combo);
     p.usecalc[k] = value;
-    source s;
-    if (p.run && value == kFile)
+    const std::optional<input_source> s = source_of(k, value);
+    if (p.run && value == model::kSourceFile)
         use_file(k);
-    else if (p.run && source_of(k, value, s))
-        use_result(k, s);
+    else if (p.run && s)
+        use_result(k, *s);
     else
         set_slot_labels(k + 3, "(None)", "No data");
     // The tool box shows what the new source gives it.
@@ -121,13 +98,13 @@ void show_source(int k) {
     const int value = p.usecalc[k];
     // Showing the choice is not making it: the input and the results stay.
     set_choice_quietly(ui.cdof[k], value, G_CALLBACK(on_set_use_calc));
-    source s;
-    if (p.run && value == kFile) {
+    const std::optional<input_source> s = source_of(k, value);
+    if (p.run && value == model::kSourceFile) {
         gtk_widget_show(ui.fbut[k + 3]);
         show_file_input(k);
-    } else if (p.run && source_of(k, value, s)) {
+    } else if (p.run && s) {
         gtk_widget_hide(ui.fbut[k + 3]);
-        show_result_input(k, s);
+        show_result_input(k, *s);
     } else {
         set_slot_labels(k + 3, "(None)", "No data");
     }

@@ -13,7 +13,3 @@ void show_source(int k);
 // The calculation whose result a source value (k as above) feeds in, or -1
 // for a file or no choice.
 int source_calculation(int k, int value);
-// True when calculation k + 1 of project p has its input: the settings are
-// applied, the input curve holds points and, when the input comes from an
-// earlier result, that result is there.
-bool input_ready(int p, int k);

@@ -11,6 +11,7 @@
 #include "shell/messages.h"
 #include "shell/paths.h"
 #include "shell/widgets.h"
+#include "shell/xmlport.h"
 
 GRef<GtkBuilder> BuilderGtk;
 std::string GtkErr;
@@ -91,7 +92,11 @@ GtkWidget* start_interface() {
 
 void open_command_line_file(const CommandLine& cl) {
     if (cl.kind == FileKind::none) return;
-    // The readers of project, workspace and XML files are not part of this
+    if (cl.kind == FileKind::xml) {
+        open_xml_at_startup(cl.file);
+        return;
+    }
+    // The readers of project and workspace files are not part of this
     // version: say so rather than pretend the file was opened.
     show_warning(std::string("Opening ") + kind_name(cl.kind) +
                  " is not available in this version of QUOL:\n" + cl.file);

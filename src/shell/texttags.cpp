@@ -4,8 +4,6 @@
 
 #include <cstdarg>
 
-#include <array>
-
 namespace {
 
 constexpr int kRise = 6000;  // 1/1024 pt
@@ -57,9 +55,4 @@ void print_info(const std::string& text, const char* tag_name, GtkTextBuffer* bu
         gtk_text_buffer_insert_with_tags_by_name(buffer, &end, text.c_str(), -1, tag_name, nullptr);
     else
         gtk_text_buffer_insert(buffer, &end, text.c_str(), -1);
-}
-
-std::string textcolor(int index) {
-    static const std::array<const char*, 6> colours = {"red", "blue", "green", "orange", "cyan", "pink"};
-    return index >= 0 && index < 6 ? colours[index] : "red";
 }

@@ -10,5 +10,3 @@
 void setup_text_tags(GtkTextBuffer* buffer);
 // Appends `text` at the end of `buffer`, with the named tag when one is given.
 void print_info(const std::string& text, const char* tag, GtkTextBuffer* buffer);
-// The colour tag of species `index` (0 to 11).
-std::string textcolor(int index);

@@ -56,13 +56,7 @@ std::string AnalysisTest::entry_text(const char* name) {
 }
 
 std::string AnalysisTest::view_text(const char* name) {
-    GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(widget(name)));
-    GtkTextIter start, end;
-    gtk_text_buffer_get_bounds(b, &start, &end);
-    gchar* t = gtk_text_buffer_get_text(b, &start, &end, FALSE);
-    std::string text = t;
-    g_free(t);
-    return text;
+    return buffer_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(widget(name))));
 }
 
 void AnalysisTest::new_applied_project() {

@@ -62,6 +62,15 @@ std::string GuiTest::text_of(const char* name) {
     return "";
 }
 
+std::string GuiTest::buffer_text(GtkTextBuffer* b) {
+    GtkTextIter start, end;
+    gtk_text_buffer_get_bounds(b, &start, &end);
+    gchar* t = gtk_text_buffer_get_text(b, &start, &end, FALSE);
+    std::string text = t;
+    g_free(t);
+    return text;
+}
+
 bool GuiTest::sensitive(const char* name) {
     GObject* o = object(name);
     if (GTK_IS_ACTION(o)) return gtk_action_get_sensitive(GTK_ACTION(o));

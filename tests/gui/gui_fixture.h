@@ -89,6 +89,7 @@ protected:
     static void choose(const char* combo, int position);
     static void click(const char* button);
     static std::string text_of(const char* entry_or_label);
+    static std::string buffer_text(GtkTextBuffer* buffer);
     static bool sensitive(const char* name);
     static void flush_events();
 

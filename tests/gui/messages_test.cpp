@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gui_fixture.h"
+#include "model/report.h"
 #include "project/project.h"
 #include "shell/calcswitch.h"
 #include "shell/curvetbox.h"
@@ -89,7 +90,7 @@ TEST_F(Messages, ModalFrameHasCloseAndOk) {
 
 TEST(TextColour, CyclesSixColoursThenRed) {
     const char* expected[] = {"red", "blue", "green", "orange", "cyan", "pink", "red", "red", "red", "red"};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(textcolor(i), expected[i]) << i;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(model::textcolor(i), expected[i]) << i;
 }
 
 TEST(ReportText, TagsStyleTheAppendedText) {

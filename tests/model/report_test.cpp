@@ -379,8 +379,17 @@ namespace {
 
 TEST_F(Reports, ReadinessFollowsTheToolBoxChecks) {
     model::project& p = w.proj[done];
-    // Bounds admit equality: a bending point of 10 or 50, a limit equal to Qmax.
+    // A named input is not ready without its points, nor one taken from an
+    // earlier result that is not there.
     p.filename[4] = "bend.dat";
+    EXPECT_STREQ(model::first_failure(model::calculation_checks(p, 2)),
+                 "Providing experimental q[S(q)-1] data is required");
+    store(w, 2, 0, {0.5, 1.0, 30.0, 2.0});
+    p.usecalc[1] = model::kSourcePrevious;  // the S(q) result, whose Q[S(Q)-1] is empty
+    EXPECT_STREQ(model::first_failure(model::calculation_checks(p, 2)),
+                 "Providing experimental q[S(q)-1] data is required");
+    p.usecalc[1] = model::kSourceFile;
+    // Bounds admit equality: a bending point of 10 or 50, a limit equal to Qmax.
     for (double qb : {10.0, 50.0}) {
         p.exp_prop[8] = qb;
         EXPECT_EQ(model::first_failure(model::calculation_checks(p, 2)), nullptr) << qb;

@@ -11,6 +11,7 @@
 #include "tables.h"
 
 #include "locale_scope.h"
+#include "../support/xml_documents.h"
 
 namespace {
 
@@ -76,28 +77,6 @@ const char* const kTwoSpecies = R"(<?xml version="1.0" encoding="UTF-8"?>
 </quol-xml>
 )";
 
-const char* const kNoProject = R"(<?xml version="1.0" encoding="UTF-8"?>
-<!-- QuolGTK v2.0 XML file -->
-<quol-xml>
- <!-- Chemistry information -->
- <chemistry>
-  <species number="0"/>
- </chemistry>
- <!-- Experiment information -->
- <experiment>
-  <wavelength>-10.000000</wavelength>
-  <absorption-sample>-10.000000</absorption-sample>
-  <absorption-substrate>-10.000000</absorption-substrate>
-  <density>-10.000000</density>
-  <deadtime>-10.000000</deadtime>
-  <geometry>Unknown</geometry>
-  <monochromator>Unknown</monochromator>
-  <compton>Unknown</compton>
- </experiment>
- <!-- Apply project -->
- <project>FALSE</project>
-</quol-xml>
-)";
 
 TEST(XmlExport, TwoSpeciesExactDocument) {
     locale_scope env;
@@ -107,7 +86,7 @@ TEST(XmlExport, TwoSpeciesExactDocument) {
 TEST(XmlExport, NewProjectExactDocument) {
     // Export with no project creates one: nothing set, nothing applied.
     locale_scope env;
-    EXPECT_EQ(model::xml_document(model::new_project(0, "Project N° 0")).value(), kNoProject);
+    EXPECT_EQ(model::xml_document(model::new_project(0, "Project N° 0")).value(), kNoProjectXml);
 }
 
 TEST(XmlExport, SameBytesUnderDecimalComma) {
@@ -177,7 +156,7 @@ TEST(XmlImport, DecimalPointUnderDecimalComma) {
 TEST(XmlImport, NewProjectDocumentReadsAsUnset) {
     model::project p = model::new_project(0, "P");
     p.exp_prop[12] = 2;
-    const model::xml_import r = model::read_xml(kNoProject, p);
+    const model::xml_import r = model::read_xml(kNoProjectXml, p);
     ASSERT_EQ(r.code, model::kXmlOk);
     EXPECT_FALSE(r.apply);
     EXPECT_EQ(p.nspec, 0);

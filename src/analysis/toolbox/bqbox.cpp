@@ -22,13 +22,7 @@ void init_bq(int state) {
     set_result_check(2, state);
 }
 
-int test_bq(int index, int verbose) {
-    const project& p = ws.proj[index];
-    const double qb = p.exp_prop[8];
-    return validate({{input_ready(index, 1), "Providing experimental q[S(q)-1] data is required"},
-                     {qb >= 10 && qb <= 50, "Bending point must be > 10.0 and < 50.0"}},
-                    verbose);
-}
+int test_bq(int index, int verbose) { return validate(index, 2, verbose); }
 
 void on_Calcbq_released(GtkWidget*, gpointer) {
     if (!has_active_project() || !test_bq(ws.activep, 1)) return;

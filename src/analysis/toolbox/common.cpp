@@ -3,6 +3,7 @@
 #include "analysis/callbacks.h"
 #include "analysis/tables.h"
 #include "analysis/toolbox/toolboxes.h"
+#include "model/readiness.h"
 #include "plot/registry.h"
 #include "project/alloc.h"
 #include "project/project.h"
@@ -20,13 +21,10 @@ const std::vector<int> kFollowers[4] = {{0}, {1, 2}, {2}, {}};
 
 }  // namespace
 
-int validate(std::initializer_list<input_check> checks, int verbose) {
-    for (const input_check& c : checks) {
-        if (c.ok) continue;
-        if (verbose) show_warning(c.warning);
-        return 0;
-    }
-    return 1;
+int validate(int index, int calc, int verbose) {
+    const char* warning = model::first_failure(model::calculation_checks(ws.proj[index], calc));
+    if (warning && verbose) show_warning(warning);
+    return warning ? 0 : 1;
 }
 
 void show_param(GtkWidget* entry, double value, bool shown) {

@@ -5,17 +5,12 @@
 #include <gtk/gtk.h>
 
 #include <functional>
-#include <initializer_list>
 #include <string>
 
-// One condition of a validation and the warning shown when it fails.
-struct input_check {
-    bool ok;
-    const char* warning;
-};
-// 1 when every check passes; otherwise 0, after showing the first failed
-// check's warning when verbose is 1.
-int validate(std::initializer_list<input_check> checks, int verbose);
+// 1 when the tool box checks of calculation `calc` pass for project `index`;
+// otherwise 0, after showing the first failed check's warning when verbose
+// is 1.
+int validate(int index, int calc, int verbose);
 
 // An experiment parameter in its entry: empty when unset or not shown.
 void show_param(GtkWidget* entry, double value, bool shown = true);

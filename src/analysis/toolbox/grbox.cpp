@@ -44,15 +44,7 @@ void init_gr(int state) {
     set_result_check(3, state);
 }
 
-int test_gr(int index, int verbose) {
-    const project& p = ws.proj[index];
-    return validate({{input_ready(index, 2),
-                      "Providing reciprocal space data\nin the format Q[S(Q)-1] is required"},
-                     {p.exp_prop[9] > 0, "Rmax must be > 0.0"},
-                     {p.exp_prop[10] > 0, "δr must be > 0.0"},
-                     {p.exp_prop[11] >= 0, "The damping factor must be >= 0.0"}},
-                    verbose);
-}
+int test_gr(int index, int verbose) { return validate(index, 3, verbose); }
 
 void on_Calcgr_released(GtkWidget*, gpointer) {
     if (!has_active_project() || !test_gr(ws.activep, 1)) return;

@@ -102,20 +102,7 @@ void init_ra(int state) {
     set_result_check(0, state);
 }
 
-int test_ra(int index, int verbose) {
-    const project& p = ws.proj[index];
-    const double level = p.exp_prop[15];
-    return validate(
-        {{p.params[0] >= 0, "Please select a data format"},
-         {test_data(index, 0) != 0, "A file containing the raw experimental data is required"},
-         {!p.toggles[0] || test_data(index, 1),
-          "You choose to apply background corrections\na file containing the background information is required"},
-         {!p.toggles[1] || test_data(index, 2),
-          "You choose to apply cell/substrate corrections\na file containing the cell information is required"},
-         {!p.toggles[2] || (level >= 1 && level <= 3),
-          "You choose to use data smoothing\nthe smooth intensity is required"}},
-        verbose);
-}
+int test_ra(int index, int verbose) { return validate(index, 0, verbose); }
 
 void on_Correctdata_released(GtkWidget*, gpointer) {
     if (!has_active_project() || !test_ra(ws.activep, 1)) return;

@@ -59,18 +59,7 @@ void init_sq(int state) {
                              state && recoil >= 1 && recoil <= 3 ? static_cast<int>(recoil) - 1 : -1);
 }
 
-int test_sq(int index, int verbose) {
-    const project& p = ws.proj[index];
-    const double qlim = p.exp_prop[6];
-    return validate(
-        {{input_ready(index, 0), "Providing corrected experimental data is required"},
-         {p.exp_prop[16] > 0, "You must choose a Breit-Dirac factor"},
-         {p.params[2] == 1 || (qlim > 0 && qlim <= p.max[1]),
-          "You decided to use the High angle method\nIn that case the integration limit must be > 0.0 and < Qmax"},
-         {p.params[2] == 0 || p.exp_prop[7] > 0,
-          "You decided to use the trial and error method\nIn that case the damping factor must be > 0.0"}},
-        verbose);
-}
+int test_sq(int index, int verbose) { return validate(index, 1, verbose); }
 
 void on_Calcsq_released(GtkWidget*, gpointer) {
     if (!has_active_project() || !test_sq(ws.activep, 1)) return;
