@@ -1,5 +1,6 @@
 #include "plot/curvewin.h"
 
+#include "editor/editor.h"
 #include "model/extrasets.h"
 
 #include "plot/imgexport.h"
@@ -47,8 +48,7 @@ GtkWidget* menu_of(GtkWidget* bar, const char* title) {
     return menu;
 }
 
-// "_Data" and "_Curve". Editing the curve is not offered by this window: its
-// item is shown but not sensitive.
+// "_Data" and "_Curve".
 GtkWidget* menu_bar(curve_triple* id) {
     GtkWidget* bar = gtk_menu_bar_new();
     GtkWidget* data = menu_of(bar, "_Data");
@@ -56,7 +56,7 @@ GtkWidget* menu_bar(curve_triple* id) {
     append(data, unavailable(gtk_separator_menu_item_new()));
     append(data, labelled("_Close", GTK_STOCK_CLOSE), G_CALLBACK(hide_curve), id);
     GtkWidget* cmenu = menu_of(bar, "_Curve");
-    append(cmenu, unavailable(with_icon_file("E_dit curve", PACKAGE_EDIT)));
+    append(cmenu, with_icon_file("E_dit curve", PACKAGE_EDIT), G_CALLBACK(edit_curve), id);
     append(cmenu, with_icon_file("_Export image", PACKAGE_PNG), G_CALLBACK(save_image), id);
     return bar;
 }

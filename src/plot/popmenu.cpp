@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/datatable.h"
+#include "editor/editor.h"
 #include "model/calculations.h"
 #include "plot/curvewin.h"
 #include "plot/imgexport.h"
@@ -91,8 +92,7 @@ GtkWidget* build_cpopmenu(curve_triple* id) {
     append(menu, labelled("Save _data", GTK_STOCK_SAVE_AS), G_CALLBACK(write_curve), id);
     append(menu, with_icon_file("_Export image", PACKAGE_PNG), G_CALLBACK(save_image), id);
     separator(menu);
-    // The curve editor is not offered by this menu.
-    append(menu, unavailable(with_icon_file("E_dit curve", PACKAGE_EDIT)));
+    append(menu, with_icon_file("E_dit curve", PACKAGE_EDIT), G_CALLBACK(edit_curve), id);
     setmenu_item(menu, "_Edit data", GTK_STOCK_EDIT, create_setmenu(p, id->r, id->c, kEditSet));
     separator(menu);
     setmenu_item(menu, "_Add data set", GTK_STOCK_ADD, create_setmenu(p, id->r, id->c, kAddSet));
