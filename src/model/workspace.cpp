@@ -76,4 +76,16 @@ bool save_curve(workspace& w, int ndata, const double* x, const double* y, int r
     return stored;
 }
 
+void set_points(workspace& w, const curve_index& at, std::vector<double> x, std::vector<double> y) {
+    if (!w.curve_exists(at.p, at.r, at.c)) return;
+    curve& c = w.curve_at(at);
+    const std::size_t n = std::min(x.size(), y.size());
+    x.resize(n);
+    y.resize(n);
+    c.ndata = static_cast<int>(n);
+    c.data[0] = std::move(x);
+    c.data[1] = std::move(y);
+    w.notify({event::curve_edited, w.proj[at.p].id, at.r, at.c});
+}
+
 }  // namespace model

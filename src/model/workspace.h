@@ -36,6 +36,7 @@ struct event {
         project_added,   // project `project_id` created (curve fields unused)
         project_closed,  // project `project_id` removed from the workspace
         curve_stored,    // a new result (or none) in curve (r, c) of the project
+        curve_edited,    // the user's points in curve (r, c) of the project
         saving,          // project `project_id` is about to be written
     };
     kind what;
@@ -81,5 +82,11 @@ int proj_by_id(const workspace& w, int id);
 // the curve without points). Listeners hear `curve_stored`. False when the
 // copy could not be allocated: the curve is then left without points.
 bool save_curve(workspace& w, int ndata, const double* x, const double* y, int rid, int cid);
+
+// Gives curve `at` (index triple) the user's points in place of its own: the
+// calculation's x range, the curve's axis ranges and every other property
+// stay. Listeners hear `curve_edited`. Nothing happens when there is no such
+// curve; the shorter of x and y sets the number of points.
+void set_points(workspace& w, const curve_index& at, std::vector<double> x, std::vector<double> y);
 
 }  // namespace model

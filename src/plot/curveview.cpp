@@ -55,6 +55,9 @@ void listen() {
         ws.add_listener([](const model::event& e) {
             switch (e.what) {
             case model::event::curve_stored: on_curve_stored(e); break;
+            case model::event::curve_edited:
+                update_curve(model::proj_by_id(ws, e.project_id), e.r, e.c);
+                break;
             case model::event::project_closed: drop_project(e.project_id); break;
             case model::event::saving: on_saving(e.project_id); break;
             default: break;

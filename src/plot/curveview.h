@@ -1,10 +1,12 @@
 // The widgets of a curve, kept beside the model's record and found by the
 // curve's identity {project id, calculation id, curve id}: its check button
 // in the curve tool box, its window with the plot and the pointer read-out,
-// the pointer state and the data table. The views follow the workspace's
-// events: a result stored into a curve destroys its window and re-arms its
-// button, a closed project drops its views, a project about to be saved has
-// the plot sizes of its open windows written into `wsize`.
+// and the pointer state (a curve's data table keeps a view record of its own,
+// editor/datatable.h). The views follow the workspace's events: a result
+// stored into a curve destroys its window and re-arms its button, points
+// edited by the user are drawn again, a closed project drops its views, a
+// project about to be saved has the plot sizes of its open windows written
+// into `wsize`.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -18,14 +20,6 @@ struct curve_triple {
     int p = 0;
     int r = 0;
     int c = 0;
-};
-
-// Handler data of one column of a curve's data table.
-struct cell_id {
-    int p = 0;
-    int r = 0;
-    int c = 0;
-    int column = 0;
 };
 
 // Pointer state of a curve window.
@@ -43,8 +37,6 @@ struct curve_view {
     GtkWidget* window = nullptr;
     GtkWidget* plot = nullptr;
     GtkWidget* pos_label = nullptr;
-    GtkWidget* data_table = nullptr;
-    cell_id cell_ids[2] = {};
     mouse_state mouse;
 };
 

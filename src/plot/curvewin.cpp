@@ -1,5 +1,6 @@
 #include "plot/curvewin.h"
 
+#include "editor/editor.h"
 #include "model/extrasets.h"
 
 #include "plot/imgexport.h"
@@ -47,8 +48,7 @@ GtkWidget* menu_of(GtkWidget* bar, const char* title) {
     return menu;
 }
 
-// "_Data" and "_Curve". Editing the curve is not offered by this window: its
-// item is shown but not sensitive.
+// "_Data" and "_Curve".
 GtkWidget* menu_bar(curve_triple* id) {
     GtkWidget* bar = gtk_menu_bar_new();
     GtkWidget* data = menu_of(bar, "_Data");
@@ -56,7 +56,7 @@ GtkWidget* menu_bar(curve_triple* id) {
     append(data, unavailable(gtk_separator_menu_item_new()));
     append(data, labelled("_Close", GTK_STOCK_CLOSE), G_CALLBACK(hide_curve), id);
     GtkWidget* cmenu = menu_of(bar, "_Curve");
-    append(cmenu, unavailable(with_icon_file("E_dit curve", PACKAGE_EDIT)));
+    append(cmenu, with_icon_file("E_dit curve", PACKAGE_EDIT), G_CALLBACK(edit_curve), id);
     append(cmenu, with_icon_file("_Export image", PACKAGE_PNG), G_CALLBACK(save_image), id);
     return bar;
 }
@@ -121,7 +121,6 @@ GtkWidget* create_curve(curve_triple* id) {
     gtk_container_add(GTK_CONTAINER(w), box);
     gtk_box_pack_start(GTK_BOX(box), menu_row(*v, id), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(box), plot_area(*v, id), TRUE, TRUE, 0);
-    v->data_table = nullptr;
     v->mouse.id = id;
     g_signal_connect(w, "delete-event", G_CALLBACK(to_hide_curve), id);
     return w;

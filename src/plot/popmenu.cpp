@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "editor/datatable.h"
+#include "editor/editor.h"
 #include "model/calculations.h"
 #include "plot/curvewin.h"
 #include "plot/imgexport.h"
@@ -17,23 +19,25 @@
 namespace {
 
 // The handler data of the items of the last submenu built of each kind.
-std::array<std::vector<set_ref>, 2> idmset;
+std::array<std::vector<set_ref>, 3> idmset;
 
 bool has_points(const extraset& e) {
     return ws.curve_exists(e.p, e.r, e.c) && ws.proj[e.p].curves[e.r][e.c].ndata > 0;
 }
 
 // Entries of the table of curve (p, r, c) offered by a submenu of `kind`:
-// curves with points, shown ones to remove, hidden ones to add; never the
-// plotted curve itself.
+// curves with points, shown ones to remove or edit, hidden ones to add. The
+// plotted curve itself is only edited, and is offered even without points,
+// so that a table emptied by Apply can be filled again.
 std::vector<int> qualifying(int p, int r, int c, int kind) {
     std::vector<int> found;
     const curve& cv = ws.proj[p].curves[r][c];
     for (size_t k = 0; k < cv.extrasets.size(); ++k) {
         const extraset& e = cv.extrasets[k];
         const bool own = e.p == p && e.r == r && e.c == c;
-        if (own || !has_points(e) || (e.shown != 0) != (kind == kRemoveSet)) continue;
-        found.push_back(static_cast<int>(k));
+        const bool offered = own ? kind == kEditSet
+                                 : has_points(e) && (e.shown != 0) == (kind != kAddSet);
+        if (offered) found.push_back(static_cast<int>(k));
     }
     return found;
 }
@@ -76,7 +80,8 @@ GtkWidget* create_setmenu(int p, int r, int c, int kind) {
         last = &e;
         refs[i] = {p, r, c, entries[i]};
         append(calc_menu, gtk_menu_item_new_with_label(ws.proj[e.p].curves[e.r][e.c].name.c_str()),
-               G_CALLBACK(action_set_to_plot), &refs[i]);
+               kind == kEditSet ? G_CALLBACK(edit_data) : G_CALLBACK(action_set_to_plot),
+               &refs[i]);
     }
     return menu;
 }
@@ -87,9 +92,8 @@ GtkWidget* build_cpopmenu(curve_triple* id) {
     append(menu, labelled("Save _data", GTK_STOCK_SAVE_AS), G_CALLBACK(write_curve), id);
     append(menu, with_icon_file("_Export image", PACKAGE_PNG), G_CALLBACK(save_image), id);
     separator(menu);
-    // The curve and its points are not edited from this menu.
-    append(menu, unavailable(with_icon_file("E_dit curve", PACKAGE_EDIT)));
-    append(menu, unavailable(labelled("_Edit data", GTK_STOCK_EDIT)));
+    append(menu, with_icon_file("E_dit curve", PACKAGE_EDIT), G_CALLBACK(edit_curve), id);
+    setmenu_item(menu, "_Edit data", GTK_STOCK_EDIT, create_setmenu(p, id->r, id->c, kEditSet));
     separator(menu);
     setmenu_item(menu, "_Add data set", GTK_STOCK_ADD, create_setmenu(p, id->r, id->c, kAddSet));
     setmenu_item(menu, "_Remove data set", GTK_STOCK_REMOVE,

@@ -6,7 +6,7 @@
 #include "plot/curveview.h"
 
 // Kinds of data-set submenu.
-enum setmenu_kind { kRemoveSet = 0, kAddSet = 1 };
+enum setmenu_kind { kRemoveSet = 0, kAddSet = 1, kEditSet = 2 };
 
 // Handler data of an item of a data-set submenu: entry `entry` of the
 // extra-set table of the plotted curve (p, r, c), an index triple.
@@ -23,8 +23,9 @@ GtkWidget* build_cpopmenu(curve_triple* id);
 // Builds the context menu and pops it up for `event` (nullptr: the menu key).
 void cpopmenu(GtkWidget* widget, GdkEventButton* event, curve_triple* id);
 // The submenu of the sets that can be added to (kAddSet) or removed from
-// (kRemoveSet) the plot of curve (p, r, c): per project, per calculation,
-// one item per curve with points. nullptr when no set qualifies.
+// (kRemoveSet) the plot of curve (p, r, c), or whose data can be edited
+// (kEditSet: the plotted curve and its shown sets): per project, per
+// calculation, one item per curve with points. nullptr when no set qualifies.
 GtkWidget* create_setmenu(int p, int r, int c, int kind);
 
 // Shows a hidden extra set or hides a shown one, and redraws the plot.

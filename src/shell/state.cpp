@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "editor/datatable.h"
 #include "plot/curveview.h"
 #include "plot/registry.h"
 #include "project/mainview.h"
@@ -29,7 +30,8 @@ void destroy_builder_windows() {
 }  // namespace
 
 void reset_app_state() {
-    // Curve windows refer to their projects' records: they go first.
+    // Curve windows and tables refer to their projects' records: they go first.
+    forget_data_tables();
     for (int p = 0; p < nprojects(); ++p) destroy_curve_widgets(p);
     if (ui.curvetoolbox) gtk_widget_destroy(ui.curvetoolbox);
     if (BuilderGtk) destroy_builder_windows();

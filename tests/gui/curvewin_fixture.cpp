@@ -127,3 +127,14 @@ GtkWidget* submenu(GtkWidget* menu, const std::string& label) {
     GtkWidget* i = menu ? item(menu, label) : nullptr;
     return i ? gtk_menu_item_get_submenu(GTK_MENU_ITEM(i)) : nullptr;
 }
+
+// The colour of the pixel (x, y) of the plot as its window shows it.
+guint32 window_pixel(const curve& c, int x, int y) {
+    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(view_for(c).plot), nullptr,
+                                                 x, y, 0, 0, 1, 1);
+    if (!pb) return 0xffffffff;
+    const guchar* p = gdk_pixbuf_get_pixels(pb);
+    const guint32 rgb = (guint32{p[0]} << 16) | (guint32{p[1]} << 8) | p[2];
+    g_object_unref(pb);
+    return rgb;
+}

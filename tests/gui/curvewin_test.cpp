@@ -122,7 +122,7 @@ TEST_F(PlotWindowTest, FirstDrawingAutoscales) {
     EXPECT_DOUBLE_EQ(c.axmax[1], 4.4);
 }
 
-TEST_F(PlotWindowTest, MenuRowOffersSavingExportAndClosingButNoEditing) {
+TEST_F(PlotWindowTest, MenuRowOffersSavingExportEditingAndClosing) {
     curve& c = gr();
     GtkWidget* row = gtk_widget_get_parent(view_for(c).pos_label);
     GList* kids = gtk_container_get_children(GTK_CONTAINER(row));
@@ -134,7 +134,7 @@ TEST_F(PlotWindowTest, MenuRowOffersSavingExportAndClosingButNoEditing) {
     GtkWidget* curve_menu = submenu(bar, "_Curve");
     EXPECT_EQ(labels(data), (std::vector<std::string>{"_Save data", "-", "_Close"}));
     EXPECT_EQ(labels(curve_menu), (std::vector<std::string>{"E_dit curve", "_Export image"}));
-    EXPECT_FALSE(gtk_widget_get_sensitive(item(curve_menu, "E_dit curve")));
+    EXPECT_TRUE(gtk_widget_get_sensitive(item(curve_menu, "E_dit curve")));
     EXPECT_TRUE(gtk_widget_get_sensitive(item(curve_menu, "_Export image")));
 
     gtk_menu_item_activate(GTK_MENU_ITEM(item(data, "_Close")));
@@ -231,17 +231,6 @@ TEST_F(PlotWindowTest, DragShowsThePointerAndLeavesTheFrameAlone) {
     settle();
 }
 
-// The colour of the pixel (x, y) of the plot as its window shows it.
-guint32 window_pixel(const curve& c, int x, int y) {
-    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(view_for(c).plot), nullptr,
-                                                 x, y, 0, 0, 1, 1);
-    if (!pb) return 0xffffffff;
-    const guchar* p = gdk_pixbuf_get_pixels(pb);
-    const guint32 rgb = (guint32{p[0]} << 16) | (guint32{p[1]} << 8) | p[2];
-    g_object_unref(pb);
-    return rgb;
-}
-
 // The press takes the window's pixels as they are instead of drawing the
 // plot again: a mark painted onto the window stays under the rectangle
 // until the release redraws the plot.
@@ -291,8 +280,9 @@ TEST_F(PlotWindowTest, ContextMenuItems) {
               (std::vector<std::string>{"Save _data", "_Export image", "-", "E_dit curve",
                                         "_Edit data", "-", "_Add data set", "_Remove data set",
                                         "-", "_Autoscale", "-", "_Close"}));
-    EXPECT_FALSE(gtk_widget_get_sensitive(item(menu, "E_dit curve")));
-    EXPECT_FALSE(gtk_widget_get_sensitive(item(menu, "_Edit data")));
+    EXPECT_TRUE(gtk_widget_get_sensitive(item(menu, "E_dit curve")));
+    // The curve's own data can always be edited.
+    EXPECT_TRUE(gtk_widget_get_sensitive(item(menu, "_Edit data")));
     // No other r-space curve has points: nothing to add, nothing to remove.
     EXPECT_FALSE(gtk_widget_get_sensitive(item(menu, "_Add data set")));
     EXPECT_FALSE(gtk_widget_get_sensitive(item(menu, "_Remove data set")));

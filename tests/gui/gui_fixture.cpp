@@ -35,6 +35,10 @@ void GuiTest::type(const char* name, const char* text) {
 void GuiTest::type_and_leave(const char* name, const char* text) {
     GtkWidget* e = widget(name);
     ASSERT_NE(e, nullptr) << name;
+    type_and_leave(e, text);
+}
+
+void GuiTest::type_and_leave(GtkWidget* e, const char* text) {
     gtk_entry_set_text(GTK_ENTRY(e), text);
     GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
     event->focus_change.in = FALSE;

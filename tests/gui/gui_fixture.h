@@ -87,6 +87,7 @@ protected:
     static void type(const char* entry, const char* text);
     // Types `text` into the named entry and moves the focus away.
     static void type_and_leave(const char* entry, const char* text);
+    static void type_and_leave(GtkWidget* entry, const char* text);
     static void choose(const char* combo, int position);
     static void click(const char* button);
     static std::string text_of(const char* entry_or_label);

@@ -152,6 +152,39 @@ TEST(Results, StoringACurveSetsTheRangeAndTellsTheListeners) {
                                                                   {model::event::curve_stored, id, 1, 2}}));
 }
 
+// The user's points (the data table's Apply) replace the curve's and keep
+// every range: only the listeners hear that they changed.
+TEST(Results, EditedPointsKeepTheRangesAndTellTheListeners) {
+    model::workspace w = two_projects();
+    const double x[] = {2.0, -1.0, 5.0}, y[] = {1, 2, 3};
+    model::save_curve(w, 3, x, y, 1, 2);
+    const model::curve_index at{w.activep, 1, 2};
+    model::curve& c = w.curve_at(at);
+    c.axmin[0] = -7;
+    c.axmax[0] = 9;
+    c.autoscale[0] = 0;
+    std::vector<std::tuple<int, int, int, int>> heard;
+    w.add_listener([&](const model::event& e) { heard.emplace_back(e.what, e.project_id, e.r, e.c); });
+
+    model::set_points(w, at, {0.5, 1.5}, {4, 5, 6});
+    EXPECT_EQ(c.ndata, 2);
+    EXPECT_EQ(c.data[0], (std::vector<double>{0.5, 1.5}));
+    EXPECT_EQ(c.data[1], (std::vector<double>{4, 5}));
+    EXPECT_EQ(w.proj[at.p].min[1], -1.0) << "the calculation's range is the result's";
+    EXPECT_EQ(w.proj[at.p].max[1], 5.0);
+    EXPECT_EQ(c.axmin[0], -7);
+    EXPECT_EQ(c.axmax[0], 9);
+    EXPECT_EQ(c.autoscale[0], 0);
+
+    model::set_points(w, at, {}, {});
+    EXPECT_EQ(c.ndata, 0);
+    EXPECT_TRUE(c.data[0].empty() && c.data[1].empty());
+    model::set_points(w, {at.p, 1, 3}, {1}, {1});  // no such curve
+    const int id = w.proj[at.p].id;
+    EXPECT_EQ(heard, (std::vector<std::tuple<int, int, int, int>>{{model::event::curve_edited, id, 1, 2},
+                                                                  {model::event::curve_edited, id, 1, 2}}));
+}
+
 TEST(Results, NewProjectsAreNamedAfterTheirIndexWithFreshIds) {
     model::workspace w;
     model::init_project(w);

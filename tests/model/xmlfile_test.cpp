@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "model/xmlfile.h"
 #include "tables.h"
 
@@ -15,6 +17,11 @@
 
 namespace {
 
+// A file name of this process's own: the test runs twice at once (once under
+// a decimal-comma locale), and other builds may run beside it.
+std::string temp_path(const std::string& name) {
+    return testing::TempDir() + std::to_string(getpid()) + "_" + name;
+}
 
 // Silicon and oxygen with values that need every form of number.
 model::project two_species() {
@@ -107,7 +114,7 @@ TEST(XmlExport, ChoicesOutsideTheirTablesAreUnknown) {
 }
 
 TEST(XmlExport, WritesTheFileAndRefusesAFolderThatDoesNotExist) {
-    const std::string path = testing::TempDir() + "quol_export.qpf";
+    const std::string path = temp_path("quol_export.qpf");
     ASSERT_EQ(model::write_xml(path, two_species()), 1);
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kTwoSpecies);
@@ -264,7 +271,7 @@ private:
 };
 
 TEST(XmlImport, HostileDocumentsAreRefusedWithoutLoadingAnything) {
-    const std::string secret = testing::TempDir() + "quol_secret.txt";
+    const std::string secret = temp_path("quol_secret.txt");
     std::ofstream(secret) << "secret";
     const std::string documents[] = {
         // External entity in the content.
@@ -307,7 +314,7 @@ TEST(XmlImport, DepthLimit) {
 }
 
 TEST(XmlImport, FilesLargerThanTheLimitAndMissingFiles) {
-    const std::string path = testing::TempDir() + "quol_import.qpf";
+    const std::string path = temp_path("quol_import.qpf");
     std::string doc = kTwoSpecies;
     doc.resize(model::kXmlMaxBytes, ' ');  // trailing blanks are well formed
     std::ofstream(path, std::ios::binary) << doc;
