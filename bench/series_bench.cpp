@@ -1,7 +1,8 @@
 // A series of 40 patterns of 30000 points analysed by quol-batch with the
 // settings of the bundled example, with N jobs (BM_series/N). The patterns are
 // the example's scan resampled 20 times finer, each with counting noise of its
-// own; every run also writes its project file.
+// own; every run also writes its project file. The heap is kept as
+// quol-batch keeps it.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "command.h"
+#include "heap.h"
 
 namespace {
 
@@ -57,25 +59,32 @@ void write_resampled(const Scan& s, const fs::path& path, unsigned seed) {
     }
 }
 
+// The inputs in a folder of their own, removed when the benchmarks end.
 struct Series {
     fs::path dir;
     std::vector<std::string> inputs;
+
+    Series() : dir(fs::temp_directory_path() / ("quol_series_bench_" + std::to_string(getpid()))) {
+        keep_heap_pad();
+        fs::create_directories(dir);
+        const fs::path example = fs::path(QUOL_SOURCE_DIR) / "examples" / "sio2";
+        write_resampled(read_scan(example / "background.dat"), dir / "background.dat", 0);
+        const Scan raw = read_scan(example / "raw.dat");
+        for (int i = 1; i <= kInputs; ++i) {
+            inputs.push_back((dir / ("scan" + std::to_string(i) + ".dat")).string());
+            write_resampled(raw, inputs.back(), i);
+        }
+    }
+    ~Series() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    Series(const Series&) = delete;
+    Series& operator=(const Series&) = delete;
 };
 
 const Series& series() {
-    static const Series made = [] {
-        Series s;
-        s.dir = fs::temp_directory_path() / ("quol_series_bench_" + std::to_string(getpid()));
-        fs::create_directories(s.dir);
-        const fs::path example = fs::path(QUOL_SOURCE_DIR) / "examples" / "sio2";
-        write_resampled(read_scan(example / "background.dat"), s.dir / "background.dat", 0);
-        const Scan raw = read_scan(example / "raw.dat");
-        for (int i = 1; i <= kInputs; ++i) {
-            s.inputs.push_back((s.dir / ("scan" + std::to_string(i) + ".dat")).string());
-            write_resampled(raw, s.inputs.back(), i);
-        }
-        return s;
-    }();
+    static const Series made;
     return made;
 }
 

@@ -74,6 +74,9 @@ struct Panel {
         src.find_set = [this](const model::extraset& e) {
             return plot_set{&curves[e.p], names[e.p]};
         };
+        // Tens of curves of thousands of points: a pixel column's lowest and
+        // highest point are detail enough, and the series waits for this.
+        src.column_strips = 1;
         show_curve(cr, kPanel, 1.0, curves.front(), src);
     }
 };
@@ -88,7 +91,7 @@ cairo_status_t append(void* closure, const unsigned char* data, unsigned int len
 int write_overview(const std::string& path, const std::vector<OverviewSet>& sets) {
     if (sets.empty()) return 0;
     const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2 * kPanel[0], kPanel[1]),
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2 * kPanel[0], kPanel[1]),
         cairo_surface_destroy);
     const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
                                                                  cairo_destroy);

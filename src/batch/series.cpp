@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "flusher.h"
 #include "format.h"
 #include "model/savefile.h"
 #include "overview.h"
@@ -63,13 +64,16 @@ private:
     std::size_t printed_ = 0;
 };
 
-void run_all(const BatchOptions& o, std::vector<Item>& items, Reporter& reporter) {
+// The files of each input that succeeded go to the disk while the next run.
+void run_all(const BatchOptions& o, std::vector<Item>& items, Reporter& reporter,
+             Flusher& flusher) {
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         for (std::size_t i = next++; i < items.size(); i = next++) {
             Item& item = items[i];
             item.outcome = run_input(o, item.target, item.out, item.err);
             reporter.finished(item);
+            if (item.outcome.status == kBatchOk) flusher.request();
         }
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -149,11 +153,12 @@ int run_series(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     std::vector<Item> items(targets.size());
     for (std::size_t i = 0; i < targets.size(); ++i) items[i].target = targets[i];
     Reporter reporter(items, out, err);
-    run_all(o, items, reporter);
+    // The files are flushed together, not each as it is written.
+    Flusher flusher(o.output_dir);
+    run_all(o, items, reporter, flusher);
     bool ok = items.size() == 1 ||
               (write_summary(o, items, out, err) & write_overview_of(o, items, out, err));
-    // One flush for every file of the run rather than one per project file.
-    if (const int e = model::flush_file_system(o.output_dir)) {
+    if (const int e = flusher.finish()) {
         err << kProgram << o.output_dir << ": " << std::generic_category().message(e) << '\n';
         ok = false;
     }

@@ -35,17 +35,15 @@ size_t run_end(const frame_geometry& f, const std::vector<double>& xs,
     return j;
 }
 
-// Points whose x lie in the same sixteenth of a pixel column are merged.
-constexpr double strips_per_pixel = 16;
-
 // The segments of points i..j, all in the frame, with the points that share
-// a strip of a pixel column reduced to the strip's first, lowest, highest
-// and last point, in their order: the line covers the same pixels, and a
-// plot of a million points costs little more than one of thirty thousand.
+// a strip of a pixel column (`strips` strips a column) reduced to the
+// strip's first, lowest, highest and last point, in their order: the line
+// covers the same pixels, and a plot of a million points costs little more
+// than one of thirty thousand.
 // (Strokes of very many tiny segments lose ink in cairo's rasteriser: a
 // merged line is nearer to the line the points describe.)
 void add_run(cairo_t* cr, const std::vector<double>& xs, const std::vector<double>& ys,
-             size_t i, size_t j) {
+             size_t i, size_t j, double strips) {
     size_t prev = i;  // last point a segment ends at
     auto to = [&](size_t k) {
         if (k == prev) return;
@@ -54,9 +52,9 @@ void add_run(cairo_t* cr, const std::vector<double>& xs, const std::vector<doubl
     };
     size_t first = i;
     while (first <= j) {
-        const double column = std::floor(xs[first] * strips_per_pixel);
+        const double column = std::floor(xs[first] * strips);
         size_t lo = first, hi = first, last = first;
-        while (last + 1 <= j && std::floor(xs[last + 1] * strips_per_pixel) == column) {
+        while (last + 1 <= j && std::floor(xs[last + 1] * strips) == column) {
             ++last;
             if (ys[last] < ys[lo]) lo = last;
             if (ys[last] > ys[hi]) hi = last;
@@ -82,7 +80,7 @@ void draw_lines(const drawing& d, const std::vector<double>& xs, const std::vect
         for (size_t i = 0; i + 1 < n;) {
             const size_t j = merge && in_frame(d.fr, xs[i], ys[i]) ? run_end(d.fr, xs, ys, i) : i;
             if (j > i) {
-                add_run(d.cr, xs, ys, i, j);
+                add_run(d.cr, xs, ys, i, j, d.column_strips);
                 i = j;
                 continue;
             }

@@ -24,6 +24,7 @@ struct drawing {
     int resol[2] = {};
     frame_geometry fr;
     axis_map map[2];
+    double column_strips = 16;  // see plot_sources
 
     double px(double x) const { return fr.x_min + fr.XDRAW * map[0].fraction(x); }
     double py(double y) const { return fr.y_min + fr.YDRAW * map[1].fraction(y); }

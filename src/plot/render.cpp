@@ -79,6 +79,7 @@ void show_curve(cairo_t* cr, const int resol[2], double alpha, curve& c,
     d.fr = preplot(resol, c.frame_pos);
     d.map[0] = make_axis_map(c, 0);
     d.map[1] = make_axis_map(c, 1);
+    d.column_strips = src.column_strips;
 
     draw_zero_lines(d, c);
     if (c.show_frame) draw_frame(d, c);

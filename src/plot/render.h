@@ -22,6 +22,9 @@ struct plot_sources {
     std::string project_name;  // project of the plotted curve
     // Resolves an entry of the plotted curve's extra-set table.
     std::function<plot_set(const extraset&)> find_set;
+    // A solid line merges its points whose x lie in the same strip of a
+    // pixel column, this many strips a column: fewer draw faster but coarser.
+    double column_strips = 16;
 };
 
 // The sources of a drawing of a curve of project p (index) of the workspace.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "heap.h"
 #include "project/files.h"
 #include "project/lifecycle.h"
 #include "shell/handlers.h"
@@ -91,6 +92,7 @@ void open_command_line_file(const CommandLine& cl) {
 }
 
 int run_program(int argc, char** argv) {
+    keep_heap_pad();
     init_paths(installation_dir_of(program_path(argv[0])));
     bind_text_domain();
     const CommandLine cl = classify_command_line(argc, argv);

@@ -453,28 +453,36 @@ image every_segment(const curve& c, int w = 840, int h = 600) {
 // reference long enough for cairo to draw them faithfully: strokes of
 // thousands of collinear tiny segments lose a fifth of their ink.)
 TEST(ShowCurve, MergedPointsDrawTheSamePicture) {
-    for (double noise : {1.0, 30.0})
-        for (double thickness : {1.0, 2.5}) {
-            SCOPED_TRACE(testing::Message() << "noise " << noise << ", thickness " << thickness);
-            curve c = dense_curve(60000, noise);
-            c.thickness = thickness;
-            const image merged = render(c);
-            const image full = every_segment(c);
-            ASSERT_TRUE(merged.surface);
-            int worst = 0;
-            int painted[2] = {0, 0};
-            for (int y = 0; y < 600; ++y)
-                for (int x = 0; x < 840; ++x) {
-                    const rgba a = merged.at(x, y);
-                    const rgba b = full.at(x, y);
-                    worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g),
-                                      std::abs(a.b - b.b)});
-                    painted[0] += a.g < 250;
-                    painted[1] += b.g < 250;
-                }
-            // Antialiasing shades differ by a few levels at most.
-            EXPECT_LE(worst, 40);
-            EXPECT_NEAR(painted[0], painted[1], painted[1] / 200);
-            EXPECT_GT(painted[1], 10000);
-        }
+    // Strips a pixel column; the worst channel difference and the share of
+    // painted pixels allowed to differ. One strip (a column's first, lowest,
+    // highest and last point) is coarser, still the same band of ink.
+    struct Merge { double strips; int worst; int painted_per_mille; };
+    for (const Merge m : {Merge{16, 40, 5}, Merge{1, 255, 40}})
+        for (double noise : {1.0, 30.0})
+            for (double thickness : {1.0, 2.5}) {
+                SCOPED_TRACE(testing::Message() << m.strips << " strips, noise " << noise
+                                                << ", thickness " << thickness);
+                curve c = dense_curve(60000, noise);
+                c.thickness = thickness;
+                plot_sources src;
+                src.column_strips = m.strips;
+                const image merged = render(c, src);
+                const image full = every_segment(c);
+                ASSERT_TRUE(merged.surface);
+                int worst = 0;
+                int painted[2] = {0, 0};
+                for (int y = 0; y < 600; ++y)
+                    for (int x = 0; x < 840; ++x) {
+                        const rgba a = merged.at(x, y);
+                        const rgba b = full.at(x, y);
+                        worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g),
+                                          std::abs(a.b - b.b)});
+                        painted[0] += a.g < 250;
+                        painted[1] += b.g < 250;
+                    }
+                // Antialiasing shades differ by a few levels at most.
+                EXPECT_LE(worst, m.worst);
+                EXPECT_NEAR(painted[0], painted[1], painted[1] * m.painted_per_mille / 1000);
+                EXPECT_GT(painted[1], 10000);
+            }
 }

@@ -152,6 +152,11 @@ TEST_F(BatchRunnerTest, ALaterStartWritesOnlyWhatItComputes) {
 }
 
 TEST_F(BatchRunnerTest, FailuresGiveANonzeroStatusAndSayWhy) {
+    // An unreadable input makes no output folder, and nothing is said of
+    // flushing the folder that was never made.
+    EXPECT_EQ(run(full_run(path("none.dat"))).err,
+              "quol-batch: " + path("none.dat") + ": Error loading file: file does not exist\n");
+    EXPECT_FALSE(fs::exists(path("out")));
     std::ofstream(path("blocker")) << "a file where the output folder should be\n";
     const std::string raw_file = raw();
     struct Case { const char* what; Args args; int status; std::string message; };
