@@ -130,8 +130,9 @@ if(QUOL_APP_SOURCES AND QUOL_GUI_TESTS)
     QUOL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QUOL_BINARY_DIR="${CMAKE_BINARY_DIR}"
     QUOL_PROGRAM="$<TARGET_FILE:quol>"
+    QUOL_BATCH_PROGRAM="$<TARGET_FILE:quol-batch>"
     QUOL_C_COMPILER_ID="${CMAKE_C_COMPILER_ID}")
-  add_dependencies(quol_gui_tests quol quol_resources)
+  add_dependencies(quol_gui_tests quol quol-batch quol_resources)
   find_program(XVFB_RUN xvfb-run REQUIRED)
   add_test(NAME gui COMMAND ${XVFB_RUN} -a $<TARGET_FILE:quol_gui_tests>)
   add_test(NAME gui_decimal_comma COMMAND ${XVFB_RUN} -a $<TARGET_FILE:quol_gui_tests>)

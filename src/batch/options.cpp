@@ -377,7 +377,8 @@ each FILE's results go into the folder STEM inside the output folder, its
 project file beside that folder, and summary.tsv lists every FILE with its
 status, point count, normalisation constant, slope density, the Q of the
 highest maximum of S(Q) below 5 1/Angstrom and the r of the first maximum of
-g(r); a file that fails does not stop the others.
+g(r); overview.png draws the S(Q) and g(r) of every file that succeeded,
+stacked and labelled. A file that fails does not stop the others.
 
 Saved project:
   --project FILE        take the settings from a project file (.nqp: every

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <numeric>
 
 #include "model/savefile.h"
+#include "plot/color.h"
+#include "plot/drawing.h"
+#include "plot/ref.h"
 #include "plot/render.h"
 
 namespace {
@@ -62,10 +66,7 @@ struct Panel {
         first.x_axis_title = sq ? "q [Å-1]" : "r [Å]";
         first.y_axis_title = std::string(sq ? "S(Q)" : "g(r)") + ", shifted";
         first.frame_pos[0][0] = 0.15;  // room for the y axis title
-        first.frame_pos[0][1] = 0.96;
-        first.show_legend = 1;
-        first.legend_pos[0] = 0.72;
-        first.legend_pos[1] = 0.05;
+        first.frame_pos[0][1] = 0.84;  // and for the names at the right
     }
 
     void draw(cairo_t* cr) {
@@ -78,6 +79,38 @@ struct Panel {
         // highest point are detail enough, and the series waits for this.
         src.column_strips = 1;
         show_curve(cr, kPanel, 1.0, curves.front(), src);
+        name_curves(cr);
+    }
+
+    // Each input's name right of the frame, level with the end of its curve
+    // (the mean of its last twentieth, which noise does not shift) and in its
+    // colour: a legend of a long series would not fit. A name moves down by
+    // up to half its height to clear the one above, or else is left out.
+    void name_curves(cairo_t* cr) const {
+        const model::curve& first = curves.front();
+        const double span = first.axmax[1] - first.axmin[1];
+        if (!(span > 0)) return;
+        const frame_geometry fr = preplot(kPanel, first.frame_pos);
+        GRef<PangoLayout> layout(pango_cairo_create_layout(cr));
+        set_font(layout, first.legend_font);
+        pango_layout_set_width(layout, static_cast<int>((kPanel[0] - fr.x_max - 10) * PANGO_SCALE));
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+        double free_from = 0.0;  // the first row no name covers yet
+        for (std::size_t k = 0; k < curves.size(); ++k) {
+            const std::vector<double>& y = curves[k].data[1];
+            if (y.empty()) continue;
+            const std::size_t tail = std::max<std::size_t>(1, y.size() / 20);
+            const double end = std::accumulate(y.end() - tail, y.end(), 0.0) / tail;
+            double w = 0.0, h = 0.0;
+            layout_text(layout, names[k], w, h);
+            const double level = fr.y_min + fr.YDRAW * (end - first.axmin[1]) / span;
+            double top = std::clamp(level - h / 2, 0.0, kPanel[1] - h);
+            if (top < free_from - h / 2) continue;
+            top = std::max(top, free_from);
+            set_color(cr, curves[k].datac);
+            show_layout_at(cr, layout, fr.x_max + 6, top);
+            free_from = top + h;
+        }
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -454,4 +455,65 @@ TEST_F(FilesTest, CommandLineOpensProjectsAndWorkspaces) {
         on_close_workspace(nullptr, GINT_TO_POINTER(0));
         seam_.messages.clear();
     }
+}
+
+namespace {
+
+// The bundled example's quol-batch options (one option and its value a line,
+// '#' starting a comment), the input file last.
+std::vector<std::string> example_options() {
+    std::ifstream in(QUOL_SOURCE_DIR "/examples/sio2/settings");
+    std::vector<std::string> words;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        for (std::string w; fields >> w;) words.push_back(w);
+    }
+    return words;
+}
+
+int lines_in(const std::string& path) {
+    const std::string text = file_bytes(path);
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+}  // namespace
+
+// A run of quol-batch writes a project beside its results; opened from the
+// project menu, it holds the settings and every result, ready to be shown.
+TEST_F(FilesTest, TheProjectOfABatchRunOpensWithItsResults) {
+    const std::string out = folder_ + "/batch";
+    std::vector<std::string> args = {QUOL_BATCH_PROGRAM};
+    for (const std::string& w : example_options()) args.push_back(w);
+    args.insert(args.end(), {"-o", out});
+    std::vector<gchar*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    gint status = -1;
+    gchar* errors = nullptr;
+    ASSERT_TRUE(g_spawn_sync(QUOL_SOURCE_DIR "/examples/sio2", argv.data(), nullptr,
+                             G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr, &errors,
+                             &status, nullptr));
+    const std::string messages = errors ? errors : "";
+    g_free(errors);
+    ASSERT_EQ(status, 0) << messages;
+
+    const std::string path = out + "/raw.nqp";
+    answer(path);
+    activate(open_item());
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
+    ASSERT_EQ(nprojects(), 1);
+    EXPECT_EQ(active().path, path);
+    EXPECT_EQ(active().nspec, 2);
+    EXPECT_EQ(active().prun, 1) << "settings applied: the calculations can run again";
+    // Each result file's points are in its curve; the S(Q) and g(r) windows open.
+    struct Result { int r, c; const char* file; };
+    for (const Result& x : {Result{0, 3, "corrected.dat"}, Result{1, 1, "qsq.dat"},
+                            Result{1, 2, "sq.dat"}, Result{3, 1, "Gr.dat"},
+                            Result{3, 3, "gr.dat"}}) {
+        const curve& c = active().curves[x.r][x.c];
+        EXPECT_EQ(c.ndata, lines_in(out + "/" + x.file)) << x.file;
+        EXPECT_TRUE(gtk_widget_get_sensitive(view_for(c).button)) << x.file;
+    }
+    EXPECT_NE(view_for(show(1, 2)).window, nullptr);
+    EXPECT_NE(view_for(show(3, 3)).window, nullptr);
 }

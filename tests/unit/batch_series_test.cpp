@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <cairo.h>
 
 #include "../support/file_contents.h"
 #include "command.h"
@@ -34,6 +38,22 @@ Outcome run(const Args& args) {
     std::ostringstream out, err;
     const int status = batch_main(args, out, err);
     return {status, out.str(), err.str()};
+}
+
+// Pixels of the image in columns x0 to x1 (excluded) within 40 levels of
+// the colour (r, g, b) in every channel.
+int pixels_near(cairo_surface_t* image, int x0, int x1, int r, int g, int b) {
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    int n = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(image); ++y)
+        for (int x = x0; x < x1; ++x) {
+            const auto* px = reinterpret_cast<const std::uint32_t*>(data + y * stride) + x;
+            const int c[3] = {static_cast<int>(*px >> 16 & 255), static_cast<int>(*px >> 8 & 255),
+                              static_cast<int>(*px & 255)};
+            n += std::abs(c[0] - r) <= 40 && std::abs(c[1] - g) <= 40 && std::abs(c[2] - b) <= 40;
+        }
+    return n;
 }
 
 // The example's settings as options (examples/sio2/settings).
@@ -314,6 +334,17 @@ TEST_F(BatchSeriesTest, ASeriesLosesNothingWhenOneInputIsBad) {
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x05\x78\0\0\x03\x84", 8));
+    // The second and third input drawn in red and green in both plots, and
+    // named in their colours right of each plot's frame (x from 600 of 700).
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path("out/overview.png").c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    for (int panel : {0, 700})
+        for (const auto& [r, g, b] : {std::array<int, 3>{204, 0, 0}, {0, 153, 0}}) {
+            SCOPED_TRACE(testing::Message() << "plot at " << panel << ", colour " << r << "," << g);
+            EXPECT_GT(pixels_near(image, panel + 105, panel + 590, r, g, b), 200) << "curve";
+            EXPECT_GT(pixels_near(image, panel + 600, panel + 700, r, g, b), 10) << "name";
+        }
+    cairo_surface_destroy(image);
     EXPECT_NE(r.out.find(path("out/overview.png") + ": 3 inputs drawn\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir_ / "out" / "bad.nqp"));
 
