@@ -88,24 +88,41 @@ const Series& series() {
     return made;
 }
 
-void BM_series(benchmark::State& state) {
-    const Series& s = series();
-    std::vector<std::string> args = {
-        "--species", "Si:0.333333:0.072:0.071,O:0.666667:0.008:0.006", "--wavelength", "0.7107",
-        "--mu-sample", "1.8", "--dead-time", "1e-6", "--geometry", "reflection",
-        "--polarisation", "circular", "--compton", "in", "--format", "2theta", "--background",
-        (s.dir / "background.dat").string(), "--smoothing", "moderate", "--high-angle", "11",
-        "--recoil", "1", "--rmax", "10", "--dr", "0.01", "--damping", "0.005",
-        "--slope-density", "--jobs", std::to_string(state.range(0)), "-o",
-        (s.dir / "out").string()};
-    args.insert(args.end(), s.inputs.begin(), s.inputs.end());
+// The example's settings, N jobs, results in the folder "out".
+std::vector<std::string> series_args(const Series& s, long jobs) {
+    return {"--species", "Si:0.333333:0.072:0.071,O:0.666667:0.008:0.006", "--wavelength",
+            "0.7107", "--mu-sample", "1.8", "--dead-time", "1e-6", "--geometry", "reflection",
+            "--polarisation", "circular", "--compton", "in", "--format", "2theta",
+            "--background", (s.dir / "background.dat").string(), "--smoothing", "moderate",
+            "--high-angle", "11", "--recoil", "1", "--rmax", "10", "--dr", "0.01", "--damping",
+            "0.005", "--slope-density", "--jobs", std::to_string(jobs), "-o",
+            (s.dir / "out").string()};
+}
+
+void run_batch(benchmark::State& state, const std::vector<std::string>& args) {
     for (auto _ : state) {
         std::ostringstream out, err;
         if (batch_main(args, out, err) != 0) state.SkipWithError(err.str().c_str());
     }
+    fs::remove_all(series().dir / "out");
+}
+
+void BM_series(benchmark::State& state) {
+    const Series& s = series();
+    std::vector<std::string> args = series_args(s, state.range(0));
+    args.insert(args.end(), s.inputs.begin(), s.inputs.end());
+    run_batch(state, args);
     state.counters["inputs"] = kInputs;
-    fs::remove_all(s.dir / "out");
 }
 BENCHMARK(BM_series)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One of the inputs alone: the time per input of a series to compare with.
+void BM_single_input(benchmark::State& state) {
+    const Series& s = series();
+    std::vector<std::string> args = series_args(s, 1);
+    args.push_back(s.inputs.front());
+    run_batch(state, args);
+}
+BENCHMARK(BM_single_input)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,6 @@
 # Installs the Debian packages the build and the tests need, when missing.
 # Sourced by run.sh and test.sh.
-quol_packages=(build-essential cmake clang-14 pkg-config libgtk2.0-dev libxml2-dev gettext
+quol_packages=(build-essential cmake clang-14 pkg-config libgtk2.0-dev libxml2-dev libpng-dev gettext
                libgtest-dev libbenchmark-dev xvfb xauth imagemagick grace locales)
 
 quol_install_deps() {

@@ -12,6 +12,7 @@
 #include "plot/drawing.h"
 #include "plot/ref.h"
 #include "plot/render.h"
+#include "pngfile.h"
 
 namespace {
 
@@ -114,10 +115,6 @@ struct Panel {
     }
 };
 
-cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
 
 }  // namespace
 
@@ -137,8 +134,7 @@ int write_overview(const std::string& path, const std::vector<OverviewSet>& sets
         panels[i].draw(cr.get());
         cairo_restore(cr.get());
     }
-    std::string png;
-    if (cairo_surface_write_to_png_stream(surface.get(), append, &png) != CAIRO_STATUS_SUCCESS)
-        return EIO;
+    const std::string png = png_bytes(surface.get());
+    if (png.empty()) return EIO;
     return model::replace_file(path, png);
 }

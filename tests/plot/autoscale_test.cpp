@@ -48,7 +48,7 @@ TEST(Autoscale, CoversShownExtraSetsOnly) {
     curve c = make_curve({0, 10}, {1, 2});
     curve shown = make_curve({-5, 3}, {0.5, 40});
     curve hidden = make_curve({-100, 100}, {-100, 100});
-    c.extrasets = {{1, 0, 1, 0}, {0, 0, 1, 1}};
+    c.extrasets = {{1, 0, 1, 0, {}}, {0, 0, 1, 1, {}}};
     const plot_sources src{"P", [&](const extraset& e) {
                                return plot_set{e.c == 0 ? &shown : &hidden, "P"};
                            }};

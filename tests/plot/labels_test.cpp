@@ -38,9 +38,6 @@ curve counts_curve() {
     return c;
 }
 
-// Plot pixel (x, y) of the image drawn by render_in_margin.
-rgba at(const image& img, int x, int y) { return img.at(x + margin, y + margin); }
-
 bool ink_in(const image& img, int x0, int y0, int x1, int y1) {
     return img.any(x0 + margin, y0 + margin, x1 + margin, y1 + margin, ink);
 }
