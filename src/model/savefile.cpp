@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace model {
@@ -51,10 +52,25 @@ void sync_folder(const std::string& folder) {
     ::close(fd);
 }
 
-// Writes the temporary file and renames it over `path`; `durable` waits for
-// the disk before the rename and for the folder entry after it.
-int replace(const std::string& path, std::string_view bytes, const write_fn& write,
+// The file a symbolic link names, so that a save through the link replaces
+// that file and the link stays; any other path (a file that does not exist
+// yet included) as it is.
+std::string file_named(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* target = ::realpath(path.c_str(), nullptr);
+    if (!target) return path;
+    std::string named(target);
+    std::free(target);
+    return named;
+}
+
+// Writes the temporary file and renames it over `given` (or the file it
+// links to); `durable` waits for the disk before the rename and for the
+// folder entry after it.
+int replace(const std::string& given, std::string_view bytes, const write_fn& write,
             bool durable) {
+    const std::string path = file_named(given);
     const std::string folder = folder_of(path);
     std::string temp = folder + "/.quol-save-XXXXXX";
     const int fd = ::mkstemp(temp.data());

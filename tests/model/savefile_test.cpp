@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -141,4 +142,26 @@ TEST_F(SaveFile, ReplacingWithoutWaitingThenFlushing) {
     EXPECT_EQ(model::flush_file_system(dir_), 0);
     EXPECT_EQ(model::replace_file(dir_ + "/none/p.nqp", "x"), ENOENT);
     EXPECT_EQ(model::flush_file_system(dir_ + "/none"), ENOENT);
+}
+
+// A project reached through a symbolic link (say from a folder of the
+// current work into an archive) is saved into the file the link names; the
+// link stays a link, also when it is relative and in another folder.
+TEST_F(SaveFile, SavingThroughALinkReplacesTheFileItNames) {
+    ASSERT_EQ(mkdir((dir_ + "/work").c_str(), 0700), 0);
+    const std::string link = dir_ + "/work/current.nqp";
+    ASSERT_EQ(symlink("../p.nqp", link.c_str()), 0);
+    for (bool durable : {true, false}) {
+        ASSERT_EQ(durable ? model::save_file_atomically(link, "through the link")
+                          : model::replace_file(link, "through the link"),
+                  0);
+        struct stat st;
+        ASSERT_EQ(lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_TRUE(now() == "through the link") << "the named file is replaced";
+        std::vector<std::string> names = entries();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"p.nqp", "work"}));
+        ASSERT_EQ(model::replace_file(path_, "reset"), 0);
+    }
 }
