@@ -115,9 +115,7 @@ if(QUOL_APP_SOURCES AND QUOL_PLOT_TESTS)
   target_link_libraries(quol_plot_tests PRIVATE quol_app GTest::gtest_main)
   target_compile_definitions(quol_plot_tests PRIVATE QUOL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_test(NAME plot COMMAND quol_plot_tests)
-  # Under the leak checker: fontconfig keeps its font caches until exit.
-  set_tests_properties(plot PROPERTIES ENVIRONMENT
-    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/plot/lsan.supp")
+  set_tests_properties(plot PROPERTIES ENVIRONMENT "${QUOL_LSAN_ENV}")
 endif()
 
 # Tests of the desktop program, driving real widgets built from quol.gui on a

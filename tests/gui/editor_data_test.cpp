@@ -90,6 +90,7 @@ TEST_F(DataTabTest, StyleEntriesAreCheckedAsTyped) {
         pick("glyphtype", 3);
         ASSERT_EQ(c.glyph, 3);
         const std::string size = format_double(c.gsize);
+        const std::string legend_y = format_double(c.legend_pos[1]);
         const std::vector<StyleCase> cases = {
             {"linewidth", "0", "1.000000", "Line width must be > 0.0"},
             {"linewidth", "2.5", "2.500000", ""},
@@ -99,13 +100,11 @@ TEST_F(DataTabTest, StyleEntriesAreCheckedAsTyped) {
             {"glyphfreq", "0", "2", "Glyph frequency must be > 0"},
             {"legendx", "1.0", "1.000000", ""},
             {"legendx", "1.01", "1.000000", "x \u2208 [0.0, 1.0]"},
-            {"legendy", "-0.5", format_double(c.legend_pos[1]).c_str(), "y \u2208 [0.0, 1.0]"},
+            {"legendy", "-0.5", legend_y.c_str(), "y \u2208 [0.0, 1.0]"},
             {"legendboxwidth", "-1", "-1.000000", ""},
         };
-        const std::string legend_y = cases[8].shown;
         bool on_enter = false;
-        for (StyleCase k : cases) {
-            if (std::string(k.entry) == "legendy") k.shown = legend_y.c_str();
+        for (const StyleCase& k : cases) {
             SCOPED_TRACE(std::string(k.entry) + " <- " + k.typed);
             on_enter ? enter(k.entry, k.typed) : leave(k.entry, k.typed);
             on_enter = !on_enter;
