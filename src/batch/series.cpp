@@ -45,7 +45,11 @@ public:
         if (items_.size() == 1) {
             err_ << messages;
         } else {
-            if (!messages.empty()) err_ << kProgram << item.target.input << ":\n" << messages;
+            // Messages that do not start with the input's name get it above them.
+            const std::string named = kProgram + item.target.input + ":";
+            if (!messages.empty() && messages.compare(0, named.size(), named) != 0)
+                err_ << named << '\n';
+            err_ << messages;
             err_ << '[' << finished_ << '/' << items_.size() << "] " << item.target.name << ": "
                  << status_of(item) << '\n';
         }

@@ -354,6 +354,8 @@ TEST_F(BatchSeriesTest, ASeriesLosesNothingWhenOneInputIsBad) {
                          ": Error loading file: format not supported\n"),
               std::string::npos)
         << r.err;
+    EXPECT_EQ(r.err.find("quol-batch: " + data("bad.dat") + ":\n"), std::string::npos)
+        << "a message naming its input needs no heading";
     int progress = 0;
     for (const std::string& line : lines(r.err))
         if (line.rfind("[", 0) == 0) {
@@ -375,7 +377,9 @@ TEST_F(BatchSeriesTest, TheStatusIsTheFirstErrorNotAWarning) {
     std::ofstream(data("long.dat")) << file_contents(data("raw.dat")) << "150.1 10\n150.2 10\n";
     const Outcome r = run({"--project", project, "-o", path("out"), data("raw.dat"), data("long.dat")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("warning: " + data("background.dat") +
+    // Messages that do not name the input come under its name.
+    EXPECT_NE(r.err.find("quol-batch: " + data("long.dat") + ":\nquol-batch: warning: " +
+                         data("background.dat") +
                          ": The number of data points changes between data sets\n"),
               std::string::npos)
         << r.err;
