@@ -115,7 +115,6 @@ struct Panel {
     }
 };
 
-
 }  // namespace
 
 int write_overview(const std::string& path, const std::vector<OverviewSet>& sets) {
