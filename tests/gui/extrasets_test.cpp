@@ -3,6 +3,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../support/curve_entries.h"
 #include "analysis_fixture.h"
 #include "model/extrasets.h"
 #include "plot/registry.h"
@@ -11,27 +12,6 @@
 #include "project/workspace.h"
 
 namespace {
-
-using entry = std::tuple<int, int, int>;  // project index, calculation, curve
-
-std::vector<entry> span(int p, int r, int from, int to) {
-    std::vector<entry> e;
-    for (int c = from; c <= to; ++c) e.emplace_back(p, r, c);
-    return e;
-}
-
-std::vector<entry> join(std::initializer_list<std::vector<entry>> parts) {
-    std::vector<entry> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
-// Every q curve of a project (a 2θ one offers only its corrected data of
-// the data correction).
-std::vector<entry> q_curves(int p, bool two_theta) {
-    return join({two_theta ? span(p, 0, 3, 3) : span(p, 0, 0, 3), span(p, 1, 0, 2), span(p, 2, 0, 1),
-                 span(p, 3, 0, 0)});
-}
 
 struct Numbering {
     const char* name;
