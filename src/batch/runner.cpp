@@ -1,8 +1,11 @@
 #include "runner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "bending.h"
@@ -13,6 +16,7 @@
 #include "format.h"
 #include "model/calculations.h"
 #include "model/readiness.h"
+#include "model/savefile.h"
 #include "normalisation.h"
 #include "pdf.h"
 #include "resultproject.h"
@@ -34,6 +38,8 @@ public:
             capture_.note_error("Impossible to save project file: " + t_.project_file);
         }
         if (r.status != kBatchOk) {
+            // A folder made for this input and left empty goes again.
+            if (made_dir_) ::rmdir(t_.results_dir.c_str());
             r.error = capture_.first_error();
             return r;
         }
@@ -78,7 +84,7 @@ private:
 
     bool prepare_output() {
         std::error_code ec;
-        std::filesystem::create_directories(t_.results_dir, ec);
+        made_dir_ = std::filesystem::create_directories(t_.results_dir, ec);
         if (std::filesystem::is_directory(t_.results_dir)) return true;
         report("cannot create the output folder '" + t_.results_dir + "': " + ec.message());
         return false;
@@ -118,11 +124,13 @@ private:
                    "\" stored no result for " + file);
             return false;
         }
+        // Replaced whole, as the project files: an earlier run's file stays
+        // as it was until the new one is complete.
         const std::string path = (std::filesystem::path(t_.results_dir) / file).string();
-        const int r = save_to_file(path, static_cast<int>(c->x.size()), c->x.data(),
-                                   c->y.data(), 0, 0, 0, calculation, curve, kFormXY);
-        if (r != kCurveFileOk) {
-            report(path + ": " + curve_file_error(r));
+        const int e = model::replace_file(
+            path, data_lines(static_cast<int>(c->x.size()), c->x.data(), c->y.data(), kFormXY));
+        if (e != 0) {
+            report(path + ": Error saving data: " + std::generic_category().message(e));
             return false;
         }
         out_ << path << ": " << c->x.size() << " points\n";
@@ -240,6 +248,7 @@ private:
     Capture capture_;
     Curve input_;
     int points_ = 0;
+    bool made_dir_ = false;
 };
 
 }  // namespace
