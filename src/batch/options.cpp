@@ -430,7 +430,9 @@ Run:
   --start S             first calculation: correction (default), sq, bending
                         or gr
   -o DIR                output folder (default: the current folder), created
-                        when missing
+                        when missing; a run holds it to itself while it writes
+                        (a second run into it is refused) and replaces each
+                        file whole
   --jobs N              analyse N files at a time (default: one per core)
   -h, --help            print this help
 
