@@ -31,12 +31,12 @@ screen_rect frame_of(GtkWidget* w) {
     return r;
 }
 
-// The size a window will open at: its default size or what its contents
-// ask for, whichever is larger, with room for its frame.
+// The size a window will open at: the size it was given or what its
+// contents ask for, whichever is larger, with room for its frame.
 screen_rect opening_size(GtkWidget* w) {
     int dw = -1;
     int dh = -1;
-    gtk_window_get_default_size(GTK_WINDOW(w), &dw, &dh);
+    gtk_window_get_size(GTK_WINDOW(w), &dw, &dh);
     GtkRequisition req;
     gtk_widget_size_request(w, &req);
     return {0, 0, std::max(dw, req.width) + kFrameWidth, std::max(dh, req.height) + kFrameHeight};
@@ -62,11 +62,16 @@ std::vector<screen_rect> other_tool_boxes(GtkWidget* box) {
 // starts at y: below every tool box in the column; -1 when none is left in
 // the area.
 int free_top(const screen_rect& area, const std::vector<screen_rect>& boxes, screen_rect want) {
-    for (const screen_rect& b : boxes)
-        if (b.overlaps(want)) want.y = b.bottom();
-    // A box moved down may now meet one it was above: look again.
-    for (const screen_rect& b : boxes)
-        if (b.overlaps(want)) want.y = b.bottom();
+    // Moved below one box, the place may meet another: look again.
+    for (size_t pass = 0; pass <= boxes.size(); ++pass) {
+        bool moved = false;
+        for (const screen_rect& b : boxes)
+            if (b.overlaps(want)) {
+                want.y = b.bottom();
+                moved = true;
+            }
+        if (!moved) break;
+    }
     return want.bottom() <= area.bottom() ? want.y : -1;
 }
 
@@ -94,10 +99,11 @@ screen_rect work_area() {
     gint length = 0;
     guchar* data = nullptr;
     if (gdk_property_get(gdk_screen_get_root_window(screen), gdk_atom_intern("_NET_WORKAREA", FALSE),
-                         gdk_atom_intern("CARDINAL", FALSE), 0, 4, FALSE, &type, &format, &length,
+                         gdk_atom_intern("CARDINAL", FALSE), 0, 4 * 4, FALSE, &type, &format, &length,
                          &data) &&
         format == 32 && length >= static_cast<gint>(4 * sizeof(long))) {
-        const long* v = reinterpret_cast<const long*>(data);  // 32-bit items arrive as longs
+        // Four 32-bit items (x, y, width, height), handed over as longs.
+        const long* v = reinterpret_cast<const long*>(data);
         const screen_rect desk{static_cast<int>(v[0]), static_cast<int>(v[1]),
                                static_cast<int>(v[2]), static_cast<int>(v[3])};
         if (desk.width > 0 && desk.height > 0) area = desk;
@@ -113,12 +119,18 @@ screen_rect fit_in(const screen_rect& area, screen_rect w) {
 }
 
 void place_tool_box(GtkWidget* box) {
-    if (!ui.MainWindow || placed_before(box)) return;
+    if (!ui.MainWindow || gtk_widget_get_visible(box)) return;
     const screen_rect area = work_area();
     const screen_rect main = frame_of(ui.MainWindow);
     const screen_rect size = opening_size(box);
     const std::vector<screen_rect> boxes = other_tool_boxes(box);
-    for (const int x : {main.right(), main.x - size.width}) {
+    // Columns beside the main window, and beside the tool boxes there.
+    std::vector<int> columns{main.right(), main.x - size.width};
+    for (const screen_rect& b : boxes) {
+        if (b.x >= main.right()) columns.push_back(b.right());
+        if (b.right() <= main.x) columns.push_back(b.x - size.width);
+    }
+    for (const int x : columns) {
         const screen_rect want{x, std::max(main.y, area.y), size.width, size.height};
         if (x < area.x || want.right() > area.right()) continue;
         const int y = free_top(area, boxes, want);

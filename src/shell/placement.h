@@ -27,9 +27,9 @@ screen_rect work_area();
 // area as far as it fits (its top-left corner stays visible).
 screen_rect fit_in(const screen_rect& area, screen_rect window);
 
-// Places a tool box that is about to show, the first time only: right of
-// the main window, else left of it, below the tool boxes already there;
-// where neither side has room, over the main window below its menus and
+// Places a tool box that is about to show (a shown one stays): right of the
+// main window, else left of it, below or beside the tool boxes already
+// there; where neither side has room, over the main window below its menus and
 // toolbar. Always inside the work area.
 void place_tool_box(GtkWidget* box);
 
