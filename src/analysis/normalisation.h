@@ -47,3 +47,8 @@ struct LinearInK {
 // False after nm's three-line error for the species count, the points or the
 // recoil choice, or when a or b is not finite (the error names where).
 bool linear_in_k(const NmArgs& args, CoreCallbacks& cb, LinearInK& out);
+
+// The factor Q / |<f>|^2 by which nm turns K times the intensity into
+// Q[S(Q)-1] at each Q of args.q: the derivative that its error propagation
+// carries.
+std::vector<double> normalisation_gain(const NmArgs& args);

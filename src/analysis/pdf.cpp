@@ -53,10 +53,6 @@ void pair_distribution(const std::vector<double>& r, const std::vector<double>& 
         g[j] = 1.0f + static_cast<float>(big_g[j]) / (four_pi_rho * static_cast<float>(r[j]));
 }
 
-TransformSettings transform_settings(const CdArgs& a) {
-    return {a.modification, a.damping, a.q_max, a.fill_low_q};
-}
-
 // Refuses, with a three-line error, input that leaves nothing to compute.
 bool usable(const CdArgs& a, long double points, long double fit_points, CoreCallbacks& cb) {
     const std::size_t below = a.f.size() == a.q.size()
@@ -108,8 +104,7 @@ int pair_functions(const CdArgs& a, CoreCallbacks& cb) {
     const long double fit_points = std::min(truncated_quotient(1.0, a.dr) + 1.0L, points);
     if (!usable(a, points, fit_points, cb)) return 0;
     const TransformSettings settings = transform_settings(a);
-    // The last point up to the limit is not used.
-    const long double used = static_cast<long double>(points_below_limit(a.q, settings) - 1);
+    const long double used = static_cast<long double>(cd_points_used(a));
     std::vector<double> g, big_g, r, damped, scratch;
     if (!obtain(cb, g, points, "B") || !obtain(cb, big_g, points, "C") ||
         !obtain(cb, r, points, "D") || !obtain(cb, damped, used, "W") ||
@@ -146,6 +141,14 @@ int pair_functions(const CdArgs& a, CoreCallbacks& cb) {
 }
 
 }  // namespace
+
+TransformSettings transform_settings(const CdArgs& a) {
+    return {a.modification, a.damping, a.q_max, a.fill_low_q};
+}
+
+std::size_t cd_points_used(const CdArgs& a) {
+    return points_below_limit(a.q, transform_settings(a)) - 1;
+}
 
 int cd(const CdArgs& a, CoreCallbacks& cb) {
     return guarded(cb, kSubroutine, [&] { return pair_functions(a, cb); });

@@ -34,3 +34,9 @@ struct CdArgs {
 // the first such value), arrays beyond cb.memory_limit(), or storage that
 // cannot be obtained.
 int cd(const CdArgs& args, CoreCallbacks& cb);
+
+// The transform settings of the arguments.
+TransformSettings transform_settings(const CdArgs& args);
+// The points the transform uses: those up to q_max but the last (at least two
+// points up to q_max assumed).
+std::size_t cd_points_used(const CdArgs& args);
