@@ -145,7 +145,12 @@ using Points = std::vector<std::pair<double, double>>;
 Points read_points(const fs::path& p) {
     Points points;
     std::ifstream in(p);
-    for (double x, y; in >> x >> y;) points.emplace_back(x, y);
+    // The provenance lines at the top are comments.
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        double x, y;
+        if (line.rfind('#', 0) != 0 && fields >> x >> y) points.emplace_back(x, y);
+    }
     return points;
 }
 
@@ -179,6 +184,15 @@ std::vector<std::string> lines(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) all.push_back(line);
     return all;
+}
+
+// The table of a summary file, without its provenance lines.
+std::vector<std::string> summary_table_of(const std::string& path) {
+    std::vector<std::string> table = lines(file_contents(path));
+    table.erase(table.begin(), std::find_if(table.begin(), table.end(), [](const std::string& l) {
+                    return l.rfind('#', 0) != 0;
+                }));
+    return table;
 }
 
 std::vector<std::string> fields(const std::string& line) {
@@ -315,7 +329,7 @@ TEST_F(BatchSeriesTest, ASeriesLosesNothingWhenOneInputIsBad) {
     const Outcome r = run(args);
     EXPECT_EQ(r.status, 1) << r.err;
 
-    const std::vector<std::string> table = lines(file_contents(path("out/summary.tsv")));
+    const std::vector<std::string> table = summary_table_of(path("out/summary.tsv"));
     ASSERT_EQ(table.size(), 5u);
     EXPECT_EQ(table[0],
               "file\tstatus\tpoints\tnormalisation_constant\tslope_density\tsq_first_peak_q"
@@ -395,7 +409,7 @@ TEST_F(BatchSeriesTest, TheStatusIsTheFirstErrorNotAWarning) {
                          ": The number of data points changes between data sets\n"),
               std::string::npos)
         << r.err;
-    const std::vector<std::string> table = lines(file_contents(path("out/summary.tsv")));
+    const std::vector<std::string> table = summary_table_of(path("out/summary.tsv"));
     ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(fields(table[2])[1], "Too few background points");
     EXPECT_EQ(fields(table[2])[2], "1473");
