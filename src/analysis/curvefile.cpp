@@ -90,6 +90,12 @@ std::ios::openmode write_mode() { return std::ios::out | std::ios::trunc | std::
 
 }  // namespace
 
+std::string data_lines(int n, const double* x, const double* y, int form) {
+    std::string lines;
+    for (int i = 0; i < n; ++i) lines += data_line(x[i], y[i], form);
+    return lines;
+}
+
 const char* curve_file_error(int result) {
     switch (result) {
     case kCurveFileOk: return "";

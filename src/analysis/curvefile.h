@@ -38,6 +38,10 @@ std::string charint(int k);
 // field (1e9 and above, -1e8 and below) is written in exponent notation in the
 // same 20 characters.
 
+// The data lines of n points in a plain form (kFormXY or kFormXY01), as the
+// writers write them.
+std::string data_lines(int n, const double* x, const double* y, int form);
+
 // Writes one data set to `path` (created or overwritten). Scales are 1 for a
 // logarithmic axis; aspect is nonzero for a curve drawn as bars. `preamble`
 // (comment lines, each ending in a line break) is written before the points.

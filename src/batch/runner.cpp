@@ -1,8 +1,11 @@
 #include "runner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "bending.h"
@@ -14,6 +17,7 @@
 #include "model/calculations.h"
 #include "model/measurement.h"
 #include "model/readiness.h"
+#include "model/savefile.h"
 #include "normalisation.h"
 #include "pdf.h"
 #include "provenance.h"
@@ -38,6 +42,8 @@ public:
             capture_.note_error("Impossible to save project file: " + t_.project_file);
         }
         if (r.status != kBatchOk) {
+            // A folder made for this input and left empty goes again.
+            if (made_dir_) ::rmdir(t_.results_dir.c_str());
             r.error = capture_.first_error();
             return r;
         }
@@ -83,7 +89,7 @@ private:
 
     bool prepare_output() {
         std::error_code ec;
-        std::filesystem::create_directories(t_.results_dir, ec);
+        made_dir_ = std::filesystem::create_directories(t_.results_dir, ec);
         if (std::filesystem::is_directory(t_.results_dir)) return true;
         report("cannot create the output folder '" + t_.results_dir + "': " + ec.message());
         return false;
@@ -140,11 +146,13 @@ private:
                    "\" stored no result for " + file);
             return false;
         }
+        // Replaced whole, as the project files: an earlier run's file stays
+        // as it was until the new one is complete.
         const std::string path = (std::filesystem::path(t_.results_dir) / file).string();
-        const int r = save_to_file(path, static_cast<int>(c->x.size()), c->x.data(),
-                                   c->y.data(), 0, 0, 0, calculation, curve, kFormXY, preamble_);
-        if (r != kCurveFileOk) {
-            report(path + ": " + curve_file_error(r));
+        const int e = model::replace_file(
+            path, preamble_ + data_lines(static_cast<int>(c->x.size()), c->x.data(), c->y.data(), kFormXY));
+        if (e != 0) {
+            report(path + ": Error saving data: " + std::generic_category().message(e));
             return false;
         }
         out_ << path << ": " << c->x.size() << " points\n";
@@ -269,6 +277,7 @@ private:
     Curve input_;
     int points_ = 0;
     std::string preamble_;  // the provenance lines of every result file
+    bool made_dir_ = false;
 };
 
 }  // namespace

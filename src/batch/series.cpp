@@ -11,6 +11,7 @@
 #include "flusher.h"
 #include "format.h"
 #include "model/savefile.h"
+#include "outputfolder.h"
 #include "overview.h"
 #include "provenance.h"
 #include "settingsfile.h"
@@ -109,8 +110,6 @@ bool write_summary(const BatchOptions& o, const std::vector<Item>& items, std::o
     std::vector<SummaryRow> rows;
     for (const Item& item : items) rows.push_back({item.target.input, status_of(item), &item.outcome});
     const std::string path = (fs::path(o.output_dir) / "summary.tsv").string();
-    std::error_code ec;
-    fs::create_directories(o.output_dir, ec);  // no input may have got that far
     const int e = model::replace_file(path, series_provenance(o) + summary_table(rows));
     if (e == 0) {
         out << path << ": " << rows.size() << " inputs\n";
@@ -168,6 +167,12 @@ int run_series(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     const std::vector<RunTarget> targets = run_targets(o, problem);
     if (!problem.empty()) {
         err << kProgram << problem << '\n';
+        return kBatchUsage;
+    }
+    // Checked, made and locked before any input is read.
+    const OutputFolder folder(o.output_dir);
+    if (!folder.problem().empty()) {
+        err << kProgram << folder.problem() << '\n';
         return kBatchUsage;
     }
     std::vector<Item> items(targets.size());
