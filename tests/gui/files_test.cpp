@@ -459,9 +459,12 @@ TEST_F(FilesTest, CommandLineOpensProjectsAndWorkspaces) {
 
 namespace {
 
+// The point lines of a result file (its "#" provenance lines aside).
 int lines_in(const std::string& path) {
-    const std::string text = file_bytes(path);
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    std::istringstream in(file_bytes(path));
+    int points = 0;
+    for (std::string line; std::getline(in, line);) points += line.rfind('#', 0) != 0;
+    return points;
 }
 
 }  // namespace
