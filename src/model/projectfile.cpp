@@ -1,5 +1,6 @@
 #include "model/projectfile.h"
 
+#include "model/extension.h"
 #include "model/extrasets.h"
 #include "model/fields.h"
 #include "tables.h"
@@ -184,21 +185,34 @@ int place_extra_sets(workspace& w, const std::vector<stored_set>& sets) {
     return kFileOk;
 }
 
+int write_project_file(byte_writer& out, workspace& w, int p) {
+    if (save_project(out, w, p, 0) != kFileOk) return kFieldError;
+    write_extension(out, w, p, 1);
+    return kFileOk;
+}
+
+int read_project_file(byte_reader& in, workspace& w, int index) {
+    std::vector<stored_set> sets;
+    int code = open_project(in, w, 0, index, sets);
+    if (code == kFileOk) code = place_extra_sets(w, sets);
+    if (code == kFileOk && !read_extension(in, w, index, 1)) code = kFieldError;
+    return code;
+}
+
 int open_save(workspace& w, int mode, int p, const std::string& path, const write_fn& write) {
     if (mode == 1) {
         byte_writer out;
-        if (save_project(out, w, p, 0) != kFileOk) return kFieldError;
+        if (write_project_file(out, w, p) != kFileOk) return kFieldError;
         if (save_file_atomically(path, out.data(), write) != 0) return kFieldError;
         w.proj[p].path = path;
+        set_changed(w, p, false);
         return kFileOk;
     }
     std::string bytes;
     const int index = init_project(w);
     int code = read_whole_file(path, bytes) == 0 ? kFileOk : kFieldError;
-    std::vector<stored_set> sets;
     byte_reader in(bytes);
-    if (code == kFileOk) code = open_project(in, w, 0, index, sets);
-    if (code == kFileOk) code = place_extra_sets(w, sets);
+    if (code == kFileOk) code = read_project_file(in, w, index);
     if (code != kFileOk) {
         close_project(w, index);
         return code;
