@@ -24,11 +24,23 @@ int save = 1;
 const char* const kTitles[4] = {"Open Project File", "Save Project File", "Open Workspace",
                                 "Save Worspace"};
 
+// The message of a failed file action; a damaged file's says which field is
+// out of its table.
 std::string message(const char* format, const std::string& path, int code) {
     gchar* text = g_strdup_printf(format, path.c_str(), code);
     std::string m = text;
     g_free(text);
+    if (code == model::kCurveError && !ws.read_problem.empty()) m += ws.read_problem + "\n";
     return m;
+}
+
+// Memory that ran out while a file was read or written is reported as the
+// calculations report it; the program goes on with what it had.
+bool reported_no_memory(int code, const char* subroutine) {
+    if (code != model::kMemoryError) return false;
+    show_error_("Impossible to allocate memory", std::string("Subroutine: ") + subroutine,
+                "Table: file contents");
+    return true;
 }
 
 std::string folder_of(const std::string& path) {
@@ -114,6 +126,7 @@ bool ask_empty_project() {
 // reported.
 bool save_project_file(int index, const std::string& path) {
     const int code = model::open_save(ws, 1, index, path);
+    if (reported_no_memory(code, "open_save")) return false;
     if (code != model::kFileOk) {
         show_error(message("Impossible to save project file:\n%s\nError code: %d\n", path, code));
         return false;
@@ -140,10 +153,9 @@ int project_of_file(const std::string& path) {
 }
 
 void workspace_error(const char* doing, const std::string& path, int code) {
-    gchar* text = g_strdup_printf("Error while %s workspace file\n%s\nError code: %d\n", doing,
-                                  path.c_str(), code);
-    show_error(text);
-    g_free(text);
+    if (reported_no_memory(code, "open_save_workspace")) return;
+    const std::string format = std::string("Error while ") + doing + " workspace file\n%s\nError code: %d\n";
+    show_error(message(format.c_str(), path, code));
 }
 
 }  // namespace
@@ -160,7 +172,7 @@ int open_project_file(const std::string& path) {
     const int before = ws.activep, first = nprojects();
     const int code = model::open_save(ws, 0, -1, path);
     show_opened_projects(first, before);
-    if (code != model::kFileOk)
+    if (code != model::kFileOk && !reported_no_memory(code, "open_save"))
         show_error(message("Impossible to open project file: \n%s\nError code: %d\n", path, code));
     return code;
 }
