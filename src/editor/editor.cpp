@@ -105,6 +105,7 @@ void redraw_edited() {
     curve* c = edited();
     if (!s || !c) return;
     c->styled = 1;
+    model::set_changed(ws, s->prc.p, true);
     update_curve(s->prc.p, s->prc.r, s->prc.c);
 }
 

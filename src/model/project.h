@@ -22,6 +22,7 @@ struct project {
     std::string name;
     std::string path;  // project file last opened or saved; empty = none
     int newproj = 1;   // 1 = not yet tied to a file chosen by the user
+    bool changed = false;  // changed since it was last saved or opened
     int run = 0;       // 1 = the curve slots of the four calculations exist
     int trun = 1;      // 1 = settings changed and not applied
     int prun = 0;      // 1 = settings applied with a complete chemistry

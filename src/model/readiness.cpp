@@ -1,6 +1,9 @@
 #include "model/readiness.h"
 
+#include <cmath>
 #include <initializer_list>
+
+#include "model/textnumber.h"
 
 namespace model {
 
@@ -33,6 +36,14 @@ std::optional<input_source> source_of(int k, int value) {
     if (value == kSourcePrevious) return input_source{k, k == 0 ? 3 : 1, k == 0 ? 3 : 1};
     if (value == kSourceSqResult && k == 2) return input_source{1, 1, 2};
     return std::nullopt;
+}
+
+std::string source_name(int k, int value) {
+    const std::optional<input_source> s = source_of(k, value);
+    if (!s) return "";
+    static const char* const names[] = {"Data correction result", "S(q) result",
+                                        "Bending correction result"};
+    return names[s->calculation];
 }
 
 bool input_ready(const project& p, int k) {
@@ -70,6 +81,25 @@ std::string incomplete_species(const project& p, const value_given& given) {
 
 std::string incomplete_species(const project& p) {
     return incomplete_species(p, [&p](int j, int row) { return p.spec_prop[row][j] != 0.0; });
+}
+
+double concentration_sum(const project& p) {
+    double sum = 0.0;
+    for (int j = 0; j < p.nspec && j < static_cast<int>(p.spec_prop[1].size()); ++j) sum += p.spec_prop[1][j];
+    return sum;
+}
+
+bool concentrations_off(const project& p) { return p.nspec > 0 && std::fabs(concentration_sum(p) - 1.0) > 1e-4; }
+
+std::string concentration_question(double sum) {
+    return "The concentrations sum to " + format_fixed(sum) +
+           ". Use them as atomic fractions (each divided by the sum)?";
+}
+
+void normalise_concentrations(project& p) {
+    const double sum = concentration_sum(p);
+    if (!(sum > 0.0)) return;
+    for (double& c : p.spec_prop[1]) c /= sum;
 }
 
 std::string check_wavelength(double lambda) {

@@ -33,6 +33,9 @@ struct input_source {
 };
 // The result a source value feeds in, or nothing for a file or no choice.
 std::optional<input_source> source_of(int k, int value);
+// The name of that result as the source lists show it ("Data correction
+// result", ...); empty for a file or no choice.
+std::string source_name(int k, int value);
 // True when calculation k + 1 has its input: the settings are applied, the
 // input curve holds points and, when the input comes from an earlier result,
 // that result is there.
@@ -52,6 +55,14 @@ using value_given = std::function<bool(int j, int row)>;
 // (O): f″ is not set"), or "" when all are given.
 std::string incomplete_species(const project& p, const value_given& given);
 std::string incomplete_species(const project& p);
+
+// The concentrations enter the sums as they are: they must be atomic
+// fractions. True when their sum differs from 1 by more than 1e-4.
+double concentration_sum(const project& p);
+bool concentrations_off(const project& p);
+// The question when they do, and their division by the sum.
+std::string concentration_question(double sum);
+void normalise_concentrations(project& p);
 
 // The experiment. The choices are 0 (or below) when not chosen.
 std::string check_wavelength(double lambda);

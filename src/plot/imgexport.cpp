@@ -31,13 +31,14 @@ struct image_format {
     const char* title;
     const char* filter;
     const char* pattern;
+    const char* extension;
     const std::string* picture;
 };
 
 const image_format kFormats[3] = {
-    {"PNG", "Save Portable Network Graphics", "PNG file (*.png)", "*.png", &PACKAGE_PNG},
-    {"PDF", "Save Portable Document File", "PDF file (*.pdf)", "*.pdf", &PACKAGE_PDF},
-    {"SVG", "Save Scalable Vector Graphics", "SVG file (*.svg)", "*.svg", &PACKAGE_SVG},
+    {"PNG", "Save Portable Network Graphics", "PNG file (*.png)", "*.png", ".png", &PACKAGE_PNG},
+    {"PDF", "Save Portable Document File", "PDF file (*.pdf)", "*.pdf", ".pdf", &PACKAGE_PDF},
+    {"SVG", "Save Scalable Vector Graphics", "SVG file (*.svg)", "*.svg", ".svg", &PACKAGE_SVG},
 };
 constexpr int kPdf = 1;
 
@@ -181,7 +182,7 @@ void write_image(GtkWidget* button, gpointer triple) {
     FileRequest request;
     request.title = f.title;
     request.save = true;
-    request.filters = {{f.filter, f.pattern}};
+    request.filters = {{f.filter, f.pattern, f.extension}};
     const std::optional<std::string> file = choose_file(request);
     if (!file) return;
     IMG_FILE = *file;

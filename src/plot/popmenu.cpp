@@ -118,6 +118,7 @@ void action_set_to_plot(GtkWidget*, gpointer data) {
     extraset& e = cv.extrasets[s->entry];
     e.shown = !e.shown;
     cv.extras_shown += e.shown ? 1 : -1;
+    model::set_changed(ws, s->p, true);
     update_curve(s->p, s->r, s->c);
 }
 

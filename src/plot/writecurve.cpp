@@ -24,9 +24,9 @@ FileRequest save_request(const curve& c) {
         r.proposed_name = c.name;
     else
         r.file = c.cfile;
-    r.filters = {{kDataFilters[kFormXY], "*.*"},
-                 {kDataFilters[kFormXY01], "*.*"},
-                 {kDataFilters[kFormGrace], "*.agr"}};
+    r.filters = {{kDataFilters[kFormXY], "*.*", ".dat"},
+                 {kDataFilters[kFormXY01], "*.*", ".dat"},
+                 {kDataFilters[kFormGrace], "*.agr", ".agr"}};
     return r;
 }
 

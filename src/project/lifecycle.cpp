@@ -7,6 +7,7 @@
 #include "analysis/tables.h"
 #include "plot/registry.h"
 #include "project/alloc.h"
+#include "project/files.h"
 #include "project/mainview.h"
 #include "project/project.h"
 #include "project/projectview.h"
@@ -99,7 +100,7 @@ int update_project() {
     if (p.run)
         for (GtkWidget* table : pview(p).ctable)
             if (table) gtk_widget_show(table);
-    set_main_title("QUOL-Gtk - " + p.name);
+    set_main_title("QUOL-Gtk - " + shown_name(p));
     turnactions();
     turnchecks();
     turndialog();
@@ -138,6 +139,7 @@ void on_close_activate(GtkWidget*, gpointer data) {
     }
     int index = GPOINTER_TO_INT(data);
     if (!valid_project(index)) index = ws.activep;
+    if (!may_close_project(index)) return;
     const int back = index < ws.activep ? ws.activep - 1 : ws.activep;
     if (index != ws.activep) activate_project(nullptr, GINT_TO_POINTER(index));
     close_project(index);

@@ -24,6 +24,11 @@ inline bool valid_project(int index) { return ws.valid_project(index); }
 // The active project; only valid when has_active_project().
 inline bool has_active_project() { return valid_project(ws.activep); }
 inline project& active() { return ws.proj[ws.activep]; }
+// The project's name as the window title and the workspace tree show it: a
+// leading "*" while it has changed since it was last saved or opened.
+inline std::string shown_name(const project& p) { return (p.changed ? "*" : "") + p.name; }
+// The user changed something the project file keeps in the active project.
+inline void mark_active_changed() { model::set_changed(ws, ws.activep, true); }
 
 // Forgets every project and restores the start-up indices (no widget is
 // touched; the views' listeners stay).

@@ -42,8 +42,12 @@ void workspace_menu(GtkWidget* tree, GdkEventButton* event);
 
 // Menu actions.
 void on_new_activate(GtkWidget* widget = nullptr, gpointer data = nullptr);
-// Closes every project, after the question when user data `ask` is 1.
+// Closes every project. When some have changed since they were saved, asks
+// about each of those first (files.h: may_close_project); otherwise asks
+// "Close workspace ?" when user data `ask` is 1.
 void on_close_workspace(GtkWidget* widget, gpointer ask);
+// Closes every project without a question.
+void close_all_projects();
 
 // Forgets the tree (its widgets belong to the main window).
 void reset_workspace();

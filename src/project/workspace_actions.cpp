@@ -1,5 +1,6 @@
 // Project menu actions on the workspace: New, Close workspace, and the rename
 // dialog.
+#include "project/files.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
 #include "project/workspace.h"
@@ -12,8 +13,17 @@ void on_new_activate(GtkWidget*, gpointer) {
 }
 
 void on_close_workspace(GtkWidget*, gpointer ask) {
-    if (GPOINTER_TO_INT(ask) == 1 && seam().ask("Closing workspace", "Close workspace ?") != Answer::yes)
+    // The question about the changed projects replaces the confirmation.
+    if (any_project_changed()) {
+        if (!may_close_all_projects()) return;
+    } else if (GPOINTER_TO_INT(ask) == 1 &&
+               seam().ask("Closing workspace", "Close workspace ?") != Answer::yes) {
         return;
+    }
+    close_all_projects();
+}
+
+void close_all_projects() {
     for (int i = nprojects() - 1; i >= 0; --i) close_project(i);
 }
 
@@ -37,7 +47,10 @@ int cask(const std::string& question, int index) {
     g_object_set_data(G_OBJECT(dialog), "entry", entry);
 
     const bool ok = seam().run_modal(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK;
-    if (ok) ws.proj[index].name = gtk_entry_get_text(GTK_ENTRY(entry));
+    if (ok) {
+        ws.proj[index].name = gtk_entry_get_text(GTK_ENTRY(entry));
+        model::set_changed(ws, index, true);
+    }
     gtk_widget_destroy(dialog);
     return ok ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 
 #include "model/readiness.h"
 #include "plot/registry.h"
+#include "project/files.h"
 #include "project/project.h"
 #include "model/readiness.h"
 #include "project/workspace.h"
@@ -67,6 +68,12 @@ void show_error_(const std::string& line1, const std::string& line2, const std::
 }
 
 void show_question(GtkWidget*, gpointer) {
+    // The questions about the changed projects replace the confirmation.
+    if (any_project_changed()) {
+        if (may_close_all_projects()) on_quit_activate();
+        else gtk_widget_show_all(ui.MainWindow);
+        return;
+    }
     switch (seam().ask("Leaving QuolGTK", "Are you sure you want to quit ?")) {
     case Answer::yes: on_quit_activate(); break;
     // The window manager may have hidden the window on its close request.
@@ -76,7 +83,7 @@ void show_question(GtkWidget*, gpointer) {
 }
 
 void on_quit_activate(GtkWidget*, gpointer) {
-    on_close_workspace(nullptr, GINT_TO_POINTER(0));
+    close_all_projects();
     if (gtk_main_level() > 0) gtk_main_quit();
 }
 

@@ -2,6 +2,7 @@
 
 #include <pango/pango.h>
 
+#include <cstring>
 #include <map>
 
 namespace {
@@ -53,6 +54,15 @@ public:
         return Answer::none;
     }
 
+    SaveChoice ask_save_changes(const std::string& question) override {
+        GtkWidget* d = build_save_changes_dialog(question);
+        const int r = gtk_dialog_run(GTK_DIALOG(d));
+        gtk_widget_destroy(d);
+        if (r == GTK_RESPONSE_ACCEPT) return SaveChoice::save;
+        if (r == GTK_RESPONSE_REJECT) return SaveChoice::discard;
+        return SaveChoice::cancel;
+    }
+
     std::optional<std::string> choose_file(const FileRequest& request) override {
         const std::optional<FileChoice> chosen = choose_file_and_filter(request);
         if (!chosen) return std::nullopt;
@@ -100,14 +110,45 @@ std::string current_folder() {
 
 }  // namespace
 
+namespace {
+
+bool has_extension(const std::string& path) {
+    gchar* base = g_path_get_basename(path.c_str());
+    const char* dot = std::strrchr(base, '.');
+    const bool has = dot && dot != base;  // ".nqp" alone is a hidden name
+    g_free(base);
+    return has;
+}
+
+// The chosen name with the chosen filter's extension when it was typed
+// without one; nothing when the user does not want to replace a file of
+// that name (the chooser asked about the name as typed only).
+std::optional<FileChoice> with_extension(const FileRequest& request, FileChoice chosen) {
+    if (!request.save || chosen.filter < 0 || chosen.filter >= static_cast<int>(request.filters.size()))
+        return chosen;
+    const std::string& extension = request.filters[chosen.filter].extension;
+    if (extension.empty() || has_extension(chosen.path)) return chosen;
+    chosen.path += extension;
+    if (!g_file_test(chosen.path.c_str(), G_FILE_TEST_EXISTS)) return chosen;
+    gchar* base = g_path_get_basename(chosen.path.c_str());
+    const std::string text = std::string("A file named \"") + base +
+                             "\" already exists.\nDo you want to replace it?";
+    g_free(base);
+    if (seam().ask("Replace file", text) != Answer::yes) return std::nullopt;
+    return chosen;
+}
+
+}  // namespace
+
 std::optional<FileChoice> choose_file_and_filter(FileRequest request) {
     if (request.folder.empty() && request.file.empty()) {
         const auto last = last_folders.find(purpose_of(request));
         if (last != last_folders.end()) request.folder = last->second;
     }
     std::optional<FileChoice> chosen = seam().choose_file_and_filter(request);
-    if (chosen) last_folders[purpose_of(request)] = folder_of(chosen->path);
-    return chosen;
+    if (!chosen) return chosen;
+    last_folders[purpose_of(request)] = folder_of(chosen->path);
+    return with_extension(request, *chosen);
 }
 
 std::optional<std::string> choose_file(FileRequest request) {
@@ -146,6 +187,19 @@ GtkWidget* build_question_dialog(const std::string& title, const std::string& te
                                           GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO, nullptr);
     g_object_set(d, "text", text.c_str(), nullptr);
     gtk_window_set_title(GTK_WINDOW(d), title.c_str());
+    return d;
+}
+
+GtkWidget* build_save_changes_dialog(const std::string& question) {
+    GtkWidget* d = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
+                                          GTK_BUTTONS_NONE, nullptr);
+    g_object_set(d, "text", question.c_str(), "secondary-text",
+                 "The changes made since it was last saved are lost otherwise.", nullptr);
+    gtk_window_set_title(GTK_WINDOW(d), "Unsaved changes");
+    gtk_dialog_add_buttons(GTK_DIALOG(d), "Close _without saving", GTK_RESPONSE_REJECT,
+                           GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_SAVE,
+                           GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_ACCEPT);
     return d;
 }
 

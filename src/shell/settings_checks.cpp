@@ -6,12 +6,20 @@
 #include "model/readiness.h"
 #include "plot/registry.h"
 #include "project/project.h"
+#include "project/projectview.h"
 #include "shell/calcswitch.h"
 #include "shell/messages.h"
+#include "shell/seam.h"
 #include "shell/settings.h"
 #include "shell/widgets.h"
 
 namespace {
+
+// The species shown in the settings dialog, or -1.
+int selected_species_index() {
+    const project& p = active();
+    return pview(p).spec_combo ? gtk_combo_box_get_active(GTK_COMBO_BOX(pview(p).spec_combo)) : -1;
+}
 
 // Shows the warnings, turning the notebook to `page`; 1 when there are none.
 int report(const std::vector<std::string>& warnings, int show, GtkWidget* notebook, int page) {
@@ -49,6 +57,16 @@ void apply_project(GtkWidget*, gpointer) {
         hide_ProjectSettings();
         return;
     }
+    if (model::concentrations_off(p)) {
+        switch (seam().ask("Concentrations", model::concentration_question(model::concentration_sum(p)))) {
+        case Answer::yes:
+            model::normalise_concentrations(p);
+            update_sp(selected_species_index());
+            break;
+        case Answer::no: break;
+        case Answer::none: return;  // not answered: nothing applied
+        }
+    }
     const std::string incomplete = model::check_chemistry(p);
     p.prun = incomplete.empty();
     if (!p.prun) {
@@ -67,6 +85,7 @@ void apply_project(GtkWidget*, gpointer) {
     turnchecks();
     turnactions();
     p.trun = 0;
+    mark_active_changed();
     refresh_toolboxes();
     hide_ProjectSettings();
 }

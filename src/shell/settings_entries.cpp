@@ -31,6 +31,7 @@ void set_species_count(GtkWidget* entry, double v) {
         prepspec();
         initcombospec();
         p.trun = 1;
+        mark_active_changed();
     }
     update_entry_int(entry, p.nspec);
 }
@@ -64,6 +65,7 @@ void set_species_property(int id, double v) {
     project& p = active();
     if (v != p.spec_prop[id - 1][j]) {
         p.trun = 1;
+        mark_active_changed();
         switch (id) {
         case 1: set_atomic_number(j, v); break;
         case 2: store_unless(1, j, v, v <= 0 ? "Species concentration must be > 0.0" : nullptr); break;
@@ -78,6 +80,7 @@ void set_experiment_property(GtkWidget* entry, int id, double v) {
     double& stored = active().exp_prop[id - 5];
     if (v != stored) {
         stored = v;
+        mark_active_changed();
         // A new distance grid makes the shown g(r) curves obsolete; the input
         // curve stays available.
         if (id == 14 || id == 15) {
@@ -120,6 +123,7 @@ void propbox_changed(GtkComboBox* combo, gpointer data) {
     double& stored = p.exp_prop[12 + id];
     if (position + 1 == stored) return;
     stored = position + 1;
+    mark_active_changed();
     if (id <= 2)
         p.trun = 1;
     else

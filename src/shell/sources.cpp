@@ -82,6 +82,7 @@ void on_set_use_calc(GtkComboBox* combo, gpointer data) {
     project& p = active();
     const int value = gtk_combo_box_get_active(combo);
     p.usecalc[k] = value;
+    mark_active_changed();
     const std::optional<input_source> s = source_of(k, value);
     if (p.run && value == model::kSourceFile)
         use_file(k);

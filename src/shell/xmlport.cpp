@@ -19,7 +19,7 @@ FileRequest xml_request(const char* title, bool save) {
     FileRequest r;
     r.title = title;
     r.save = save;
-    r.filters = {{"QPF xml file (*.qpf)", "*.qpf"}, {"All files (*)", "*"}};
+    r.filters = {{"QPF xml file (*.qpf)", "*.qpf", ".qpf"}, {"All files (*)", "*", ".qpf"}};
     return r;
 }
 

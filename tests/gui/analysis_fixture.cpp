@@ -22,7 +22,7 @@ void AnalysisTest::SetUp() {
 
 void AnalysisTest::TearDown() {
     // Closing the projects takes their curve windows with them.
-    on_close_workspace(nullptr, GINT_TO_POINTER(0));
+    close_all_projects();
     GuiTest::TearDown();
     std::cout.rdbuf(cout_);
     if (GDir* d = g_dir_open(folder_.c_str(), 0, nullptr)) {

@@ -149,6 +149,7 @@ void on_setfile_toggled(GtkToggleButton* button, gpointer data) {
         if (!gtk_widget_get_sensitive(file_button)) {
             gtk_widget_set_sensitive(file_button, TRUE);
             p.toggles[which] = 1;
+            mark_active_changed();
         }
         if (!p.filename[slot].value_or("").empty() && ws.curve_exists(ws.activep, 0, slot) &&
             p.curves[0][slot].ndata > 0)
@@ -156,6 +157,7 @@ void on_setfile_toggled(GtkToggleButton* button, gpointer data) {
     } else if (gtk_widget_get_sensitive(file_button)) {
         gtk_widget_set_sensitive(file_button, FALSE);
         p.toggles[which] = 0;
+        mark_active_changed();
         set_slot_labels(slot, "(None)", "No data");
     }
 }

@@ -72,4 +72,5 @@ void on_checkndr_toggled(GtkToggleButton* button, gpointer) {
     if (!has_active_project()) return;
     active().params[3] = gtk_toggle_button_get_active(button) ? 1 : 0;
     active().calcok[3] = 0;
+    mark_active_changed();
 }

@@ -1,5 +1,6 @@
 // The data correction tool box "rabox".
 #include <iostream>
+#include <tuple>
 
 #include "analysis/correction.h"
 #include "analysis/tables.h"
@@ -83,8 +84,14 @@ DrArgs dr_args(const project& p) {
     a.mode = (p.toggles[0] ? 1 : 0) + (p.toggles[1] ? 2 : 0);
     a.x = p.curves[0][0].data[0];
     a.intensity = p.curves[0][0].data[1];
-    if (a.mode & 1) a.background = p.curves[0][1].data[1];
-    if (a.mode & 2) a.cell = p.curves[0][2].data[1];
+    if (a.mode & 1) {
+        a.background_x = p.curves[0][1].data[0];
+        a.background = p.curves[0][1].data[1];
+    }
+    if (a.mode & 2) {
+        a.cell_x = p.curves[0][2].data[0];
+        a.cell = p.curves[0][2].data[1];
+    }
     a.trace = &std::cout;  // the diagnostic trace goes to standard output
     return a;
 }
@@ -113,6 +120,12 @@ void on_Correctdata_released(GtkWidget*, gpointer) {
     const DrArgs args = dr_args(active());
     if (point_counts_differ(active(), args.mode))
         show_warning("The number of data points changes between data sets\nYou might want to check this");
+    const std::size_t used = args.x.empty() ? 0 : args.x.size() - 1;
+    for (const auto& [set, x, name] : {std::tuple{1, &args.background_x, "background"},
+                                       std::tuple{2, &args.cell_x, "substrate/cell"}})
+        if ((args.mode & set) && !same_abscissae(args.x, *x, used))
+            show_warning(std::string("The ") + name +
+                         " is interpolated onto the abscissae of the sample\n(they differ)");
     run_calculation(0, [&args] { return dr(args, interface_callbacks()); });
 }
 
@@ -121,6 +134,7 @@ void on_formatbox_changed(GtkComboBox* combo, gpointer) {
     project& p = active();
     const int format = gtk_combo_box_get_active(combo);
     if (format == p.params[0]) return;
+    mark_active_changed();
     if (format < 0) {
         gtk_widget_set_sensitive(ui.fbut[0], FALSE);
     } else {
@@ -149,4 +163,5 @@ void on_smoothing_toggled(GtkToggleButton* button, gpointer) {
     gtk_widget_set_sensitive(box, on);
     p.toggles[2] = on;
     p.calcok[0] = 0;
+    mark_active_changed();
 }

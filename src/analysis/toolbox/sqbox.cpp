@@ -82,6 +82,7 @@ void on_checkcorr_toggled(GtkToggleButton* button, gpointer) {
     p.toggles[3] = on;
     entry_show(ui.prop[kCorr], on ? format_double(0) : "");
     p.calcok[1] = 0;
+    mark_active_changed();
 }
 
 void on_checktam_toggled(GtkToggleButton* button, gpointer data) {
@@ -104,4 +105,5 @@ void on_checktam_toggled(GtkToggleButton* button, gpointer data) {
         active().params[2] = w;
     }
     p.calcok[1] = 0;
+    mark_active_changed();
 }
