@@ -5,7 +5,7 @@
 
 #include "editor/tableops.h"
 #include "project/project.h"
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 namespace {
 

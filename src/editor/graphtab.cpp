@@ -2,11 +2,11 @@
 #include <cmath>
 
 #include "editor/editor.h"
-#include "plot/curvewin.h"
+#include "curves/curvewin.h"
 #include "plot/render.h"
 #include "project/project.h"
-#include "shell/messages.h"
-#include "shell/numbers.h"
+#include "base/messages.h"
+#include "base/numbers.h"
 
 namespace {
 

@@ -45,5 +45,11 @@ void on_new_activate(GtkWidget* widget = nullptr, gpointer data = nullptr);
 // Closes every project, after the question when user data `ask` is 1.
 void on_close_workspace(GtkWidget* widget, gpointer ask);
 
+// The quit confirmation: Yes quits, No shows the main window again.
+void show_question(GtkWidget* widget = nullptr, gpointer data = nullptr);
+// Closes every project without asking and leaves the main loop.
+void on_quit_activate(GtkWidget* widget = nullptr, gpointer data = nullptr);
+// The window manager's close request of the main window asks the quit question.
+gboolean on_MainWindow_delete_event(GtkWidget* widget, GdkEvent* event, gpointer data);
 // Forgets the tree (its widgets belong to the main window).
 void reset_workspace();

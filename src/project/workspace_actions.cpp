@@ -1,9 +1,10 @@
-// Project menu actions on the workspace: New, Close workspace, and the rename
-// dialog.
+// Project menu actions on the workspace: New, Close workspace, Quit, and the
+// rename dialog.
 #include "project/lifecycle.h"
 #include "project/project.h"
 #include "project/workspace.h"
-#include "shell/seam.h"
+#include "base/seam.h"
+#include "base/widgets.h"
 
 void on_new_activate(GtkWidget*, gpointer) {
     init_project();
@@ -15,6 +16,25 @@ void on_close_workspace(GtkWidget*, gpointer ask) {
     if (GPOINTER_TO_INT(ask) == 1 && seam().ask("Closing workspace", "Close workspace ?") != Answer::yes)
         return;
     for (int i = nprojects() - 1; i >= 0; --i) close_project(i);
+}
+
+void show_question(GtkWidget*, gpointer) {
+    switch (seam().ask("Leaving QuolGTK", "Are you sure you want to quit ?")) {
+    case Answer::yes: on_quit_activate(); break;
+    // The window manager may have hidden the window on its close request.
+    case Answer::no: gtk_widget_show_all(ui.MainWindow); break;
+    case Answer::none: break;
+    }
+}
+
+void on_quit_activate(GtkWidget*, gpointer) {
+    on_close_workspace(nullptr, GINT_TO_POINTER(0));
+    if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+gboolean on_MainWindow_delete_event(GtkWidget*, GdkEvent*, gpointer) {
+    show_question();
+    return TRUE;  // the window stays unless the user confirmed
 }
 
 int cask(const std::string& question, int index) {

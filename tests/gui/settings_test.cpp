@@ -6,8 +6,8 @@
 #include "gui_fixture.h"
 #include "project/project.h"
 #include "project/projectview.h"
-#include "shell/settings.h"
-#include "shell/widgets.h"
+#include "settings/settings.h"
+#include "base/widgets.h"
 
 namespace {
 
