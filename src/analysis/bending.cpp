@@ -50,6 +50,17 @@ void smooth_running(std::vector<double>& w) {
         w[i] = (17.0 * w[i] + 12.0 * (w[i - 1] + w[i + 1]) - 3.0 * (w[i - 2] + w[i + 2])) / 35.0;
 }
 
+long double first_step(const ZdArgs& a) {
+    return static_cast<long double>(a.x[1]) - static_cast<long double>(a.x[0]);
+}
+
+// Index (1-based) of the first fitted point: the bending point over the
+// first step, both as stored, divided and truncated with a 64-bit mantissa
+// so that a step stored just above its decimal value gives one less.
+long double first_fitted(const ZdArgs& a) {
+    return std::trunc(static_cast<long double>(a.q_bend) / first_step(a));
+}
+
 std::string values_line(double q_bend, double step) {
     char buf[128];
     std::snprintf(buf, sizeof buf, "Bending point: %f  first step: %f", q_bend, step);
@@ -63,11 +74,8 @@ int bend(const ZdArgs& a, CoreCallbacks& cb) {
                        kSubroutine, "Points: " + std::to_string(n));
         return 0;
     }
-    // Index (1-based) of the first fitted point: the bending point over the
-    // first step, both as stored, divided and truncated with a 64-bit mantissa
-    // so that a step stored just above its decimal value gives one less.
-    const long double step = static_cast<long double>(a.x[1]) - static_cast<long double>(a.x[0]);
-    const long double k = std::trunc(static_cast<long double>(a.q_bend) / step);
+    const long double step = first_step(a);
+    const long double k = first_fitted(a);
     if (!(step > 0.0L) || !(k >= 1.0L)) {
         cb.show_error_("The first abscissa step must be positive and not beyond the bending point",
                        kSubroutine, values_line(a.q_bend, static_cast<double>(step)));
@@ -77,9 +85,8 @@ int bend(const ZdArgs& a, CoreCallbacks& cb) {
     // The result here and where it is stored, with its abscissae.
     if (!fits_in_memory(cb, kSubroutine, 3.0L * n, n, "points")) return 0;
     std::vector<double> w(a.y.begin(), a.y.end() - 1);  // the last point is dropped
-    // Fit range k .. n-2, correction k .. n-1 (1-based); a cubic needs 4 points.
-    if (k <= static_cast<long double>(n) - 5.0L) {
-        const size_t first = static_cast<size_t>(k) - 1;
+    if (const std::optional<std::size_t> start = bending_fit_start(a)) {
+        const size_t first = *start;
         const Cubic p = fit_cubic(&a.x[first], &a.y[first], static_cast<int>(n - 2 - first));
         for (size_t i = first; i < n - 1; ++i) w[i] = a.y[i] - p(a.x[i]);
     }
@@ -94,6 +101,15 @@ int bend(const ZdArgs& a, CoreCallbacks& cb) {
 }
 
 }  // namespace
+
+std::optional<std::size_t> bending_fit_start(const ZdArgs& a) {
+    const size_t n = a.x.size();
+    if (n < 2 || a.y.size() != n || !(first_step(a) > 0.0L)) return std::nullopt;
+    // Fit range k .. n-2, correction k .. n-1 (1-based); a cubic needs 4 points.
+    const long double k = first_fitted(a);
+    if (!(k >= 1.0L) || !(k <= static_cast<long double>(n) - 5.0L)) return std::nullopt;
+    return static_cast<std::size_t>(k) - 1;
+}
 
 int zd(const ZdArgs& a, CoreCallbacks& cb) {
     return guarded(cb, kSubroutine, [&] { return bend(a, cb); });

@@ -2,6 +2,8 @@
 // subtracted from Q[S(Q)-1], then the result is smoothed (curve (2, 1)).
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "callbacks.h"
@@ -18,3 +20,9 @@ struct ZdArgs {
 // nothing: the result is then the smoothed input. A result that is not finite
 // or arrays beyond cb.memory_limit() are refused the same way.
 int zd(const ZdArgs& args, CoreCallbacks& cb);
+
+// The first fitted point (0-based) of a bending correction that zd would
+// apply: the cubic is fitted from there to the last point but one and
+// subtracted from there on. None when zd subtracts nothing or refuses the
+// input.
+std::optional<std::size_t> bending_fit_start(const ZdArgs& args);

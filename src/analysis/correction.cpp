@@ -88,12 +88,6 @@ std::vector<double> selected(bool in_use, const std::vector<double>& set, int us
     return std::vector<double>(set.begin(), set.begin() + used);
 }
 
-// The scattering angle 2theta in the unit of arc of a raw abscissa.
-double scattering_angle(const DrArgs& a, double x) {
-    if (a.data_type == 2) return 2.0 * std::asin(a.lambda * x / kFourPi);
-    return x / kDegPerRad;
-}
-
 double without_dead_time(double rate, double dead_time) { return rate / (1.0 - dead_time * rate); }
 
 double absorption_corrected(int geometry, double mu, double theta, double intensity) {
@@ -152,18 +146,17 @@ CorrectedPoint corrected_intensity(const DrArgs& a, double two_theta, double int
     return p;
 }
 
-// Level 1 slight (5 points), 2 moderate (9 points), 3 heavy (7 points).
 std::vector<double> smoothed(int level, const std::vector<double>& values) {
     const int k = static_cast<int>(values.size());
     std::vector<double> s(values.size());
-    switch (level) {
-    case 1:
+    switch (smoothing_width(level)) {
+    case 5:
         smooth5(k, values.data(), s.data());
         break;
-    case 2:
+    case 9:
         smooth9(k, values.data(), s.data());
         break;
-    case 3:
+    case 7:
         smooth7(k, values.data(), s.data());
         break;
     default:
@@ -228,6 +221,52 @@ long double correction_doubles(int used, int extended, long double points) {
 }
 
 }  // namespace
+
+double scattering_angle(const DrArgs& a, double x) {
+    if (a.data_type == 2) return 2.0 * std::asin(a.lambda * x / kFourPi);
+    return x / kDegPerRad;
+}
+
+int smoothing_width(int level) {
+    switch (level) {
+    case 1:
+        return 5;
+    case 2:
+        return 9;
+    case 3:
+        return 7;
+    default:
+        return 0;
+    }
+}
+
+// The derivatives of corrected_intensity: the dead-time correction
+// n / (1 - tau n) has the derivative 1 / (1 - tau n)^2; attenuation,
+// subtraction, polarisation and absorption are linear, their factors taken
+// from the same functions with a unit intensity.
+PointSensitivity corrected_sensitivity(const DrArgs& a, double two_theta, double intensity,
+                                       double background, double cell) {
+    const auto dead_time_slope = [&a](double rate) {
+        const double loss = 1.0 - a.dead_time * rate;
+        return 1.0 / (loss * loss);
+    };
+    const double theta = two_theta / 2.0;
+    double background_factor = 1.0, cell_factor = 1.0;
+    if (a.geometry == 1) {
+        cell_factor = std::exp(-2.0 * a.mu_sample / std::sin(theta));
+    } else {
+        background_factor = std::exp(-(a.mu_sample + a.mu_cell) / std::cos(theta));
+        cell_factor = std::exp(-a.mu_sample / std::cos(theta));
+    }
+    double gain = 1.0;
+    if (a.polarisation == 1) {
+        const double c = std::cos(two_theta);
+        gain = 2.0 / (1.0 + c * c);
+    }
+    gain = absorption_corrected(a.geometry, a.mu_sample, theta, gain);
+    return {gain * dead_time_slope(intensity), -gain * background_factor * dead_time_slope(background),
+            -gain * cell_factor * dead_time_slope(cell)};
+}
 
 ExtendedSet extend_to_zero(const std::vector<double>& two_theta,
                            const std::vector<double>& intensity) {

@@ -46,3 +46,17 @@ struct ExtendedSet {
 // Angles in the unit of arc; needs at least two points.
 ExtendedSet extend_to_zero(const std::vector<double>& two_theta,
                            const std::vector<double>& intensity);
+
+// Steps of the correction that its error propagation follows.
+// The scattering angle 2theta in the unit of arc of a raw abscissa.
+double scattering_angle(const DrArgs& args, double x);
+// The width of the Savitzky-Golay filter of a smoothing level: 1 slight (5
+// points), 2 moderate (9 points), 3 heavy (7 points), 0 for none.
+int smoothing_width(int level);
+// The derivatives of a corrected point with respect to its raw intensity,
+// background and cell values (count rates), at those values.
+struct PointSensitivity {
+    double intensity = 0.0, background = 0.0, cell = 0.0;
+};
+PointSensitivity corrected_sensitivity(const DrArgs& args, double two_theta, double intensity,
+                                       double background, double cell);

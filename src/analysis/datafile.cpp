@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
+#include <utility>
 #include <system_error>
 
 #include "callbacks.h"
@@ -35,6 +37,7 @@ public:
         line.clear();
         int c = buffer_.sbumpc();
         if (c == Traits::eof()) return false;
+        ++number_;
         for (; c != Traits::eof() && c != '\n'; c = buffer_.sbumpc()) {
             // The line end "\r\n" is no part of the line's length.
             if (line.size() == kKeptLineLength && !(c == '\r' && buffer_.sgetc() == '\n')) {
@@ -48,6 +51,9 @@ public:
         return true;
     }
 
+    // The number of the line last handed out, from 1.
+    int number() const { return number_; }
+
 private:
     void skip_rest() {
         int c = buffer_.sbumpc();
@@ -57,6 +63,7 @@ private:
 
     std::streambuf& buffer_;
     bool cut_ = false;
+    int number_ = 0;
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -160,20 +167,46 @@ bool read_number(const std::string& s, std::size_t& pos, double& value) {
 
 // How many numbers a line gives at its start: 0 for an empty line, 1 for a
 // line holding one number, 2 for a point, -1 for a line that is no data.
-int scan_line(const std::string& line, double& first, double& second) {
+// `third` gets a third number when the point's line goes on with one.
+int scan_line(const std::string& line, double& first, double& second,
+              std::optional<double>* third = nullptr) {
     std::size_t p = skip_blanks(line, 0);
     if (p == line.size()) return 0;
     if (!read_number(line, p, first)) return -1;
     p = skip_blanks(line, p);
     if (p < line.size() && line[p] == ',') p = skip_blanks(line, p + 1);
     if (p == line.size()) return 1;
-    return read_number(line, p, second) ? 2 : -1;
+    if (!read_number(line, p, second)) return -1;
+    if (third) {
+        p = skip_blanks(line, p);
+        if (p < line.size() && line[p] == ',') p = skip_blanks(line, p + 1);
+        double value = 0.0;
+        if (p < line.size() && read_number(line, p, value)) *third = value;
+    }
+    return 2;
 }
 
-// The number at the start of the next line that is not empty, for a point
-// whose line held one number only.
-bool read_second(LineReader& lines, std::string& line, double& value) {
+bool is_comment(const std::string& line) {
+    const std::size_t p = skip_blanks(line, 0);
+    return p < line.size() && (line[p] == '#' || line[p] == '!');
+}
+
+bool is_empty(const std::string& line) { return skip_blanks(line, 0) == line.size(); }
+
+// The next line that is not a comment; comments before the first point
+// are read for what they say.
+bool next_line(LineReader& lines, std::string& line, DataRecord& r) {
     while (lines.next(line)) {
+        if (!is_comment(line)) return true;
+        if (r.x.empty()) read_header_line(line, r.header);
+    }
+    return false;
+}
+
+// The number at the start of the next line that is neither empty nor a
+// comment, for a point whose line held one number only.
+bool read_second(LineReader& lines, std::string& line, DataRecord& r, double& value) {
+    while (next_line(lines, line, r)) {
         std::size_t p = skip_blanks(line, 0);
         if (p < line.size()) return read_number(line, p, value);
     }
@@ -181,13 +214,17 @@ bool read_second(LineReader& lines, std::string& line, double& value) {
 }
 
 // Appends a point; on failure reports which array could not grow.
-bool append_point(std::vector<double>& x, std::vector<double>& y, double a, double b,
+bool append_point(DataRecord& r, double a, double b, const std::optional<double>& s,
                   CoreCallbacks& cb) {
     const char* table = "x";
     try {
-        x.push_back(a);
+        r.x.push_back(a);
         table = "y";
-        y.push_back(b);
+        r.y.push_back(b);
+        // The uncertainties are kept while every point has one.
+        table = "sigma";
+        if (s && r.sigma.size() + 1 == r.x.size()) r.sigma.push_back(*s);
+        else r.sigma.clear();
         return true;
     } catch (const std::bad_alloc&) {
         report_no_memory(cb, "Subroutine: read_data", table);
@@ -195,47 +232,124 @@ bool append_point(std::vector<double>& x, std::vector<double>& y, double a, doub
     }
 }
 
-int parse_points(std::istream& in, std::vector<double>& x, std::vector<double>& y,
-                 CoreCallbacks& cb) {
-    x.clear();
-    y.clear();
+bool gives_point(const std::string& line) {
+    double a = 0.0, b = 0.0;
+    return scan_line(line, a, b) == 2;
+}
+
+// Skips a header that does not give a number: its lines up to the first
+// run of three lines (empty ones and comments aside) that each give two
+// numbers are read for what they say. Returns false when there is no such
+// run; else `pending` holds the run's first two lines and `line` the third.
+bool skip_header(LineReader& lines, std::string& line, DataRecord& r,
+                 std::vector<std::pair<int, std::string>>& pending) {
+    do {
+        if (is_empty(line)) continue;
+        if (!gives_point(line)) {
+            for (const auto& [number, text] : pending) read_header_line(text, r.header);
+            pending.clear();
+            read_header_line(line, r.header);
+            if (!r.decimal_comma_line && has_decimal_comma(line)) r.decimal_comma_line = lines.number();
+            continue;
+        }
+        if (pending.size() == 2) return true;
+        pending.emplace_back(lines.number(), line);
+    } while (next_line(lines, line, r));
+    return false;
+}
+
+// Where reading stopped, and how many lines after it are neither empty nor
+// comments.
+void stop_at(LineReader& lines, std::string& line, int number, DataRecord& r) {
+    r.stop.line = number;
+    r.stop.text = printable_text(line, 40);
+    while (lines.next(line))
+        if (!is_empty(line) && !is_comment(line)) ++r.stop.further;
+}
+
+// Appends the point of a line known to give one.
+bool take_point(const std::string& line, int number, DataRecord& r, CoreCallbacks& cb) {
+    double a = 0.0, b = 0.0;
+    std::optional<double> s;
+    scan_line(line, a, b, &s);
+    if (r.x.empty()) {
+        r.first_line = number;
+        if (has_decimal_comma(line) && !r.decimal_comma_line) r.decimal_comma_line = number;
+    }
+    return append_point(r, a, b, s, cb);
+}
+
+// Reads the points from `line` on until the
+// first line that is no point. Returns false when the memory ran out.
+bool read_points(LineReader& lines, std::string& line, DataRecord& r, CoreCallbacks& cb) {
+    do {
+        const int number = lines.number();
+        double a = 0.0, b = 0.0;
+        const int found = scan_line(line, a, b);
+        if (found == 0) continue;
+        if (found < 0) {
+            stop_at(lines, line, number, r);
+            return true;
+        }
+        if (found == 1) {
+            // The second number is at the start of the next line with any.
+            if (!read_second(lines, line, r, b)) {
+                if (!line.empty()) stop_at(lines, line, lines.number(), r);
+                return true;
+            }
+            if (r.x.empty()) r.first_line = number;
+            if (!append_point(r, a, b, std::nullopt, cb)) return false;
+            continue;
+        }
+        if (!take_point(line, number, r, cb)) return false;
+    } while (next_line(lines, line, r));
+    return true;
+}
+
+int parse_points(std::istream& in, DataRecord& r, CoreCallbacks& cb) {
+    r = DataRecord();
     LineReader lines(*in.rdbuf());
     std::string line;
     if (!lines.next(line)) return kDataNoLine;
-    do {
-        double a = 0.0, b = 0.0;
-        const int found = scan_line(line, a, b);
-        if (found < 0) break;
-        if (found == 0) continue;
-        if (found == 1 && !read_second(lines, line, b)) break;
-        if (!append_point(x, y, a, b, cb)) {
-            x = {};
-            y = {};
-            return kDataNoMemory;
+    // A UTF-8 byte-order mark.
+    if (line.compare(0, 3, "\xef\xbb\xbf") == 0) line.erase(0, 3);
+    // The first line that is neither empty nor a comment.
+    while (is_empty(line) || is_comment(line)) {
+        if (is_comment(line)) read_header_line(line, r.header);
+        if (!lines.next(line)) return kDataNoPoint;
+    }
+    double a = 0.0, b = 0.0;
+    if (scan_line(line, a, b) < 0) {
+        const DataStop header{lines.number(), printable_text(line, 40), 0};
+        std::vector<std::pair<int, std::string>> pending;
+        if (!skip_header(lines, line, r, pending)) {
+            r.stop = header;
+            return kDataNoPoint;
         }
-    } while (lines.next(line));
-    return x.empty() ? kDataNoPoint : static_cast<int>(x.size());
+        for (const auto& [number, text] : pending)
+            if (!take_point(text, number, r, cb)) return kDataNoMemory;
+    }
+    if (!read_points(lines, line, r, cb)) return kDataNoMemory;
+    return r.x.empty() ? kDataNoPoint : static_cast<int>(r.x.size());
 }
 
 }  // namespace
 
-int parse_data(std::istream& in, std::vector<double>& x, std::vector<double>& y,
-               CoreCallbacks& cb) {
+int parse_data_record(std::istream& in, DataRecord& record, CoreCallbacks& cb) {
     try {
-        return parse_points(in, x, y, cb);
+        const int n = parse_points(in, record, cb);
+        if (n == kDataNoMemory) record = DataRecord();
+        return n;
     } catch (const std::bad_alloc&) {
         // The line or a number's text could not grow.
-        x = {};
-        y = {};
+        record = DataRecord();
         report_no_memory(cb, "Subroutine: read_data", "line");
         return kDataNoMemory;
     }
 }
 
-int read_data_file(const std::string& path, std::vector<double>& x, std::vector<double>& y,
-                   CoreCallbacks& cb) {
-    x.clear();
-    y.clear();
+int read_data_record(const std::string& path, DataRecord& record, CoreCallbacks& cb) {
+    record = DataRecord();
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
@@ -245,7 +359,33 @@ int read_data_file(const std::string& path, std::vector<double>& x, std::vector<
     if (status.type() != fs::file_type::regular) return kDataUnreadable;
     std::ifstream in(path, std::ios::binary);
     if (!in) return kDataUnreadable;
-    return parse_data(in, x, y, cb);
+    return parse_data_record(in, record, cb);
+}
+
+namespace {
+
+int points_of(int n, DataRecord& record, std::vector<double>& x, std::vector<double>& y) {
+    x = std::move(record.x);
+    y = std::move(record.y);
+    if (n < 1) {
+        x.clear();
+        y.clear();
+    }
+    return n;
+}
+
+}  // namespace
+
+int parse_data(std::istream& in, std::vector<double>& x, std::vector<double>& y,
+               CoreCallbacks& cb) {
+    DataRecord record;
+    return points_of(parse_data_record(in, record, cb), record, x, y);
+}
+
+int read_data_file(const std::string& path, std::vector<double>& x, std::vector<double>& y,
+                   CoreCallbacks& cb) {
+    DataRecord record;
+    return points_of(read_data_record(path, record, cb), record, x, y);
 }
 
 const char* data_file_error(int result) {
@@ -259,6 +399,8 @@ const char* data_file_error(int result) {
         return "Error loading file: file does not exist";
     case kDataUnreadable:
         return "Error loading file: file exists but cannot be read";
+    case kDataWrongAbscissa:
+        return "Error loading file: wrong abscissa";
     default:
         return "";
     }

@@ -195,3 +195,10 @@ SpeciesParams species_params(int z, double concentration, double f1, double f2) 
     for (int k = 0; k < 11; ++k) p[kA1 + k] = rxparameters[k][z - 1];
     return p;
 }
+
+std::vector<double> normalisation_gain(const NmArgs& a) {
+    const Scattering sc = scattering(a, recoil_exponent(a.recoil));
+    std::vector<double> gain(a.q.size());
+    for (size_t i = 0; i < gain.size(); ++i) gain[i] = a.q[i] / sc.mean_f2[i];
+    return gain;
+}

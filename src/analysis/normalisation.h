@@ -34,3 +34,8 @@ struct NmArgs {
 // q_limit, the sums, the constant or the results are not finite (the error
 // names the first such value), or memory does not suffice.
 int nm(const NmArgs& args, CoreCallbacks& cb);
+
+// The factor Q / |<f>|^2 by which nm turns K times the intensity into
+// Q[S(Q)-1] at each Q of args.q: the derivative that its error propagation
+// carries.
+std::vector<double> normalisation_gain(const NmArgs& args);

@@ -23,6 +23,15 @@ std::vector<double> gauss(std::vector<double> a, int rows, int columns);
 void smooth5(int k, const double* y, double* s);
 void smooth7(int k, const double* y, double* s);
 void smooth9(int k, const double* y, double* s);
+// The integer weights and divisor of the filter of width 5, 7 or 9 above (for
+// the error propagation, which applies the same filter to sensitivities);
+// width 0 and no weights for any other width.
+struct SmoothingFilter {
+    int width = 0;
+    const int* weights = nullptr;
+    double divisor = 1.0;
+};
+SmoothingFilter savitzky_golay(int width);
 
 // Cubic interpolating spline through (x[i], y[i]), i = 0..n-1, x increasing:
 // y(u) = y[i] + d*(b[i] + d*(c[i] + d*e[i])), d = u - x[i].

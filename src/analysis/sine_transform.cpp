@@ -35,10 +35,11 @@ struct Lanes {
 };
 
 // Sums over the block [b, e) by rotating (sin, cos) of every lane from an exact
-// seed at q[b]. The lanes are held in packs of Width doubles that the compiler
+// seed at q[b]: of w sin and w eps cos (Cosine false), or of w cos and w eps sin
+// (Cosine true). The lanes are held in packs of Width doubles that the compiler
 // maps onto vector registers; every lane sees the same operations whatever the
 // width, so the results do not depend on it.
-template <std::size_t Width>
+template <std::size_t Width, bool Cosine>
 [[gnu::always_inline]] inline void rotate_block(const double* q, const double* w,
                                                 const double* eps_w, std::size_t b,
                                                 std::size_t e, Lanes& lanes) {
@@ -61,8 +62,8 @@ template <std::size_t Width>
         const Pack wi = w[i] - Pack{}, ei = eps_w[i] - Pack{};  // broadcasts
 #pragma GCC unroll 16
         for (std::size_t v = 0; v < packs; ++v) {
-            sum[v] += wi * s[v];
-            sum_eps[v] += ei * c[v];
+            sum[v] += wi * (Cosine ? c[v] : s[v]);
+            sum_eps[v] += ei * (Cosine ? s[v] : c[v]);
             const Pack next = s[v] * cs[v] + c[v] * ss[v];
             c[v] = c[v] * cs[v] - s[v] * ss[v];
             s[v] = next;
@@ -72,37 +73,41 @@ template <std::size_t Width>
     std::memcpy(lanes.sum_eps, sum_eps, sizeof sum_eps);
 }
 
+template <bool Cosine>
 void rotate_block_sse2(const double* q, const double* w, const double* eps_w, std::size_t b,
                        std::size_t e, Lanes& lanes) {
-    rotate_block<2>(q, w, eps_w, b, e, lanes);
+    rotate_block<2, Cosine>(q, w, eps_w, b, e, lanes);
 }
 
 // The same on 256-bit registers where the processor has them (chosen at run
 // time, so the program runs on any x86-64).
+template <bool Cosine>
 [[gnu::target("avx2")]] void rotate_block_avx2(const double* q, const double* w,
                                                 const double* eps_w, std::size_t b,
                                                 std::size_t e, Lanes& lanes) {
-    rotate_block<4>(q, w, eps_w, b, e, lanes);
+    rotate_block<4, Cosine>(q, w, eps_w, b, e, lanes);
 }
 
 using RotateBlock = void (*)(const double*, const double*, const double*, std::size_t,
                              std::size_t, Lanes&);
 
+template <bool Cosine>
 RotateBlock best_rotate_block() {
-    return __builtin_cpu_supports("avx2") ? rotate_block_avx2 : rotate_block_sse2;
+    return __builtin_cpu_supports("avx2") ? rotate_block_avx2<Cosine> : rotate_block_sse2<Cosine>;
 }
 
+template <bool Cosine>
 void direct_block(const double* q, const double* w, std::size_t b, std::size_t e,
                   Lanes& lanes) {
     for (std::size_t i = b; i < e; ++i)
-        for (std::size_t l = 0; l < kLanes; ++l) lanes.sum[l] += w[i] * std::sin(lanes.r[l] * q[i]);
+        for (std::size_t l = 0; l < kLanes; ++l)
+            lanes.sum[l] += w[i] * (Cosine ? std::cos(lanes.r[l] * q[i]) : std::sin(lanes.r[l] * q[i]));
 }
 
-}  // namespace
-
-void sine_sums(const double* q, const double* w, std::size_t n, double step, const double* r,
-               std::size_t count, double* out, double* scratch) {
-    static const RotateBlock rotate = best_rotate_block();
+template <bool Cosine>
+void trigonometric_sums(const double* q, const double* w, std::size_t n, double step,
+                        const double* r, std::size_t count, double* out, double* scratch) {
+    static const RotateBlock rotate = best_rotate_block<Cosine>();
     double r_max = 0.0;
     for (std::size_t j = 0; j < count; ++j) r_max = std::max(r_max, std::fabs(r[j]));
     const std::size_t blocks = (n + kBlock - 1) / kBlock;
@@ -124,9 +129,23 @@ void sine_sums(const double* q, const double* w, std::size_t n, double step, con
             if (by_rotation[k])
                 rotate(q, w, scratch, b, e, lanes);
             else
-                direct_block(q, w, b, e, lanes);
+                direct_block<Cosine>(q, w, b, e, lanes);
         }
+        // sin(a + r eps) = sin a + r eps cos a, cos(a + r eps) = cos a - r eps sin a.
         for (std::size_t l = 0; l < used; ++l)
-            out[j0 + l] = lanes.sum[l] + lanes.r[l] * lanes.sum_eps[l];
+            out[j0 + l] = Cosine ? lanes.sum[l] - lanes.r[l] * lanes.sum_eps[l]
+                                 : lanes.sum[l] + lanes.r[l] * lanes.sum_eps[l];
     }
+}
+
+}  // namespace
+
+void sine_sums(const double* q, const double* w, std::size_t n, double step, const double* r,
+               std::size_t count, double* out, double* scratch) {
+    trigonometric_sums<false>(q, w, n, step, r, count, out, scratch);
+}
+
+void cosine_sums(const double* q, const double* w, std::size_t n, double step, const double* r,
+                 std::size_t count, double* out, double* scratch) {
+    trigonometric_sums<true>(q, w, n, step, r, count, out, scratch);
 }

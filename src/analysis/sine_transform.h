@@ -1,4 +1,5 @@
-// Weighted sine sums, the core of the Fourier sine transform of G(r).
+// Weighted sine sums, the core of the Fourier sine transform of G(r), and the
+// cosine sums of its error propagation.
 #pragma once
 
 #include <cstddef>
@@ -14,3 +15,7 @@
 // `scratch` is working storage for n doubles.
 void sine_sums(const double* q, const double* w, std::size_t n, double step, const double* r,
                std::size_t count, double* out, double* scratch);
+
+// out[j] = sum_{i < n} w[i] * cos(r[j] * q[i]) for j < count, in the same way.
+void cosine_sums(const double* q, const double* w, std::size_t n, double step, const double* r,
+                 std::size_t count, double* out, double* scratch);

@@ -19,19 +19,33 @@ void smooth(int k, const double* y, double* s, const int (&w)[width], double div
     }
 }
 
+const int kWeights5[] = {-3, 12, 17, 12, -3};
+const int kWeights7[] = {-2, 3, 6, 7, 6, 3, -2};
+const int kWeights9[] = {-21, 14, 39, 54, 59, 54, 39, 14, -21};
+
 }  // namespace
 
+SmoothingFilter savitzky_golay(int width) {
+    switch (width) {
+    case 5:
+        return {5, kWeights5, 35.0};
+    case 7:
+        return {7, kWeights7, 21.0};
+    case 9:
+        return {9, kWeights9, 231.0};
+    default:
+        return {};
+    }
+}
+
 void smooth5(int k, const double* y, double* s) {
-    static const int w[] = {-3, 12, 17, 12, -3};
-    smooth(k, y, s, w, 35.0);
+    smooth(k, y, s, kWeights5, 35.0);
 }
 
 void smooth7(int k, const double* y, double* s) {
-    static const int w[] = {-2, 3, 6, 7, 6, 3, -2};
-    smooth(k, y, s, w, 21.0);
+    smooth(k, y, s, kWeights7, 21.0);
 }
 
 void smooth9(int k, const double* y, double* s) {
-    static const int w[] = {-21, 14, 39, 54, 59, 54, 39, 14, -21};
-    smooth(k, y, s, w, 231.0);
+    smooth(k, y, s, kWeights9, 231.0);
 }

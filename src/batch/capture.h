@@ -14,6 +14,7 @@
 
 struct Curve {
     std::vector<double> x, y;
+    std::vector<double> sigma;  // standard uncertainty of y from an input file, else empty
 };
 
 class Capture final : public CoreCallbacks {
@@ -22,7 +23,7 @@ public:
 
     bool save_curve(int n, const double* x, const double* y, int calculation,
                     int curve) override {
-        curves_[{calculation, curve}] = Curve{{x, x + n}, {y, y + n}};
+        curves_[{calculation, curve}] = Curve{{x, x + n}, {y, y + n}, {}};
         return true;
     }
     void show_error_(const std::string& line1, const std::string& line2,

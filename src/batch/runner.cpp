@@ -12,6 +12,7 @@
 #include "datafile.h"
 #include "format.h"
 #include "model/calculations.h"
+#include "model/measurement.h"
 #include "model/readiness.h"
 #include "normalisation.h"
 #include "pdf.h"
@@ -84,11 +85,26 @@ private:
         return false;
     }
 
+    // The abscissa of the run's input files.
+    model::InputAbscissa abscissa() const {
+        return o_.start == kStageCorrection && o_.data_type == 1 ? model::InputAbscissa::kTwoTheta
+                                                                  : model::InputAbscissa::kQ;
+    }
+
     bool load(const std::string& path, Curve& c) {
-        const int n = read_data_file(path, c.x, c.y, capture_);
-        if (n >= 1) return true;
-        report(path + ": " + data_file_error(n));
-        return false;
+        const double wavelength = o_.wavelength > 0.0 ? o_.wavelength : 0.0;
+        model::Measurement m =
+            model::read_measurement({path, path, abscissa(), wavelength}, capture_);
+        if (m.result < 1) {
+            report(path + ": " + model::error_line(m));
+            return false;
+        }
+        for (const std::string& note : m.notes) err_ << kProgram << note << '\n';
+        for (const std::string& warning : m.warnings) err_ << kProgram << "warning: " << warning << '\n';
+        c.x = std::move(m.x);
+        c.y = std::move(m.y);
+        c.sigma = std::move(m.sigma);
+        return true;
     }
 
     // Loads a background (curve 1) or cell file (curve 2) and warns when its

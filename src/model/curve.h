@@ -37,6 +37,10 @@ struct extraset {
 struct curve {
     int ndata = 0;
     std::vector<double> data[2];  // x and y values, ndata each
+    // Standard uncertainty of each y as the data file gave it (ndata values);
+    // empty when the file gave none or the points came from elsewhere. Kept in
+    // memory only: the project file does not hold it.
+    std::vector<double> sigma;
     double cmin[2] = {};
     double cmax[2] = {};
     int wsize[2] = {};  // plot width and height in pixels

@@ -57,6 +57,7 @@ bool save_curve(workspace& w, int ndata, const double* x, const double* y, int r
     c.ndata = 0;
     c.data[0].clear();
     c.data[1].clear();
+    c.sigma.clear();
     bool stored = true;
     if (ndata > 0 && x && y) {
         try {
@@ -85,6 +86,7 @@ void set_points(workspace& w, const curve_index& at, std::vector<double> x, std:
     c.ndata = static_cast<int>(n);
     c.data[0] = std::move(x);
     c.data[1] = std::move(y);
+    c.sigma.clear();  // edited points no longer match the file's uncertainties
     w.notify({event::curve_edited, w.proj[at.p].id, at.r, at.c});
 }
 

@@ -1,5 +1,6 @@
 #include "toolbox/datafiles.h"
 
+#include <utility>
 #include <vector>
 
 #include "analysis/datafile.h"
@@ -49,10 +50,40 @@ std::string slot_abscissa(int slot) {
     return format == 0 || format == 1 ? tdata[format] : "";
 }
 
-int read_data(int calculation, int curve, const std::string& path) {
-    std::vector<double> x, y;
-    const int n = read_data_file(path, x, y, interface_callbacks());
-    if (n >= 1 && !save_curve(n, x.data(), y.data(), calculation, curve)) return kDataNoMemory;
+namespace {
+
+model::InputAbscissa slot_input_abscissa(int slot) {
+    if (slot >= 3) return model::InputAbscissa::kQ;
+    const int format = has_active_project() ? active().params[0] : -1;
+    return format == 0 ? model::InputAbscissa::kTwoTheta
+                       : format == 1 ? model::InputAbscissa::kQ : model::InputAbscissa::kAny;
+}
+
+// The notes and warnings of a file read, in one message after loading.
+void show_reader_messages(const model::Measurement& m) {
+    std::string text;
+    for (const std::vector<std::string>* list : {&m.notes, &m.warnings})
+        for (const std::string& line : *list) text += (text.empty() ? "" : "\n") + line;
+    if (text.empty()) return;
+    if (!m.warnings.empty()) {
+        show_warning(text);
+        return;
+    }
+    gchar* escaped = g_markup_escape_text(text.c_str(), -1);
+    show_info(escaped);
+    g_free(escaped);
+}
+
+}  // namespace
+
+int read_data(int slot, int calculation, int curve, const std::string& path, model::Measurement& m) {
+    const double wavelength = has_active_project() ? active().exp_prop[0] : 0.0;
+    m = model::read_measurement({path, base_name(path), slot_input_abscissa(slot), wavelength},
+                                interface_callbacks());
+    const int n = m.result;
+    if (n < 1) return n;
+    if (!save_curve(n, m.x.data(), m.y.data(), calculation, curve)) return kDataNoMemory;
+    active().curves[calculation][curve].sigma = std::move(m.sigma);
     return n;
 }
 
@@ -78,12 +109,14 @@ void print_lines(int n, const std::string& name, const std::string& abscissa, in
 
 int datafile_set(const std::string& path, const std::string& abscissa, int slot,
                  int calculation, int curve) {
-    const int n = read_data(calculation, curve, path);
+    model::Measurement m;
+    const int n = read_data(slot, calculation, curve, path, m);
     if (n >= 1) {
         print_lines(n, active().filename[slot].value_or(""), abscissa, slot, calculation, curve);
+        show_reader_messages(m);
         return 1;
     }
-    show_error(data_file_error(n));
+    show_error(m.error.empty() ? data_file_error(n) : model::error_lines(m, base_name(path)));
     set_slot_labels(slot, "(None)", "");
     return 0;
 }

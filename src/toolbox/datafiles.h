@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "model/measurement.h"
+
 // Titles of the file dialogs of slots 0 to 2.
 extern const char* const datnames[3];
 
@@ -19,11 +21,14 @@ slot_curve slot_destination(int slot);
 // Abscissa text of a slot: the data format's name for slots 0 to 2, "Q" else.
 std::string slot_abscissa(int slot);
 
-// Reads a data file into curve (calculation, curve) of the active project:
-// the point count n >= 1, or the reader's failure code (nothing stored).
-int read_data(int calculation, int curve, const std::string& path);
-// read_data, then the slot's labels (success) or an error dialog and reset
-// labels (failure). 1 on success, 0 on failure.
+// Reads the data file of `slot` into curve (calculation, curve) of the active
+// project, checked against the project's data format and wavelength: the
+// point count n >= 1, or the reader's failure code (nothing stored), with the
+// messages for the user in `m`.
+int read_data(int slot, int calculation, int curve, const std::string& path, model::Measurement& m);
+// read_data, then the slot's labels and the reader's notes and warnings
+// (success) or an error dialog and reset labels (failure). 1 on success, 0 on
+// failure.
 int datafile_set(const std::string& path, const std::string& abscissa, int slot,
                  int calculation, int curve);
 // Name label = name; count label = the point count and the last abscissa of

@@ -292,6 +292,10 @@ TEST_F(BatchSeriesTest, TheWrittenProjectOpensWithTheRightCurves) {
 }
 
 // One unreadable input of four: four rows, three complete results, exit 1.
+const std::string kBadInputError =
+    "Error loading file: format not supported: line 1 (\"not a diffraction pattern\") gives no "
+    "two numbers, and no three lines in a row after it do";
+
 TEST_F(BatchSeriesTest, ASeriesLosesNothingWhenOneInputIsBad) {
     const std::string project = save(example_project());
     std::ofstream(data("bad.dat")) << "not a diffraction pattern\n";
@@ -312,7 +316,7 @@ TEST_F(BatchSeriesTest, ASeriesLosesNothingWhenOneInputIsBad) {
         ASSERT_EQ(row.size(), 7u) << table[i + 1];
         EXPECT_EQ(row[0], inputs[i]);
         if (i == 1) {
-            EXPECT_EQ(row[1], data("bad.dat") + ": Error loading file: format not supported");
+            EXPECT_EQ(row[1], data("bad.dat") + ": " + kBadInputError);
             for (std::size_t k = 2; k < row.size(); ++k) EXPECT_EQ(row[k], "") << k;
             continue;
         }
@@ -350,8 +354,7 @@ TEST_F(BatchSeriesTest, ASeriesLosesNothingWhenOneInputIsBad) {
 
     // The failure names its file; every input reports once, in the order
     // they finish; standard output holds results only.
-    EXPECT_NE(r.err.find("quol-batch: " + data("bad.dat") +
-                         ": Error loading file: format not supported\n"),
+    EXPECT_NE(r.err.find("quol-batch: " + data("bad.dat") + ": " + kBadInputError + "\n"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("quol-batch: " + data("bad.dat") + ":\n"), std::string::npos)

@@ -150,6 +150,104 @@ TEST(DataFileFormat, LineOfTheLimitWithEitherLineEnd) {
     }
 }
 
+struct HeaderCase {
+    const char* what;
+    std::string text;
+    int result;
+    std::vector<double> x, y, sigma;
+    int first_line;
+    DataAbscissa abscissa;
+    double wavelength;
+};
+
+// Comments and headers as integration programs and spreadsheets write them.
+TEST(DataFileHeader, CommentsAndHeadersArePassedOver) {
+    using A = DataAbscissa;
+    const HeaderCase cases[] = {
+        {"comments anywhere", "# made by hand\n1 2\n  ! note\n3 4\n#\n5 6\n", 3, {1, 3, 5},
+         {2, 4, 6}, {}, 2, A::kUnknown, 0},
+        {"integration header", "# Wavelength: 2.064e-11 m\n#    2th_deg   I\n 1.0 5.0\n 2.0 6.0\n",
+         2, {1, 2}, {5, 6}, {}, 3, A::kTwoThetaDegrees, 0.2064},
+        {"uncertainty column", "#  q_nm^-1  I  sigma\n10 5 0.5\n20 6 0.25\n", 2, {10, 20}, {5, 6},
+         {0.5, 0.25}, 2, A::kQPerNanometre, 0},
+        {"uncertainty not on every point", "1 2 0.1\n3 4\n5 6 0.3\n", 3, {1, 3, 5}, {2, 4, 6}, {},
+         1, A::kUnknown, 0},
+        {"four-line header", "glass.tif: integrated\n2-Theta Angle (Degrees)\nIntensity\n     3\n"
+                             " 1.5 10\n 2.5 20\n 3.5 30\n",
+         3, {1.5, 2.5, 3.5}, {10, 20, 30}, {}, 5, A::kTwoThetaDegrees, 0},
+        {"axis line in 1/Angstrom", "title\nQ (Angstrom-1)\nI\n3\n1 2\n3 4\n5 6\n", 3, {1, 3, 5},
+         {2, 4, 6}, {}, 5, A::kQPerAngstrom, 0},
+        {"axis line in 1/nm", "title\nQ (nm-1)\nI\n1 2\n3 4\n5 6\n", 3, {1, 3, 5}, {2, 4, 6}, {},
+         4, A::kQPerNanometre, 0},
+        {"CSV column line", "q,I\n0.5,10\n1.5,11\n2.5,12\n", 3, {0.5, 1.5, 2.5}, {10, 11, 12}, {},
+         2, A::kQ, 0},
+        {"CSV with CRLF", "2theta,I\r\n10,1\r\n20,2\r\n30,3\r\n", 3, {10, 20, 30}, {1, 2, 3}, {},
+         2, A::kTwoThetaDegrees, 0},
+        {"byte-order mark", "\xef\xbb\xbf" "1 2\n3 4\n", 2, {1, 3}, {2, 4}, {}, 1, A::kUnknown, 0},
+        {"byte-order mark and header", "\xef\xbb\xbfq,I\n1,2\n3,4\n5,6\n", 3, {1, 3, 5}, {2, 4, 6},
+         {}, 2, A::kQ, 0},
+        {"wavelength in Angstrom", "# Wavelength (A): 0.7107\n1 2\n", 1, {1}, {2}, {}, 2,
+         A::kUnknown, 0.7107},
+        {"wavelength in nm", "# wavelength = 0.07107 nm\n1 2\n", 1, {1}, {2}, {}, 2, A::kUnknown,
+         0.7107},
+        {"header points broken by a count", "title\n1 2\n3 4\n5\n6 7\n8 9\n10 11\n", 3,
+         {6, 8, 10}, {7, 9, 11}, {}, 5, A::kUnknown, 0},
+        {"empty lines and comments inside the run", "title\n1 2\n\n# c\n3 4\n5 6\n", 3,
+         {1, 3, 5}, {2, 4, 6}, {}, 2, A::kUnknown, 0},
+        {"header with two points only", "Q I\n1 2\n3 4\n", kDataNoPoint, {}, {}, {}, 0, A::kQ, 0},
+        {"comments only", "# a\n# b\n", kDataNoPoint, {}, {}, {}, 0, A::kUnknown, 0},
+        {"one number per line after a comment", "# c\n1\n2\n3\n4\n", 2, {1, 3}, {2, 4}, {}, 2,
+         A::kUnknown, 0},
+    };
+    RecordingCallbacks rec;
+    for (const HeaderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::istringstream in(c.text);
+        DataRecord r;
+        ASSERT_EQ(parse_data_record(in, r, rec), c.result);
+        EXPECT_EQ(r.x, c.x);
+        EXPECT_EQ(r.y, c.y);
+        EXPECT_EQ(r.sigma, c.sigma);
+        EXPECT_EQ(r.first_line, c.first_line);
+        EXPECT_EQ(r.header.abscissa, c.abscissa);
+        EXPECT_NEAR(r.header.wavelength, c.wavelength, 1e-12);
+    }
+}
+
+// Where reading stops, and how much of the file is left unread.
+TEST(DataFileHeader, StopIsRecorded) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int line, further;
+        const char* stop_text;
+        int decimal_comma_line;
+    };
+    const Case cases[] = {
+        {"to the end", "1 2\n3 4\n", 0, 0, "", 0},
+        {"text trailer at the end", "1 2\nend\n\n# c\n", 2, 0, "end", 0},
+        {"nan inside", "1 2\n3 4\nnan 5\n6 7\n\n8 9\n# c\n", 3, 2, "nan 5", 0},
+        {"one number then text", "1 2\n3\nabc\nx\n", 3, 1, "abc", 0},
+        {"long line cut", "1 2\n" + std::string(50, 'x') + "\n1 2\n", 2, 1,
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...", 0},
+        {"control bytes and faulty UTF-8", "1 2\n\x01\xff 2\xce\xb8\n3 4\n", 2, 1, "?? 2\xce\xb8", 0},
+        {"decimal comma and semicolons", "2theta;I\n1,5;2,5\n3,5;4,5\n", 1, 0, "2theta;I", 2},
+        {"decimal comma read as a point", "0,5 12,25\n1,5 13,5\n", 0, 0, "", 1},
+        {"comma separator is no decimal comma", "1,5 2\n", 0, 0, "", 0},
+    };
+    RecordingCallbacks rec;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::istringstream in(c.text);
+        DataRecord r;
+        parse_data_record(in, r, rec);
+        EXPECT_EQ(r.stop.line, c.line);
+        EXPECT_EQ(r.stop.further, c.further);
+        EXPECT_EQ(r.stop.text, c.stop_text);
+        EXPECT_EQ(r.decimal_comma_line, c.decimal_comma_line);
+    }
+}
+
 class DataFileRead : public ::testing::Test {
 protected:
     void SetUp() override {

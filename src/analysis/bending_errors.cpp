@@ -1,0 +1,84 @@
+#include "bending_errors.h"
+
+#include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "numerics.h"
+
+namespace {
+
+// The rows over the points of the least-squares coefficients c_0..c_3 of
+// sum_p c_p Q^p fitted to the points [first, end): (X^T X)^-1 X^T.
+std::vector<std::vector<double>> cubic_coefficient_weights(const std::vector<double>& x,
+                                                           std::size_t first, std::size_t end) {
+    double sq[7] = {};
+    for (std::size_t i = first; i < end; ++i) {
+        double p = 1.0;
+        for (int e = 0; e <= 6; ++e, p *= x[i]) sq[e] += p;
+    }
+    // Columns of the inverse normal matrix, one solve per unit right-hand side.
+    double inverse[4][4];
+    for (int c = 0; c < 4; ++c) {
+        std::vector<double> a(4 * 5);
+        for (int r = 0; r < 4; ++r) {
+            for (int k = 0; k < 4; ++k) a[r * 5 + k] = sq[r + k];
+            a[r * 5 + 4] = r == c ? 1.0 : 0.0;
+        }
+        const std::vector<double> column = gauss(a, 4, 5);
+        for (int r = 0; r < 4; ++r) inverse[r][c] = column[r];
+    }
+    std::vector<std::vector<double>> w(4, std::vector<double>(x.size(), 0.0));
+    for (std::size_t i = first; i < end; ++i) {
+        double p = 1.0;
+        double powers[4];
+        for (int e = 0; e < 4; ++e, p *= x[i]) powers[e] = p;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) w[r][i] += inverse[r][c] * powers[c];
+    }
+    return w;
+}
+
+// The running filter of zd on values: each point from 3 to m - 2 (1-based)
+// from its smoothed left neighbours and unsmoothed right ones.
+void smooth_running_values(std::vector<double>& v, const SmoothingFilter& f) {
+    for (std::size_t i = 2; i + 2 < v.size(); ++i) {
+        double sum = 0.0;
+        for (int t = 0; t < 5; ++t) sum += f.weights[t] * v[i - 2 + t];
+        v[i] = sum / f.divisor;
+    }
+}
+
+// The same on the rows.
+void smooth_running_rows(std::vector<ErrorRow>& rows, const SmoothingFilter& f) {
+    for (std::size_t i = 2; i + 2 < rows.size(); ++i) {
+        ErrorRow row;
+        for (int t = 0; t < 5; ++t) add_scaled(row, f.weights[t] / f.divisor, rows[i - 2 + t]);
+        trim(row);
+        rows[i] = std::move(row);
+    }
+}
+
+}  // namespace
+
+LinearErrors zd_errors(const ZdArgs& a, const LinearErrors& y) {
+    const std::size_t n = a.x.size();
+    LinearErrors w = y;
+    w.rows.pop_back();
+    for (ErrorMode& m : w.modes) m.shape.pop_back();
+    if (const std::optional<std::size_t> start = bending_fit_start(a)) {
+        const std::vector<std::vector<double>> c = cubic_coefficient_weights(a.x, *start, n - 2);
+        std::vector<std::vector<double>> functionals;
+        for (const std::vector<double>& weights : c) functionals.push_back(source_weights(y, weights));
+        for (int p = 0; p < 4; ++p) {
+            std::vector<double> shape(n - 1, 0.0);
+            for (std::size_t i = *start; i < n - 1; ++i) shape[i] = -std::pow(a.x[i], p);
+            add_mode(w, std::move(shape), std::move(functionals[p]));
+        }
+    }
+    const SmoothingFilter f = savitzky_golay(5);
+    smooth_running_rows(w.rows, f);
+    for (ErrorMode& m : w.modes) smooth_running_values(m.shape, f);
+    return w;
+}

@@ -1,0 +1,137 @@
+#include "correction_errors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "numerics.h"
+#include "tables.h"
+
+namespace {
+
+// Knots on either side of a cardinal spline's own knot that its window holds;
+// a grid point takes the weights of the knots within kReach of its interval
+// (kReach + 1 above it).
+constexpr std::size_t kWindow = 15;
+constexpr std::size_t kReach = 10;
+
+double at_or_zero(const std::vector<double>& v, std::size_t i) { return i < v.size() ? v[i] : 0.0; }
+
+// One row per used raw point over the sources (intensity, background, cell
+// of each point in turn; the sets the mode leaves out take no source).
+LinearErrors corrected_point_errors(const DrArgs& a, const RawErrors& sigma, std::size_t used,
+                                    std::vector<double>& two_theta) {
+    const bool with_background = a.mode == 1 || a.mode == 3;
+    const bool with_cell = a.mode == 2 || a.mode == 3;
+    const std::size_t stride = 1 + with_background + with_cell;
+    LinearErrors e;
+    e.estimated = sigma.estimated;
+    e.source_variance.assign(used * stride, 0.0);
+    e.rows.resize(used);
+    two_theta.resize(used);
+    for (std::size_t i = 0; i < used; ++i) {
+        two_theta[i] = scattering_angle(a, a.x[i]);
+        const double background = with_background ? a.background[i] : 0.0;
+        const double cell = with_cell ? a.cell[i] : 0.0;
+        const PointSensitivity s =
+            corrected_sensitivity(a, two_theta[i], a.intensity[i], background, cell);
+        ErrorRow& row = e.rows[i];
+        row.first = i * stride;
+        row.weights.push_back(s.intensity);
+        e.source_variance[row.first] = std::pow(at_or_zero(sigma.intensity, i), 2);
+        if (with_background) {
+            e.source_variance[row.first + row.weights.size()] =
+                std::pow(at_or_zero(sigma.background, i), 2);
+            row.weights.push_back(s.background);
+        }
+        if (with_cell) {
+            e.source_variance[row.first + row.weights.size()] = std::pow(at_or_zero(sigma.cell, i), 2);
+            row.weights.push_back(s.cell);
+        }
+    }
+    return e;
+}
+
+// The extended set: the prefix points on the line from the origin through the
+// first point (the origin itself fixed at 0), then the corrected points.
+std::vector<ErrorRow> extension_operator(const ExtendedSet& set, double first_angle) {
+    std::vector<ErrorRow> op(set.two_theta.size());
+    for (int k = 1; k < set.prefix; ++k) op[k] = {0, {set.two_theta[k] / first_angle}};
+    for (std::size_t k = set.prefix; k < op.size(); ++k) op[k] = {k - set.prefix, {1.0}};
+    return op;
+}
+
+// The Savitzky-Golay filter of the smoothing level; points it does not reach
+// are copied, as smooth5/7/9 do.
+std::vector<ErrorRow> smoothing_operator(int level, std::size_t k) {
+    std::vector<ErrorRow> op(k);
+    for (std::size_t i = 0; i < k; ++i) op[i] = {i, {1.0}};
+    const SmoothingFilter f = savitzky_golay(smoothing_width(level));
+    const std::size_t half = static_cast<std::size_t>(f.width / 2);
+    if (f.width == 0 || k < 2 * half + 1) return op;
+    for (std::size_t i = half; i + half < k; ++i) {
+        op[i].first = i - half;
+        op[i].weights.resize(static_cast<std::size_t>(f.width));
+        for (int j = 0; j < f.width; ++j) op[i].weights[j] = f.weights[j] / f.divisor;
+    }
+    return op;
+}
+
+// The interval of the spline that seval uses at u.
+std::size_t interval_of(const std::vector<double>& q, double u) {
+    const std::size_t above = static_cast<std::size_t>(std::upper_bound(q.begin(), q.end(), u) - q.begin());
+    return above == 0 ? 0 : above - 1;
+}
+
+// Grid value j = sum_k w_jk y_k of the spline through (q, y): w_jk is the
+// cardinal spline of knot k (1 at k, 0 at the other knots) at grid point j,
+// computed on the window of knots around k and used for the grid points
+// within kReach intervals of k.
+std::vector<ErrorRow> spline_operator(const std::vector<double>& q, const std::vector<double>& grid) {
+    const std::size_t n = q.size();
+    std::vector<std::size_t> interval(grid.size());
+    std::vector<ErrorRow> op(grid.size());
+    for (std::size_t j = 0; j < grid.size(); ++j) {
+        interval[j] = interval_of(q, grid[j]);
+        const std::size_t lo = interval[j] > kReach ? interval[j] - kReach : 0;
+        const std::size_t hi = std::min(n - 1, interval[j] + kReach + 1);
+        op[j] = {lo, std::vector<double>(hi - lo + 1, 0.0)};
+    }
+    std::vector<double> unit(2 * kWindow + 1, 0.0);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t lo = k > kWindow ? k - kWindow : 0;
+        const std::size_t hi = std::min(n - 1, k + kWindow);
+        std::fill(unit.begin(), unit.end(), 0.0);
+        unit[k - lo] = 1.0;
+        const Spline cardinal = spline(static_cast<int>(hi - lo + 1), &q[lo], unit.data());
+        // Grid points in the intervals k - kReach - 1 .. k + kReach.
+        const std::size_t last = k + kReach + 1;
+        std::ptrdiff_t j = 0;
+        if (k > kReach + 1)
+            j = std::lower_bound(grid.begin(), grid.end(), q[k - kReach - 1]) - grid.begin();
+        for (; j < static_cast<std::ptrdiff_t>(grid.size()); ++j) {
+            if (last < n && grid[j] >= q[last]) break;
+            ErrorRow& row = op[j];
+            if (k < row.first || k >= row.first + row.weights.size()) continue;
+            row.weights[k - row.first] = seval(cardinal, grid[j]);
+        }
+    }
+    return op;
+}
+
+}  // namespace
+
+LinearErrors dr_errors(const DrArgs& a, const RawErrors& sigma, const std::vector<double>& grid) {
+    const std::size_t n = std::min(a.x.size(), a.intensity.size());
+    const std::size_t used = n - 1;
+    std::vector<double> two_theta;
+    const LinearErrors points = corrected_point_errors(a, sigma, used, two_theta);
+    const ExtendedSet set = extend_to_zero(two_theta, std::vector<double>(used, 0.0));
+    const LinearErrors extended = apply_operator(points, extension_operator(set, two_theta[0]));
+    const LinearErrors smoothed =
+        apply_operator(extended, smoothing_operator(a.smoothing, set.two_theta.size()));
+    std::vector<double> q(set.two_theta.size());
+    for (std::size_t i = 0; i < q.size(); ++i)
+        q[i] = kFourPi * std::sin(set.two_theta[i] / 2.0) / a.lambda;
+    return apply_operator(smoothed, spline_operator(q, grid));
+}

@@ -1,0 +1,170 @@
+#include "linear_errors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kNegligible = 1e-13;
+
+// sum over the window of w_k v_k (v indexed like the sources).
+double window_dot(const ErrorRow& row, const std::vector<double>& v) {
+    double sum = 0.0;
+    for (std::size_t k = 0; k < row.weights.size(); ++k) sum += row.weights[k] * v[row.first + k];
+    return sum;
+}
+
+double dot(const std::vector<double>& a, const std::vector<double>& b) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) sum += a[i] * b[i];
+    return sum;
+}
+
+// d_k s_k.
+std::vector<double> weighted(const LinearErrors& e, const std::vector<double>& s) {
+    std::vector<double> ds(s.size());
+    for (std::size_t k = 0; k < s.size(); ++k) ds[k] = e.source_variance[k] * s[k];
+    return ds;
+}
+
+}  // namespace
+
+LinearErrors independent_errors(const std::vector<double>& sigma, bool estimated) {
+    LinearErrors e;
+    e.estimated = estimated;
+    e.source_variance.resize(sigma.size());
+    e.rows.resize(sigma.size());
+    for (std::size_t i = 0; i < sigma.size(); ++i) {
+        e.source_variance[i] = sigma[i] * sigma[i];
+        e.rows[i] = {i, {1.0}};
+    }
+    return e;
+}
+
+void add_scaled(ErrorRow& to, double factor, const ErrorRow& from) {
+    if (from.weights.empty() || factor == 0.0) return;
+    if (to.weights.empty()) {
+        to.first = from.first;
+        to.weights.assign(from.weights.size(), 0.0);
+    }
+    const std::size_t first = std::min(to.first, from.first);
+    const std::size_t end =
+        std::max(to.first + to.weights.size(), from.first + from.weights.size());
+    if (first < to.first || end > to.first + to.weights.size()) {
+        std::vector<double> grown(end - first, 0.0);
+        std::copy(to.weights.begin(), to.weights.end(), grown.begin() + (to.first - first));
+        to.weights.swap(grown);
+        to.first = first;
+    }
+    double* at = to.weights.data() + (from.first - to.first);
+    for (std::size_t k = 0; k < from.weights.size(); ++k) at[k] += factor * from.weights[k];
+}
+
+void trim(ErrorRow& row) {
+    double largest = 0.0;
+    for (double w : row.weights) largest = std::max(largest, std::fabs(w));
+    const double floor = kNegligible * largest;
+    std::size_t b = 0, e = row.weights.size();
+    while (b < e && std::fabs(row.weights[b]) <= floor) ++b;
+    while (e > b && std::fabs(row.weights[e - 1]) <= floor) --e;
+    if (b == 0 && e == row.weights.size()) return;
+    row.weights = std::vector<double>(row.weights.begin() + b, row.weights.begin() + e);
+    row.first = b < e ? row.first + b : 0;
+}
+
+void scale_points(LinearErrors& e, const std::vector<double>& factor) {
+    for (std::size_t i = 0; i < e.rows.size(); ++i)
+        for (double& w : e.rows[i].weights) w *= factor[i];
+    for (ErrorMode& m : e.modes)
+        for (std::size_t i = 0; i < m.shape.size(); ++i) m.shape[i] *= factor[i];
+}
+
+LinearErrors apply_operator(const LinearErrors& e, const std::vector<ErrorRow>& op) {
+    LinearErrors out;
+    out.source_variance = e.source_variance;
+    out.estimated = e.estimated;
+    out.rows.resize(op.size());
+    for (std::size_t j = 0; j < op.size(); ++j) {
+        for (std::size_t t = 0; t < op[j].weights.size(); ++t)
+            add_scaled(out.rows[j], op[j].weights[t], e.rows[op[j].first + t]);
+        trim(out.rows[j]);
+    }
+    for (const ErrorMode& m : e.modes) {
+        ErrorMode moved{std::vector<double>(op.size(), 0.0), m.functional};
+        for (std::size_t j = 0; j < op.size(); ++j)
+            moved.shape[j] = window_dot(op[j], m.shape);
+        out.modes.push_back(std::move(moved));
+    }
+    return out;
+}
+
+std::vector<double> source_weights(const LinearErrors& e, const std::vector<double>& a) {
+    std::vector<double> s(e.source_variance.size(), 0.0);
+    for (std::size_t i = 0; i < e.rows.size(); ++i) {
+        if (a[i] == 0.0) continue;
+        const ErrorRow& row = e.rows[i];
+        for (std::size_t k = 0; k < row.weights.size(); ++k) s[row.first + k] += a[i] * row.weights[k];
+    }
+    for (const ErrorMode& m : e.modes) {
+        const double along = dot(a, m.shape);
+        for (std::size_t k = 0; k < s.size(); ++k) s[k] += along * m.functional[k];
+    }
+    return s;
+}
+
+void add_mode(LinearErrors& e, std::vector<double> shape, std::vector<double> functional) {
+    e.modes.push_back({std::move(shape), std::move(functional)});
+}
+
+double source_variance_of(const LinearErrors& e, const std::vector<double>& s) {
+    double v = 0.0;
+    for (std::size_t k = 0; k < s.size(); ++k) v += s[k] * s[k] * e.source_variance[k];
+    return v;
+}
+
+double combination_sigma(const LinearErrors& e, const std::vector<double>& a) {
+    return std::sqrt(source_variance_of(e, source_weights(e, a)));
+}
+
+double row_covariance(const ErrorRow& a, const ErrorRow& b, const std::vector<double>& d) {
+    const std::size_t first = std::max(a.first, b.first);
+    const std::size_t end = std::min(a.first + a.weights.size(), b.first + b.weights.size());
+    double sum = 0.0;
+    for (std::size_t k = first; k < end; ++k)
+        sum += a.weights[k - a.first] * b.weights[k - b.first] * d[k];
+    return sum;
+}
+
+std::vector<double> point_sigma(const LinearErrors& e) {
+    const std::size_t g = e.modes.size();
+    // D c_g and S_gh = c_g . D c_h.
+    std::vector<std::vector<double>> dc(g);
+    for (std::size_t a = 0; a < g; ++a) dc[a] = weighted(e, e.modes[a].functional);
+    std::vector<double> s(g * g);
+    for (std::size_t a = 0; a < g; ++a)
+        for (std::size_t b = 0; b < g; ++b) s[a * g + b] = dot(e.modes[a].functional, dc[b]);
+    std::vector<double> sigma(e.rows.size());
+    for (std::size_t i = 0; i < e.rows.size(); ++i) {
+        const ErrorRow& row = e.rows[i];
+        double v = row_covariance(row, row, e.source_variance);
+        for (std::size_t a = 0; a < g; ++a) {
+            const double ma = e.modes[a].shape[i];
+            v += 2.0 * ma * window_dot(row, dc[a]);
+            for (std::size_t b = 0; b < g; ++b) v += ma * e.modes[b].shape[i] * s[a * g + b];
+        }
+        sigma[i] = std::sqrt(std::max(v, 0.0));
+    }
+    return sigma;
+}
+
+std::vector<double> covariance_with(const LinearErrors& e, const std::vector<double>& s) {
+    const std::vector<double> ds = weighted(e, s);
+    std::vector<double> along(e.modes.size());
+    for (std::size_t a = 0; a < e.modes.size(); ++a) along[a] = dot(e.modes[a].functional, ds);
+    std::vector<double> c(e.rows.size());
+    for (std::size_t i = 0; i < e.rows.size(); ++i) {
+        c[i] = window_dot(e.rows[i], ds);
+        for (std::size_t a = 0; a < e.modes.size(); ++a) c[i] += e.modes[a].shape[i] * along[a];
+    }
+    return c;
+}

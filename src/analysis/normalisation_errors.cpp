@@ -1,0 +1,42 @@
+#include "normalisation_errors.h"
+
+#include <cstddef>
+
+namespace {
+
+// dK/dI_i of the high-angle method: -K / sum I over the points from the
+// integration limit on, 0 below it.
+std::vector<double> high_angle_derivative(const NmArgs& a, double k) {
+    std::vector<double> d(a.q.size(), 0.0);
+    double measured = 0.0;
+    for (std::size_t i = 0; i < a.q.size(); ++i)
+        if (a.q[i] >= a.q_limit) measured += a.intensity[i] + a.additive;
+    for (std::size_t i = 0; i < a.q.size(); ++i)
+        if (a.q[i] >= a.q_limit) d[i] = -k / measured;
+    return d;
+}
+
+}  // namespace
+
+NormalisedErrors nm_errors(const NmArgs& a, double k, const LinearErrors& intensity,
+                           const std::vector<double>& dk_dintensity) {
+    const std::size_t n = a.q.size();
+    std::vector<double> dk = dk_dintensity;
+    if (dk.size() != n) dk = a.method == 1 ? std::vector<double>() : high_angle_derivative(a, k);
+
+    const std::vector<double> gain = normalisation_gain(a);
+    NormalisedErrors out;
+    out.f = intensity;
+    std::vector<double> factor(n);
+    for (std::size_t i = 0; i < n; ++i) factor[i] = gain[i] * k;
+    scale_points(out.f, factor);
+    if (!dk.empty()) {
+        std::vector<double> shape(n);
+        for (std::size_t i = 0; i < n; ++i) shape[i] = gain[i] * (a.intensity[i] + a.additive);
+        add_mode(out.f, std::move(shape), source_weights(intensity, dk));
+    }
+    out.s = out.f;
+    for (std::size_t i = 0; i < n; ++i) factor[i] = i == 0 ? 0.0 : 1.0 / a.q[i];
+    scale_points(out.s, factor);
+    return out;
+}
