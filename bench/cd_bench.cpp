@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "callbacks.h"
+#include "density_fit.h"
 #include "gr_reference.h"
 #include "pdf.h"
+#include "structure_model.h"
 
 namespace {
 
@@ -52,5 +54,32 @@ void BM_cd(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(cd(a, discard));
 }
 BENCHMARK(BM_cd)->Unit(benchmark::kMillisecond);
+
+// The silica model's corrected intensity on 30000 points from 0.001 to 30
+// 1/Angstrom, the size of BM_cd's input; density and constant fitted up to
+// 1.3 Angstrom.
+DensityFitArgs silica_fit() {
+    const StructureModel model = silica_glass_model();
+    DensityFitArgs a;
+    NmArgs& nm = a.normalisation;
+    nm.lambda = 0.3;
+    for (const ModelSpecies& s : model.species)
+        nm.species.push_back(species_params(s.z, s.c, s.fp, s.fpp));
+    for (int i = 1; i <= 30000; ++i) {
+        const double q = 0.001 * i;
+        nm.q.push_back(q);
+        nm.intensity.push_back(
+            model_electron_units(model, q, q * nm.lambda / (4.0 * M_PI), nm.lambda) / 0.025);
+    }
+    a.r_min = 1.3;
+    return a;
+}
+
+void BM_fit_density(benchmark::State& state) {
+    const DensityFitArgs a = silica_fit();
+    Discard discard;
+    for (auto _ : state) benchmark::DoNotOptimize(fit_density(a, discard));
+}
+BENCHMARK(BM_fit_density)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -36,6 +36,21 @@ void BM_XmlRead(benchmark::State& state) {
 }
 BENCHMARK(BM_XmlRead);
 
+// A document just under the size limit with 100,000 attributes on one
+// element: refused by the pre-pass in one scan, where the parser alone
+// would take minutes.
+void BM_XmlHostileAttributes(benchmark::State& state) {
+    std::string doc = "<quol-xml><a";
+    for (int i = 0; i < 100000; ++i) doc += " a" + std::to_string(i) + "=\"v\"";
+    doc += "/></quol-xml>";
+    for (auto _ : state) {
+        model::project p = model::new_project(0, "Hostile");
+        benchmark::DoNotOptimize(model::read_xml(doc, p).code);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));
+}
+BENCHMARK(BM_XmlHostileAttributes)->Unit(benchmark::kMillisecond);
+
 void BM_AllReports(benchmark::State& state) {
     model::workspace w;
     const int p = sample::full_project(w, 1, 2000);

@@ -137,3 +137,22 @@ if(QUOL_APP_SOURCES AND QUOL_GUI_TESTS)
   # xvfb-run -a can pick the same display number twice when started at once.
   set_tests_properties(gui gui_decimal_comma PROPERTIES RESOURCE_LOCK xvfb)
 endif()
+
+# The kill-and-check loops: quol-batch series and the desktop program's
+# project saves killed at random moments (tools/killcheck.sh runs the long
+# version). The desktop saves need a display.
+if(QUOL_APP_SOURCES)
+  add_executable(quol_save_loop ${CMAKE_SOURCE_DIR}/tests/killcheck/save_loop.cpp)
+  target_link_libraries(quol_save_loop PRIVATE quol_app)
+  target_compile_definitions(quol_save_loop PRIVATE QUOL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_dependencies(quol_save_loop quol_resources)
+  add_executable(quol_killcheck_tests ${CMAKE_SOURCE_DIR}/tests/killcheck/killcheck_test.cpp)
+  target_link_libraries(quol_killcheck_tests PRIVATE quol_model GTest::gtest_main)
+  target_compile_definitions(quol_killcheck_tests PRIVATE
+    QUOL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    QUOL_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    QUOL_SAVE_LOOP="$<TARGET_FILE:quol_save_loop>")
+  add_dependencies(quol_killcheck_tests quol_save_loop quol-batch)
+  add_test(NAME killcheck COMMAND ${XVFB_RUN} -a $<TARGET_FILE:quol_killcheck_tests>)
+  set_tests_properties(killcheck PROPERTIES RESOURCE_LOCK xvfb)
+endif()

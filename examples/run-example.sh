@@ -10,15 +10,10 @@ out=${2:-$root/out/example}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-# The settings file holds one option (and its value) per line; '#' starts a comment.
-set -f
-opts=($(sed -e 's/#.*//' "$here/sio2/settings"))
-set +f
-
 results="corrected.dat qsq.dat sq.dat qsq_bent.dat Gr.dat gr.dat"
 for f in $results; do rm -f "$out/$f"; done
-cd "$here/sio2"
-report=$("$batch" "${opts[@]}" -o "$out")
+# The settings file names the example's files relative to its own folder.
+report=$("$batch" --settings "$here/sio2/settings" -o "$out")
 
 describe() {
     case $1 in

@@ -1,7 +1,8 @@
 # Installs the Debian packages the build and the tests need, when missing.
 # Sourced by run.sh and test.sh.
 quol_packages=(build-essential cmake clang-14 pkg-config libgtk2.0-dev libxml2-dev libpng-dev gettext
-               libgtest-dev libbenchmark-dev xvfb xauth imagemagick grace locales)
+               libgtest-dev libbenchmark-dev xvfb xauth imagemagick grace locales
+               libxrl-dev python3-xraylib)
 
 quol_install_deps() {
     local missing=()

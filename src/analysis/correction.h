@@ -9,7 +9,7 @@
 
 struct DrArgs {
     double lambda = 0.0;     // wavelength, Angstrom
-    double mu_sample = 0.0;  // sample absorption mu*t (mu*R for a capillary)
+    double mu_sample = 0.0;  // sample absorption mu*t (mu times the diameter, 2 mu R, for a capillary)
     double mu_cell = 0.0;    // substrate/cell absorption
     double dead_time = 0.0;  // detector dead time, s
     int geometry = 1;        // 1 reflection, 2 transmission, 3 capillary

@@ -90,6 +90,12 @@ std::ios::openmode write_mode() { return std::ios::out | std::ios::trunc | std::
 
 }  // namespace
 
+std::string data_lines(int n, const double* x, const double* y, int form) {
+    std::string lines;
+    for (int i = 0; i < n; ++i) lines += data_line(x[i], y[i], form);
+    return lines;
+}
+
 const char* curve_file_error(int result) {
     switch (result) {
     case kCurveFileOk: return "";
@@ -109,9 +115,11 @@ std::string ylegend(int calculation, int curve) {
 std::string charint(int k) { return std::to_string(k); }
 
 int save_to_file(const std::string& path, int n, const double* x, const double* y,
-                 int x_scale, int y_scale, int aspect, int calculation, int curve, int form) {
+                 int x_scale, int y_scale, int aspect, int calculation, int curve, int form,
+                 const std::string& preamble) {
     std::ofstream out(path, write_mode());
     if (!out) return kCurveFileNotCreated;
+    out << preamble;
     if (form == kFormGrace) {
         write_grace_header(out, x_scale, y_scale, calculation, curve, true);
         out << "@    s0 legend  " << ylegend(calculation, curve) << '\n'

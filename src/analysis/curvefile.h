@@ -38,10 +38,16 @@ std::string charint(int k);
 // field (1e9 and above, -1e8 and below) is written in exponent notation in the
 // same 20 characters.
 
+// The data lines of n points in a plain form (kFormXY or kFormXY01), as the
+// writers write them.
+std::string data_lines(int n, const double* x, const double* y, int form);
+
 // Writes one data set to `path` (created or overwritten). Scales are 1 for a
-// logarithmic axis; aspect is nonzero for a curve drawn as bars.
+// logarithmic axis; aspect is nonzero for a curve drawn as bars. `preamble`
+// (comment lines, each ending in a line break) is written before the points.
 int save_to_file(const std::string& path, int n, const double* x, const double* y,
-                 int x_scale, int y_scale, int aspect, int calculation, int curve, int form);
+                 int x_scale, int y_scale, int aspect, int calculation, int curve, int form,
+                 const std::string& preamble = std::string());
 
 // A file being written set by set: made by prep_file, filled by append_to_file.
 // The file is closed by the last set, or when the object is destroyed.

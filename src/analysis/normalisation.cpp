@@ -1,5 +1,6 @@
 #include "normalisation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -181,6 +182,27 @@ int normalise(const NmArgs& a, CoreCallbacks& cb) {
 }
 
 }  // namespace
+
+bool linear_in_k(const NmArgs& a, CoreCallbacks& cb, LinearInK& out) {
+    if (!usable(a, cb)) return false;
+    const size_t n = a.q.size();
+    const Scattering sc = scattering(a, recoil_exponent(a.recoil));
+    out.q = a.q;
+    out.a.assign(n, 0.0);
+    out.b.assign(n, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        out.a[i] = a.q[i] * (a.intensity[i] + a.additive) / sc.mean_f2[i];
+        out.b[i] = a.q[i] * (sc.f2[i] + sc.compton[i]) / sc.mean_f2[i];
+    }
+    const size_t at = std::min(first_non_finite(out.a), first_non_finite(out.b));
+    if (at < n) {
+        report_non_finite(cb, kCalculation, kSubroutine,
+                          "Cause: Q[S(Q)-1] at Q = " + fixed_text(a.q[at]) +
+                              (sc.mean_f2[at] == 0.0 ? " (|<f>|^2 is 0)" : ""));
+        return false;
+    }
+    return true;
+}
 
 int nm(const NmArgs& a, CoreCallbacks& cb) {
     return guarded(cb, kSubroutine, [&] { return normalise(a, cb); });

@@ -35,6 +35,19 @@ struct NmArgs {
 // names the first such value), or memory does not suffice.
 int nm(const NmArgs& args, CoreCallbacks& cb);
 
+// Q[S(Q)-1] = K a(Q) - b(Q) at every point of the input: the corrected
+// intensity enters linearly through the constant K, so that the sum rule and
+// the low-r density fit can solve for K. a = Q (I + additive) / |<f>|^2 and
+// b = Q (<f^2> + Compton scattering) / |<f>|^2, with nm's form factors,
+// Compton treatment and recoil factor.
+struct LinearInK {
+    std::vector<double> q, a, b;
+};
+
+// False after nm's three-line error for the species count, the points or the
+// recoil choice, or when a or b is not finite (the error names where).
+bool linear_in_k(const NmArgs& args, CoreCallbacks& cb, LinearInK& out);
+
 // The factor Q / |<f>|^2 by which nm turns K times the intensity into
 // Q[S(Q)-1] at each Q of args.q: the derivative that its error propagation
 // carries.

@@ -55,9 +55,16 @@ void pair_distribution(const std::vector<double>& r, const std::vector<double>& 
 
 // Refuses, with a three-line error, input that leaves nothing to compute.
 bool usable(const CdArgs& a, long double points, long double fit_points, CoreCallbacks& cb) {
-    if (a.q.size() < 2 || a.f.size() != a.q.size()) {
+    const std::size_t below = a.f.size() == a.q.size()
+                                  ? points_below_limit(a.q, transform_settings(a))
+                                  : 0;
+    if (below < 2) {
         cb.show_error_("At least two points of Q[S(Q)-1] are needed", kSubroutine,
-                       "Points: " + std::to_string(a.q.size()));
+                       "Points: " + std::to_string(a.q.size()) +
+                           (a.q_max > 0.0 ? " (" + std::to_string(below) +
+                                                " up to the upper Q limit " +
+                                                fixed_text(a.q_max) + ")"
+                                          : ""));
         return false;
     }
     if (!(a.rmax > 0.0 && a.dr > 0.0)) {
@@ -74,20 +81,6 @@ bool usable(const CdArgs& a, long double points, long double fit_points, CoreCal
     // the damped input with its working copy.
     const long double doubles = 7.0L * points + 2.0L * a.q.size();
     return fits_in_memory(cb, kSubroutine, doubles, points, "distances");
-}
-
-// G(r_j) = (2 / pi) dQ sum_i exp(-B Q_i^2) F_i sin(r_j Q_i) over all input
-// points but the last, with dQ the first step; G(r_0) stays 0.
-void transform(const CdArgs& a, const std::vector<double>& r, std::vector<double>& big_g,
-               std::vector<double>& damped, std::vector<double>& scratch) {
-    const std::size_t used = damped.size();
-    for (std::size_t i = 0; i < used; ++i)
-        damped[i] = std::exp(-a.damping * a.q[i] * a.q[i]) * a.f[i];
-    const double dq = a.q[1] - a.q[0];
-    sine_sums(a.q.data(), damped.data(), used, dq, r.data() + 1, r.size() - 1, big_g.data() + 1,
-              scratch.data());
-    const double factor = 2.0 / kPiF * dq;
-    for (std::size_t j = 1; j < r.size(); ++j) big_g[j] *= factor;
 }
 
 // The cause of a result that is not finite; "" when all is finite.
@@ -110,14 +103,16 @@ int pair_functions(const CdArgs& a, CoreCallbacks& cb) {
     // within the computed distances.
     const long double fit_points = std::min(truncated_quotient(1.0, a.dr) + 1.0L, points);
     if (!usable(a, points, fit_points, cb)) return 0;
-    const long double used = static_cast<long double>(a.q.size() - 1);  // the last point is not used
+    const TransformSettings settings = transform_settings(a);
+    const long double used = static_cast<long double>(cd_points_used(a));
     std::vector<double> g, big_g, r, damped, scratch;
     if (!obtain(cb, g, points, "B") || !obtain(cb, big_g, points, "C") ||
         !obtain(cb, r, points, "D") || !obtain(cb, damped, used, "W") ||
         !obtain(cb, scratch, used, "E"))
         return 0;
     for (std::size_t j = 0; j < r.size(); ++j) r[j] = static_cast<double>(j) * a.dr;
-    transform(a, r, big_g, damped, scratch);
+    gr_transform(a.q, a.f, settings, r.data() + 1, r.size() - 1, big_g.data() + 1, damped,
+                 scratch);
 
     const LineFit line = linfit(r.data(), big_g.data(), static_cast<int>(fit_points));
     const float rho_slope = -static_cast<float>(line.b) / static_cast<float>(kFourPi);
@@ -146,6 +141,14 @@ int pair_functions(const CdArgs& a, CoreCallbacks& cb) {
 }
 
 }  // namespace
+
+TransformSettings transform_settings(const CdArgs& a) {
+    return {a.modification, a.damping, a.q_max, a.fill_low_q};
+}
+
+std::size_t cd_points_used(const CdArgs& a) {
+    return points_below_limit(a.q, transform_settings(a)) - 1;
+}
 
 int cd(const CdArgs& a, CoreCallbacks& cb) {
     return guarded(cb, kSubroutine, [&] { return pair_functions(a, cb); });

@@ -9,21 +9,23 @@
 
 namespace {
 
-// What cd's transform applies to each point: (2 / pi) dQ exp(-B Q^2) for the
-// points it uses (all but the last).
+// What cd's transform applies to each point: (2 / pi) dQ M(Q) for the points
+// it uses (those up to the limit but the last), M its modification function.
 std::vector<double> point_factors(const CdArgs& a) {
     const double dq = a.q[1] - a.q[0];
     const double factor = 2.0 / kPiF * dq;
+    const TransformSettings settings = transform_settings(a);
+    const std::size_t used = cd_points_used(a);
     std::vector<double> d(a.q.size(), 0.0);
-    for (std::size_t i = 0; i + 1 < a.q.size(); ++i)
-        d[i] = factor * std::exp(-a.damping * a.q[i] * a.q[i]);
+    for (std::size_t i = 0; i < used; ++i)
+        d[i] = factor * modification(settings, a.q[i], a.q[used]);
     return d;
 }
 
 // sum_i d_i v_i sin(r_j Q_i) over the used points, for every distance.
 std::vector<double> transformed(const CdArgs& a, const std::vector<double>& d,
                                 const std::vector<double>& v, const std::vector<double>& r) {
-    const std::size_t used = a.q.size() - 1;
+    const std::size_t used = cd_points_used(a);
     std::vector<double> w(used), scratch(used), out(r.size(), 0.0);
     for (std::size_t i = 0; i < used; ++i) w[i] = d[i] * v[i];
     sine_sums(a.q.data(), w.data(), used, a.q[1] - a.q[0], r.data(), r.size(), out.data(),
@@ -58,7 +60,7 @@ void lag_sums(const LinearErrors& f, const std::vector<double>& d, std::size_t u
 // the second a cosine transform over the sums Q_i + Q_k, which step by dQ.
 std::vector<double> local_variance(const CdArgs& a, const LinearErrors& f,
                                    const std::vector<double>& d, const std::vector<double>& r) {
-    const std::size_t used = a.q.size() - 1;
+    const std::size_t used = cd_points_used(a);
     std::vector<double> s, p;
     lag_sums(f, d, used, s, p);
     const double dq = a.q[1] - a.q[0];
@@ -112,7 +114,7 @@ void add_mode_variance(const CdArgs& a, const LinearErrors& f, const std::vector
 
 std::vector<double> transform_weights(const CdArgs& a, const std::vector<double>& r,
                                       const std::vector<double>& omega) {
-    const std::size_t used = a.q.size() - 1;
+    const std::size_t used = cd_points_used(a);
     std::vector<double> w(a.q.size(), 0.0);
     std::size_t b = 0, e = omega.size();
     while (b < e && omega[b] == 0.0) ++b;

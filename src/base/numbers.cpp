@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <charconv>
 #include <cmath>
 
 double read_number(const char* text) {
@@ -15,6 +16,12 @@ std::string format_double(double v) {
     char buf[G_ASCII_DTOSTR_BUF_SIZE + 320];
     g_ascii_formatd(buf, sizeof buf, "%f", v);
     return buf;
+}
+
+std::string format_exact(double v) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
 }
 
 std::string format_result(double v) {

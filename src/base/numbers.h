@@ -8,6 +8,9 @@
 // locale; text that does not start with a finite number reads as 0.
 double read_number(const char* text);
 std::string format_double(double v);  // "%f"
+// The shortest text that reads back as exactly v: "1e-07", "0.123456789",
+// "2.5", "840".
+std::string format_exact(double v);
 // A computed result: "%f", or "%.6e" below 0.001 where six decimals would hide
 // it (a normalisation constant of intensities near 1e10 is about 1e-10).
 std::string format_result(double v);

@@ -1,23 +1,65 @@
 #include "command.h"
 
+#include <algorithm>
+
 #include "format.h"
 #include "projectsettings.h"
 #include "series.h"
+#include "settingsfile.h"
 
 namespace {
 
 const char* const kStageNames[] = {"correction", "sq", "bending", "gr"};
 
-// The settings of the run: the project's, if one is given, with the options
-// given on the command line over them.
+// Options that replace each other when a later layer gives one of them.
+const char* const kExclusive[][2] = {{"--high-angle", "--constant"}, {"--bending", "--no-bending"}};
+
+// Applies the arguments of a later layer of settings over `o`: each option
+// given replaces the earlier value, inputs given replace the earlier ones.
+std::string apply_layer(const std::vector<std::string>& args, BatchOptions& o) {
+    std::vector<std::string> earlier = std::move(o.given);
+    std::vector<std::string> inputs = std::move(o.inputs);
+    o.given.clear();
+    o.inputs.clear();
+    const std::string problem = parse_batch_options(args, o);
+    if (o.inputs.empty()) o.inputs = std::move(inputs);
+    const auto given_now = [&](const std::string& name) {
+        return std::find(o.given.begin(), o.given.end(), name) != o.given.end();
+    };
+    if (given_now("--bending")) o.no_bending = false;
+    for (const std::string& name : earlier) {
+        bool replaced = given_now(name);
+        for (const auto& pair : kExclusive)
+            replaced = replaced || (name == pair[0] && given_now(pair[1])) ||
+                       (name == pair[1] && given_now(pair[0]));
+        if (!replaced) o.given.push_back(name);
+    }
+    return problem;
+}
+
+// The settings of the run, in layers: the project's, if one is given, then
+// those of the settings file, then the options on the command line.
 std::string settings(const std::vector<std::string>& args, BatchOptions& options) {
     std::string problem = parse_batch_options(args, options);
-    if (!problem.empty() || options.help || options.project.empty()) return problem;
+    if (!problem.empty() || options.help) return problem;
+    std::vector<std::string> file_args;
+    std::string project_path = options.project;
+    if (!options.settings_file.empty()) {
+        problem = read_settings_file(options.settings_file, file_args);
+        BatchOptions file;
+        if (problem.empty()) problem = parse_batch_options(file_args, file);
+        if (!problem.empty()) return "--settings: " + problem;
+        if (project_path.empty()) project_path = file.project;
+    }
+    BatchOptions merged;
     ProjectSettings project;
-    problem = read_project_settings(options.project, project);
-    if (!problem.empty()) return "--project: " + problem;
-    BatchOptions merged = project.options;
-    parse_batch_options(args, merged);
+    if (!project_path.empty()) {
+        problem = read_project_settings(project_path, project);
+        if (!problem.empty()) return "--project: " + problem;
+        merged = project.options;
+    }
+    apply_layer(file_args, merged);
+    apply_layer(args, merged);
     if (merged.inputs.empty() && !project.inputs[merged.start].empty())
         merged.inputs.push_back(project.inputs[merged.start]);
     options = merged;
@@ -31,6 +73,10 @@ int batch_main(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string problem = settings(args, options);
     if (problem.empty() && options.help) {
         out << batch_help();
+        return kBatchOk;
+    }
+    if (problem.empty() && options.print_settings) {
+        out << settings_text(options);
         return kBatchOk;
     }
     if (problem.empty()) problem = check_batch_options(options);

@@ -76,6 +76,22 @@ std::string species_into(const std::string& value, BatchOptions& o) {
     return "";
 }
 
+std::string outputs_into(const std::string& value, BatchOptions& o) {
+    o.outputs.clear();
+    for (const std::string& name : split(value, ',')) {
+        const bool known = std::any_of(std::begin(kOutputNames), std::end(kOutputNames),
+                                       [&](const OutputName& n) { return name == n.name; });
+        if (!known) {
+            std::string list;
+            for (const OutputName& n : kOutputNames) list += std::string(list.empty() ? "" : ", ") + n.name;
+            return "'" + name + "' is not one of " + list;
+        }
+        if (std::find(o.outputs.begin(), o.outputs.end(), name) == o.outputs.end())
+            o.outputs.push_back(name);
+    }
+    return "";
+}
+
 using Setter = std::string (*)(const std::string&, BatchOptions&);
 
 struct OptionEntry {
@@ -187,6 +203,22 @@ const OptionEntry kOptions[] = {
          if (!parse_number(v, n) || n != std::trunc(n) || n < 1.0 || n > 1024.0)
              return "'" + v + "' is not a whole number from 1 to 1024";
          o.jobs = static_cast<int>(n);
+         return std::string();
+     }},
+    {"--outputs", true, kStageGr, outputs_into},
+    {"--no-project", false, kStageGr,
+     [](const std::string&, BatchOptions& o) {
+         o.no_project = true;
+         return std::string();
+     }},
+    {"--settings", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         o.settings_file = v;
+         return v.empty() ? std::string("the settings file name is empty") : std::string();
+     }},
+    {"--print-settings", false, kStageGr,
+     [](const std::string&, BatchOptions& o) {
+         o.print_settings = true;
          return std::string();
      }},
     {"-o", true, kStageGr,
@@ -324,7 +356,38 @@ std::string check_calculations(const BatchOptions& o) {
     });
 }
 
+std::string check_outputs(const BatchOptions& o) {
+    for (const std::string& name : o.outputs)
+        for (const OutputName& n : kOutputNames)
+            if (name == n.name && !runs(o, n.stage))
+                return "--outputs: " + name + " is not computed by this run (" +
+                       (n.stage == kStageBending && o.start <= kStageBending
+                            ? std::string("no bending correction")
+                            : "it starts later") +
+                       ")";
+    return "";
+}
+
 }  // namespace
+
+const OutputName kOutputNames[6] = {{"corrected", kStageCorrection}, {"qsq", kStageSq},
+                                    {"sq", kStageSq},               {"qsq_bent", kStageBending},
+                                    {"Gr", kStageGr},               {"gr", kStageGr}};
+
+bool writes_output(const BatchOptions& options, const std::string& name) {
+    return options.outputs.empty() ||
+           std::find(options.outputs.begin(), options.outputs.end(), name) != options.outputs.end();
+}
+
+bool option_takes_value(const std::string& name) {
+    const OptionEntry* entry = find_option(name);
+    return entry && entry->takes_value;
+}
+
+bool option_used(const BatchOptions& options, const std::string& name) {
+    const OptionEntry* entry = find_option(name);
+    return entry && entry->last_stage >= options.start;
+}
 
 bool runs(const BatchOptions& options, int stage) {
     if (stage == kStageBending && !options.bending) return false;
@@ -349,6 +412,7 @@ std::string check_batch_options(const BatchOptions& o) {
     if (e.empty() && runs(o, kStageSq)) e = check_species(o);
     if (e.empty()) e = check_experiment(o);
     if (e.empty()) e = check_calculations(o);
+    if (e.empty()) e = check_outputs(o);
     return e;
 }
 
@@ -379,6 +443,14 @@ status, point count, normalisation constant, slope density, the Q of the
 highest maximum of S(Q) below 5 1/Angstrom and the r of the first maximum of
 g(r); overview.png draws the S(Q) and g(r) of every file that succeeded,
 stacked and labelled. A file that fails does not stop the others.
+
+Input files hold one point per line (x y, an optional third column is the
+uncertainty of y). Lines starting with '#' or '!' are comments; a header before
+the data (column names, the four text lines of a .chi file, a byte-order mark)
+is skipped. A unit or wavelength in the header is checked against the
+settings: a 2theta file in a Q run is refused, Q in 1/nm is divided by 10.
+Every .dat file and summary.tsv written begins with '#' lines naming the
+program, each input with its SHA-256, and the options that repeat the run.
 
 Saved project:
   --project FILE        take the settings from a project file (.nqp: every
@@ -432,6 +504,15 @@ Run:
   -o DIR                output folder (default: the current folder), created
                         when missing
   --jobs N              analyse N files at a time (default: one per core)
+  --outputs LIST        write only these results, e.g. corrected,sq,gr (names:
+                        corrected, qsq, sq, qsq_bent, Gr, gr; default all)
+  --no-project          do not write STEM.nqp
+  --settings FILE       read options from FILE: one or more per line, '#'
+                        starts a comment, file names are relative to FILE's
+                        folder; options given here override those of FILE
+  --print-settings      print the run's settings (those of --project and
+                        --settings with the options given) as a settings
+                        file, and run nothing
   -h, --help            print this help
 
 Options take their value as the next argument or after '='. Numbers use the

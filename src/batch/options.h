@@ -52,9 +52,24 @@ struct BatchOptions {
     std::vector<std::string> inputs;  // in command-line order
     std::string project;              // --project FILE
     int jobs = 0;                     // 0: one per core
+    // The result files written (names from kOutputNames); empty: every one.
+    std::vector<std::string> outputs;
+    bool no_project = false;     // no STEM.nqp
+    std::string settings_file;   // --settings FILE
+    bool print_settings = false;
     bool help = false;
     std::vector<std::string> given;  // the options that were given, as named
 };
+
+// The result files of a run, in chain order, by their --outputs names (the
+// file is NAME.dat) and the calculation that computes each.
+struct OutputName {
+    const char* name;
+    int stage;
+};
+extern const OutputName kOutputNames[6];
+// Whether the result file `name` ("sq" for sq.dat) is written.
+bool writes_output(const BatchOptions& options, const std::string& name);
 
 // Reads the arguments (without the program name). Returns the empty string,
 // or a message naming the faulty argument.
@@ -67,6 +82,11 @@ std::string check_batch_options(const BatchOptions& options);
 
 // Options given that no calculation of the run uses (the run starts later).
 std::vector<std::string> unused_options(const BatchOptions& options);
+
+// Whether option `name` ("--rmax", "-o") takes a value; false for unknown names.
+bool option_takes_value(const std::string& name);
+// Whether a calculation of the run uses option `name` (an unknown name: no).
+bool option_used(const BatchOptions& options, const std::string& name);
 
 // Whether calculation `stage` is part of the run.
 bool runs(const BatchOptions& options, int stage);

@@ -1,9 +1,10 @@
 #include "projectsettings.h"
 
 #include <cctype>
-#include <cmath>
 #include <filesystem>
+#include <new>
 
+#include "model/fieldchecks.h"
 #include "model/projectfile.h"
 #include "model/xmlfile.h"
 #include "tables.h"
@@ -11,6 +12,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+const char* const kNoMemory = "Impossible to allocate memory";
 
 // A choice stored as its number: 1 to `count`, anything else none (0).
 int stored_choice(double value, int count) {
@@ -20,18 +23,6 @@ int stored_choice(double value, int count) {
 // A file name of the project, in the project file's folder.
 std::string beside(const fs::path& folder, const std::optional<std::string>& name) {
     return name && !name->empty() ? (folder / *name).string() : std::string();
-}
-
-// Values that no file written by the program holds and that no check would
-// catch (a NaN passes every comparison).
-std::string damaged_values(const model::project& p) {
-    for (int i = 0; i < model::kExpProps; ++i)
-        if (!std::isfinite(p.exp_prop[i]))
-            return "setting " + std::to_string(i) + " is not a finite number";
-    for (int row = 0; row < 4; ++row)
-        for (double v : p.spec_prop[row])
-            if (!std::isfinite(v)) return "a species value is not a finite number";
-    return "";
 }
 
 void read_sample(const model::project& p, BatchOptions& o) {
@@ -82,7 +73,10 @@ void read_analysis(const model::project& p, const fs::path& folder, BatchOptions
     o.slope_density = p.params[3] == 1;
 }
 
-std::string open_error(const std::string& path, int code) {
+std::string open_error(const std::string& path, int code, const std::string& problem) {
+    // The same checks as the desktop program's refuse a value out of its table.
+    if (!problem.empty()) return path + ": damaged project: " + problem;
+    if (code == model::kMemoryError) return path + ": " + kNoMemory;
     const char* why = code == model::kCurveError
                           ? "a curve record is damaged"
                           : "a field cannot be read: the file is damaged or not a project file";
@@ -93,10 +87,8 @@ std::string open_error(const std::string& path, int code) {
 std::string read_binary(const std::string& path, ProjectSettings& s) {
     model::workspace w;
     const int code = model::open_save(w, 0, 0, path);
-    if (code != model::kFileOk) return open_error(path, code);
+    if (code != model::kFileOk) return open_error(path, code, w.read_problem);
     const model::project& p = w.proj[w.activep];
-    const std::string damaged = damaged_values(p);
-    if (!damaged.empty()) return path + ": damaged project: " + damaged;
     const fs::path folder = fs::path(path).parent_path();
     read_sample(p, s.options);
     read_experiment(p, s.options);
@@ -116,7 +108,7 @@ std::string read_xml(const std::string& path, ProjectSettings& s) {
         if (!text.empty() && text.back() == '\n') text.pop_back();
         return path + ": " + text;
     }
-    const std::string damaged = damaged_values(p);
+    const std::string damaged = model::damaged_settings(p);
     if (!damaged.empty()) return path + ": damaged project: " + damaged;
     read_sample(p, s.options);
     read_experiment(p, s.options);
@@ -135,5 +127,9 @@ std::string read_project_settings(const std::string& path, ProjectSettings& sett
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         return path + ": " + (fs::exists(path, ec) ? "not a file" : "file does not exist");
-    return is_xml(path) ? read_xml(path, settings) : read_binary(path, settings);
+    try {
+        return is_xml(path) ? read_xml(path, settings) : read_binary(path, settings);
+    } catch (const std::bad_alloc&) {
+        return path + ": " + kNoMemory;
+    }
 }

@@ -1,8 +1,11 @@
 #include "runner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "bending.h"
@@ -14,8 +17,11 @@
 #include "model/calculations.h"
 #include "model/measurement.h"
 #include "model/readiness.h"
+#include "model/savefile.h"
 #include "normalisation.h"
 #include "pdf.h"
+#include "provenance.h"
+#include "settingsfile.h"
 #include "resultproject.h"
 
 namespace {
@@ -30,11 +36,14 @@ public:
         RunOutcome r;
         r.status = chain();
         r.points = points_;
-        if (r.status == kBatchOk && !write_result_project(o_, t_, capture_, out_, err_)) {
+        if (r.status == kBatchOk && !o_.no_project &&
+            !write_result_project(o_, t_, capture_, out_, err_)) {
             r.status = kBatchFailed;
             capture_.note_error("Impossible to save project file: " + t_.project_file);
         }
         if (r.status != kBatchOk) {
+            // A folder made for this input and left empty goes again.
+            if (made_dir_) ::rmdir(t_.results_dir.c_str());
             r.error = capture_.first_error();
             return r;
         }
@@ -50,6 +59,7 @@ private:
         // An unreadable input leaves no empty result folder behind.
         if (!load(t_.input, input_)) return kBatchFailed;
         points_ = static_cast<int>(input_.x.size());
+        preamble_ = run_provenance(o_, t_);
         if (!prepare_output()) return kBatchFailed;
         capture_.keep(input_, o_.start, 0);
         for (int stage = o_.start; stage <= kStageGr; ++stage) {
@@ -79,7 +89,7 @@ private:
 
     bool prepare_output() {
         std::error_code ec;
-        std::filesystem::create_directories(t_.results_dir, ec);
+        made_dir_ = std::filesystem::create_directories(t_.results_dir, ec);
         if (std::filesystem::is_directory(t_.results_dir)) return true;
         report("cannot create the output folder '" + t_.results_dir + "': " + ec.message());
         return false;
@@ -128,17 +138,21 @@ private:
 
     // Writes result (calculation, curve) to `file` in the output folder.
     bool write(const char* file, int calculation, int curve) {
+        const std::string stem = std::filesystem::path(file).stem().string();
+        if (!writes_output(o_, stem)) return true;
         const Curve* c = capture_.curve(calculation, curve);
         if (!c) {
             report(std::string("calculation \"") + model::calculations[calculation].name +
                    "\" stored no result for " + file);
             return false;
         }
+        // Replaced whole, as the project files: an earlier run's file stays
+        // as it was until the new one is complete.
         const std::string path = (std::filesystem::path(t_.results_dir) / file).string();
-        const int r = save_to_file(path, static_cast<int>(c->x.size()), c->x.data(),
-                                   c->y.data(), 0, 0, 0, calculation, curve, kFormXY);
-        if (r != kCurveFileOk) {
-            report(path + ": " + curve_file_error(r));
+        const int e = model::replace_file(
+            path, preamble_ + data_lines(static_cast<int>(c->x.size()), c->x.data(), c->y.data(), kFormXY));
+        if (e != 0) {
+            report(path + ": Error saving data: " + std::generic_category().message(e));
             return false;
         }
         out_ << path << ": " << c->x.size() << " points\n";
@@ -148,7 +162,13 @@ private:
     // Writes the result and makes it the input of the next calculation.
     int pass_on(const char* file, int calculation, int curve) {
         if (!write(file, calculation, curve)) return kBatchFailed;
-        input_ = *capture_.curve(calculation, curve);
+        const Curve* result = capture_.curve(calculation, curve);
+        if (!result) {
+            report(std::string("calculation \"") + model::calculations[calculation].name +
+                   "\" stored no result for " + file);
+            return kBatchFailed;
+        }
+        input_ = *result;
         return kBatchOk;
     }
 
@@ -256,9 +276,22 @@ private:
     Capture capture_;
     Curve input_;
     int points_ = 0;
+    std::string preamble_;  // the provenance lines of every result file
+    bool made_dir_ = false;
 };
 
 }  // namespace
+
+std::string run_provenance(const BatchOptions& o, const RunTarget& t) {
+    std::vector<std::pair<std::string, std::string>> files = {{"input", t.input}};
+    if (runs(o, kStageCorrection)) {
+        if (!o.background.empty()) files.emplace_back("background", o.background);
+        if (!o.cell.empty()) files.emplace_back("cell", o.cell);
+    }
+    std::vector<std::string> args = settings_arguments(o);
+    args.push_back(t.input);
+    return provenance_lines(files, args);
+}
 
 RunOutcome run_input(const BatchOptions& options, const RunTarget& target, std::ostream& out,
                      std::ostream& err) {

@@ -34,5 +34,10 @@ struct RunOutcome {
 // Runs the chain for checked options. Results go to `out` (and the correction
 // trace with --trace), errors and warnings to `err`. A run keeps what it
 // computes to itself, so runs may go in parallel threads.
+// The provenance lines of the result files of one input: the input, the
+// background and cell it subtracts, and the options that repeat its run
+// alone (the output folder left out, so that the files do not depend on it).
+std::string run_provenance(const BatchOptions& options, const RunTarget& target);
+
 RunOutcome run_input(const BatchOptions& options, const RunTarget& target, std::ostream& out,
                      std::ostream& err);

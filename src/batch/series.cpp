@@ -11,7 +11,10 @@
 #include "flusher.h"
 #include "format.h"
 #include "model/savefile.h"
+#include "outputfolder.h"
 #include "overview.h"
+#include "provenance.h"
+#include "settingsfile.h"
 #include "summary.h"
 
 namespace {
@@ -88,14 +91,26 @@ void run_all(const BatchOptions& o, std::vector<Item>& items, Reporter& reporter
     for (std::thread& t : helpers) t.join();
 }
 
+// The provenance lines of the summary: every input, and the options that
+// repeat the whole series.
+std::string series_provenance(const BatchOptions& o) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& input : o.inputs) files.emplace_back("input", input);
+    if (runs(o, kStageCorrection)) {
+        if (!o.background.empty()) files.emplace_back("background", o.background);
+        if (!o.cell.empty()) files.emplace_back("cell", o.cell);
+    }
+    std::vector<std::string> args = settings_arguments(o);
+    args.insert(args.end(), o.inputs.begin(), o.inputs.end());
+    return provenance_lines(files, args);
+}
+
 bool write_summary(const BatchOptions& o, const std::vector<Item>& items, std::ostream& out,
                    std::ostream& err) {
     std::vector<SummaryRow> rows;
     for (const Item& item : items) rows.push_back({item.target.input, status_of(item), &item.outcome});
     const std::string path = (fs::path(o.output_dir) / "summary.tsv").string();
-    std::error_code ec;
-    fs::create_directories(o.output_dir, ec);  // no input may have got that far
-    const int e = model::replace_file(path, summary_table(rows));
+    const int e = model::replace_file(path, series_provenance(o) + summary_table(rows));
     if (e == 0) {
         out << path << ": " << rows.size() << " inputs\n";
         return true;
@@ -152,6 +167,12 @@ int run_series(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     const std::vector<RunTarget> targets = run_targets(o, problem);
     if (!problem.empty()) {
         err << kProgram << problem << '\n';
+        return kBatchUsage;
+    }
+    // Checked, made and locked before any input is read.
+    const OutputFolder folder(o.output_dir);
+    if (!folder.problem().empty()) {
+        err << kProgram << folder.problem() << '\n';
         return kBatchUsage;
     }
     std::vector<Item> items(targets.size());

@@ -4,6 +4,7 @@
 #include "project/project.h"
 #include "project/projectview.h"
 #include "base/paths.h"
+#include "base/placement.h"
 #include "base/widgets.h"
 
 namespace {
@@ -122,12 +123,15 @@ void on_check_toggled(GtkToggleButton* button, gpointer data) {
         open_layout(c);
         gtk_expander_set_expanded(e, TRUE);
     }
+    place_tool_box(ui.curvetoolbox);
     gtk_widget_show(ui.curvetoolbox);
 }
 
 void on_dctb_activate(GtkWidget*, gpointer) {
     if (gtk_widget_get_visible(ui.curvetoolbox))
         gtk_widget_hide(ui.curvetoolbox);
-    else
+    else {
+        place_tool_box(ui.curvetoolbox);
         gtk_window_present(GTK_WINDOW(ui.curvetoolbox));
+    }
 }

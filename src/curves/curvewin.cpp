@@ -11,6 +11,7 @@
 #include "project/project.h"
 #include "base/menuitems.h"
 #include "base/paths.h"
+#include "base/placement.h"
 #include "plot/ref.h"
 #include "base/widgets.h"
 
@@ -134,6 +135,7 @@ void on_viewcurve_toggled(GtkToggleButton* button, gpointer data) {
     if (gtk_toggle_button_get_active(button)) {
         if (!v->window) {
             v->window = create_curve(id);
+            place_new_window(v->window);
             c->styled = 1;  // a shown curve's style is the user's: files keep it
         }
         gtk_widget_show_all(v->window);

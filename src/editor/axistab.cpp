@@ -21,7 +21,9 @@ int chosen_axis() {
     return a == 1 ? 1 : 0;
 }
 
-// The curve, when a handler of a shared control may write to it.
+// The curve, when a handler may write to it: not while the controls are
+// loaded for the chosen axis (an entry that loses the focus meanwhile, or a
+// shared control being set, writes nothing).
 curve* writable() {
     editor_state* s = editor();
     return s && !s->axis.loading ? edited() : nullptr;
@@ -103,7 +105,7 @@ void set_autoscale(GtkWidget*, gpointer) {
 
 // The min (end 0) or max (end 1) of the chosen axis; min stays below max.
 void set_limit(GtkEntry* entry, int end) {
-    curve* c = edited();
+    curve* c = writable();
     if (!c) return;
     const int a = chosen_axis();
     const double v = entry_value(entry);
@@ -119,7 +121,7 @@ void set_min(GtkEntry* entry, gpointer) { set_limit(entry, 0); }
 void set_max(GtkEntry* entry, gpointer) { set_limit(entry, 1); }
 
 void set_max_div(GtkEntry* entry, gpointer) {
-    curve* c = edited();
+    curve* c = writable();
     if (!c) return;
     const int a = chosen_axis();
     const double v = entry_value(entry);
@@ -181,13 +183,13 @@ void to_axis_title(GtkToggleButton* b, gpointer) {
     gtk_widget_set_sensitive(s.axis.axis_title, !t.is_default);
     if (t.is_default) {
         t.text = default_title(a, s.prc.r, s.prc.c, ws.proj[s.prc.p].params[0], c->name);
-        gtk_entry_set_text(GTK_ENTRY(s.axis.axis_title), t.text.c_str());
+        show_text(s.axis.axis_title, t.text);
     }
     redraw_edited();
 }
 
 void set_axis_title(GtkEntry* entry, gpointer) {
-    if (curve* c = edited()) {
+    if (curve* c = writable()) {
         title_of(*c, chosen_axis()).text = gtk_entry_get_text(entry);
         redraw_edited();
     }
@@ -266,9 +268,9 @@ void range_rows(GtkWidget* tab, editor_state& s, curve& c) {
     g_signal_connect(autoscale, "released", G_CALLBACK(set_autoscale), nullptr);
 
     row = row_in(tab);
-    pack(row, sized_label("Min:", 30, 0.0));
+    pack(row, sized_label("Min:", -1, 0.0));
     pack(row, x.vmin = named_widget(number_entry("", 80), "axismin"));
-    pack(row, sized_label("Max:", 30, 0.0));
+    pack(row, sized_label(" Max:", -1, 0.0));
     pack(row, x.vmax = named_widget(number_entry("", 80), "axismax"));
     row = row_in(tab);
     pack(row, sized_label("Major ticks spacing:", 200, 0.0));
@@ -360,7 +362,7 @@ void update_axis(GtkComboBox*, gpointer) {
     const title_fields t = title_of(*c, a);
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(x.axis_default_title), t.is_default);
     gtk_widget_set_sensitive(x.axis_title, !t.is_default);
-    gtk_entry_set_text(GTK_ENTRY(x.axis_title), t.text.c_str());
+    show_text(x.axis_title, t.text);
     gtk_font_button_set_font_name(GTK_FONT_BUTTON(x.axis_title_font), t.font.c_str());
     x.loading = false;
 }

@@ -1,5 +1,6 @@
 // The Data tab: how the curve and each of its shown extra sets are drawn,
 // and the legend.
+#include <algorithm>
 #include <cmath>
 
 #include "editor/editor.h"
@@ -232,11 +233,19 @@ void set_legend_box_style(editor_state& s) {
 
 void pack(GtkWidget* row, GtkWidget* w) { gtk_box_pack_start(GTK_BOX(row), w, FALSE, FALSE, 0); }
 
+// A control `width` pixels wide, or wider where its value needs it.
+void at_least_wide(GtkWidget* control, int width) {
+    int w = -1;
+    int h = -1;
+    gtk_widget_get_size_request(control, &w, &h);
+    gtk_widget_set_size_request(control, std::max(w, width), -1);
+}
+
 // A row of a left-aligned label 120 pixels wide and a control 100 wide.
 GtkWidget* bbox(GtkWidget* box, const char* markup, GtkWidget* control, const char* name) {
     GtkWidget* row = gtk_hbox_new(FALSE, 0);
     pack(row, sized_label(markup, 120, 0.0));
-    gtk_widget_set_size_request(control, 100, -1);
+    at_least_wide(control, 100);
     pack(row, named_widget(control, name));
     pack(box, row);
     return control;
@@ -247,7 +256,7 @@ GtkWidget* cbox(GtkWidget* box, const char* markup, GtkWidget* control, const ch
     GtkWidget* row = gtk_hbox_new(FALSE, 0);
     pack(row, sized_label("<b>.</b>", 40, 0.75));
     pack(row, sized_label(markup, 80, 0.0));
-    gtk_widget_set_size_request(control, 100, -1);
+    at_least_wide(control, 100);
     pack(row, named_widget(control, name));
     pack(box, row);
     return control;
@@ -273,12 +282,12 @@ void style_rows(GtkWidget* tab, editor_state& s, const curve& c) {
     d.data_color = bbox(col, "Data color:", colour_button(c.datac, 100), "datacolor");
     d.data_dash = bbox(col, "Line style:", dash_combo(true, 100, c.dash), "linestyle");
     d.data_thickness =
-        bbox(col, "Line width:", number_entry(format_double(c.thickness), 100), "linewidth");
+        bbox(col, "Line width:", number_entry(format_exact(c.thickness), 100), "linewidth");
     gtk_widget_set_sensitive(d.data_thickness, c.dash != 0);
     d.data_glyph = bbox(col, "Glyph type:", glyph_combo(c.glyph), "glyphtype");
     gtk_widget_set_sensitive(d.data_glyph, c.aspect != 1);
     d.data_glyph_size =
-        bbox(col, "Glyph size:", number_entry(format_double(c.gsize), 100), "glyphsize");
+        bbox(col, "Glyph size:", number_entry(format_exact(c.gsize), 100), "glyphsize");
     d.data_glyph_freq =
         bbox(col, "Glyph freq.:", number_entry(format_int(c.gfreq), 100), "glyphfreq");
     gtk_widget_set_sensitive(d.data_glyph_size, c.glyph != 0);
@@ -308,8 +317,8 @@ void legend_rows(GtkWidget* tab, editor_state& s, const curve& c) {
     GtkWidget* row = abox(box, "Position:");
     static const char* const names[2] = {"legendx", "legendy"};
     for (int i = 0; i < 2; ++i) {
-        pack(row, sized_label(i == 0 ? "x: " : "y: ", 10, 1.0));
-        d.lxyc[i] = named_widget(number_entry(format_double(c.legend_pos[i]), 60), names[i]);
+        pack(row, sized_label(i == 0 ? "x: " : "y: ", -1, 1.0));
+        d.lxyc[i] = named_widget(number_entry(format_exact(c.legend_pos[i]), 60), names[i]);
         connect_commit(d.lxyc[i], set_legend_pos, &s.dataxe[i]);
         pack(row, d.lxyc[i]);
     }
@@ -327,7 +336,7 @@ void legend_rows(GtkWidget* tab, editor_state& s, const curve& c) {
     GtkWidget* line = cbox(col, "Line style:", dash_combo(false, 100, c.legend_box_dash - 1),
                            "legendboxline");
     g_signal_connect(line, "changed", G_CALLBACK(set_legend_box_line), nullptr);
-    GtkWidget* width = cbox(col, "Line width:", number_entry(format_double(c.legend_box_thickness), 100),
+    GtkWidget* width = cbox(col, "Line width:", number_entry(format_exact(c.legend_box_thickness), 100),
                             "legendboxwidth");
     connect_commit(width, set_legend_box_thickness, nullptr);
     GtkWidget* boxcolour = cbox(col, "Color:", colour_button(c.legend_box_color, 100), "legendboxcolor");

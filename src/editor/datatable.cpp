@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "editor/tableops.h"
+#include "plot/ref.h"
 #include "project/project.h"
 #include "base/numbers.h"
+#include "base/placement.h"
 
 namespace {
 
@@ -17,7 +19,10 @@ constexpr int kDefaultHeight = 600;
 constexpr int kListHeight = 570;
 constexpr int kButtonsHeight = 40;
 constexpr int kRowColumnWidth = 60;
-constexpr int kValueColumnWidth = 110;  // at least 100
+constexpr int kValueColumnWidth = 110;  // at least this wide
+// Room around a cell's or a header's text, and for the list's scroll bar.
+constexpr int kCellPadding = 20;
+constexpr int kScrollBarWidth = 30;
 
 // Values are shown as "%f" with a decimal point, whatever the locale; only
 // the rows on screen are ever formatted.
@@ -52,9 +57,49 @@ void add_column(data_table& t, int col, const std::string& title) {
         gtk_tree_view_column_set_min_width(column, 100);
         g_object_set(cell, "editable", TRUE, "xalign", 0.5, "yalign", 0.5, nullptr);
         g_object_set_data(G_OBJECT(cell), "column", GINT_TO_POINTER(col));
+        g_signal_connect(cell, "editing-started", G_CALLBACK(start_cell_edit), &t);
         g_signal_connect(cell, "edited", G_CALLBACK(edit_cell), &t);
     }
     gtk_tree_view_append_column(GTK_TREE_VIEW(t.view), column);
+}
+
+// Width in pixels of a text (of one line or more) in the view's font.
+int text_width(GtkWidget* view, const std::string& text) {
+    GRef<PangoLayout> layout(gtk_widget_create_pango_layout(view, text.c_str()));
+    int w = 0;
+    int h = 0;
+    pango_layout_get_pixel_size(layout, &w, &h);
+    return w;
+}
+
+// The longest text a column shows: for the row numbers the last one, for
+// values the "%f" of the largest or of the most negative value.
+std::string widest_text(GtkTreeModel* model, int col) {
+    int rows = 0;
+    double most = 0;
+    double least = 0;
+    GtkTreeIter iter;
+    for (gboolean ok = gtk_tree_model_get_iter_first(model, &iter); ok;
+         ok = gtk_tree_model_iter_next(model, &iter)) {
+        ++rows;
+        if (col == kRowColumn) continue;
+        double v = 0;
+        gtk_tree_model_get(model, &iter, col, &v, -1);
+        if (v > most) most = v;
+        if (v < least) least = v;
+    }
+    if (col == kRowColumn) return format_int(rows);
+    const std::string high = format_double(most);
+    const std::string low = format_double(least);
+    return high.size() >= low.size() ? high : low;
+}
+
+// The width of all columns, scroll bar included.
+int columns_width(const data_table& t) {
+    int width = kScrollBarWidth;
+    for (int col = kRowColumn; col <= kYColumn; ++col)
+        width += gtk_tree_view_column_get_fixed_width(gtk_tree_view_get_column(GTK_TREE_VIEW(t.view), col));
+    return width;
 }
 
 void forget(GtkWidget*, gpointer table) {
@@ -89,7 +134,6 @@ GtkWidget* button_row(data_table& t) {
 
 void build_window(data_table& t) {
     t.window = table_window(t.key);
-    gtk_window_set_default_size(GTK_WINDOW(t.window), kDefaultWidth, kDefaultHeight);
     GtkWidget* box = gtk_vbox_new(FALSE, 0);
     gtk_container_add(GTK_CONTAINER(t.window), box);
     GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
@@ -99,6 +143,8 @@ void build_window(data_table& t) {
     gtk_container_add(GTK_CONTAINER(scrolled), setview(t));
     gtk_box_pack_start(GTK_BOX(box), scrolled, TRUE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(box), button_row(t), TRUE, TRUE, 0);
+    gtk_window_set_default_size(GTK_WINDOW(t.window), std::max(kDefaultWidth, columns_width(t)),
+                                kDefaultHeight);
     g_signal_connect(t.window, "delete-event", G_CALLBACK(cancel_win), &t);
     g_signal_connect(t.window, "destroy", G_CALLBACK(forget), &t);
 }
@@ -148,6 +194,7 @@ GtkWidget* setview(data_table& t) {
     add_column(t, kRowColumn, " ");
     add_column(t, kXColumn, headers.x);
     add_column(t, kYColumn, headers.y);
+    fit_columns(t);
     gtk_tree_view_set_fixed_height_mode(GTK_TREE_VIEW(t.view), TRUE);
     gtk_tree_selection_set_mode(gtk_tree_view_get_selection(GTK_TREE_VIEW(t.view)),
                                 GTK_SELECTION_MULTIPLE);
@@ -171,6 +218,7 @@ data_table* open_data_table(const table_key& key) {
         t = tables.back().get();
         t->key = key;
         build_window(*t);
+        place_new_window(t->window);
     }
     gtk_widget_show_all(t->window);
     gtk_window_present(GTK_WINDOW(t->window));
@@ -180,6 +228,18 @@ data_table* open_data_table(const table_key& key) {
 void edit_data(GtkWidget*, gpointer set) {
     const table_key key = key_of_set(*static_cast<const set_ref*>(set));
     if (table_curve_exists(key)) open_data_table(key);
+}
+
+void fit_columns(const data_table& t) {
+    GtkTreeModel* model = GTK_TREE_MODEL(list_of(t));
+    for (int col = kRowColumn; col <= kYColumn; ++col) {
+        GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(t.view), col);
+        const int header = text_width(t.view, gtk_tree_view_column_get_title(column));
+        const int cells = text_width(t.view, widest_text(model, col));
+        const int least = col == kRowColumn ? kRowColumnWidth : kValueColumnWidth;
+        gtk_tree_view_column_set_fixed_width(column,
+                                             std::max({least, header + kCellPadding, cells + kCellPadding}));
+    }
 }
 
 GtkListStore* list_of(const data_table& t) {

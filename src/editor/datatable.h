@@ -52,5 +52,9 @@ void close_data_tables(int project_id);
 // Closes every table (the workspace is being reset).
 void forget_data_tables();
 
+// Sizes each column to its widest text, value or header, so that every
+// value reads whole.
+void fit_columns(const data_table& t);
+
 // The list of a table's view.
 GtkListStore* list_of(const data_table& t);

@@ -5,6 +5,7 @@
 
 #include "curves/curvewin.h"
 #include "curves/registry.h"
+#include "base/alloc.h"
 #include "project/project.h"
 #include "base/messages.h"
 #include "base/numbers.h"
@@ -24,6 +25,12 @@ void on_curve_window_destroyed(GtkWidget*, gpointer) {
     s->closing = true;
     s->window = nullptr;
     if (s->dialog) gtk_dialog_response(GTK_DIALOG(s->dialog), GTK_RESPONSE_REJECT);
+}
+
+gboolean on_curve_window_configured(GtkWidget*, GdkEventConfigure* event, gpointer) {
+    editor_state* s = editor();
+    if (s && !s->closing) show_window_size(*s, event->width, event->height);
+    return FALSE;
 }
 
 void on_response(GtkDialog*, gint, gpointer) {
@@ -68,12 +75,15 @@ GtkWidget* build_dialog(editor_state& s) {
 void watch_window(editor_state& s) {
     const curve_view* v = find_view(&s.id);
     s.window = v ? v->window : nullptr;
-    if (s.window)
-        s.window_destroy =
-            g_signal_connect(s.window, "destroy", G_CALLBACK(on_curve_window_destroyed), nullptr);
+    if (!s.window) return;
+    s.window_destroy =
+        g_signal_connect(s.window, "destroy", G_CALLBACK(on_curve_window_destroyed), nullptr);
+    s.window_configure = g_signal_connect(s.window, "configure-event",
+                                          G_CALLBACK(on_curve_window_configured), nullptr);
 }
 
 void unwatch_window(editor_state& s) {
+    if (s.window && s.window_configure) g_signal_handler_disconnect(s.window, s.window_configure);
     if (s.window && s.window_destroy) g_signal_handler_disconnect(s.window, s.window_destroy);
     s.window = nullptr;
 }
@@ -165,19 +175,30 @@ GtkWidget* abox(GtkWidget* box, const char* markup) {
     return row;
 }
 
-GtkWidget* number_entry(const std::string& text, int width) {
-    GtkWidget* e = gtk_entry_new();
-    gtk_entry_set_alignment(GTK_ENTRY(e), 1.0);
-    gtk_widget_set_size_request(e, width, -1);
-    gtk_entry_set_text(GTK_ENTRY(e), text.c_str());
-    return e;
-}
-
 namespace {
 
+// Object data of an entry: the width in pixels it is at least as wide as.
+constexpr const char* kLeastWidth = "least-width";
+// Room around an entry's text: its frame and inner border.
+constexpr int kEntryPadding = 14;
+
+// Widens the entry to its whole text, never below its least width.
+void fit_entry(GtkWidget* entry) {
+    GRef<PangoLayout> layout(gtk_widget_create_pango_layout(entry, gtk_entry_get_text(GTK_ENTRY(entry))));
+    int w = 0;
+    int h = 0;
+    pango_layout_get_pixel_size(layout, &w, &h);
+    const int least = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(entry), kLeastWidth));
+    gtk_widget_set_size_request(entry, std::max(least, w + kEntryPadding), -1);
+}
+
+// Only text the user changed is committed: an entry left, or Enter pressed,
+// on the text the program put there writes nothing.
 void commit_entry(GtkWidget* entry, gpointer data) {
     auto commit = reinterpret_cast<commit_fn>(g_object_get_data(G_OBJECT(entry), "commit"));
-    if (commit && edited()) commit(GTK_ENTRY(entry), data);
+    if (!commit || !edited() || !entry_edited(entry)) return;
+    commit(GTK_ENTRY(entry), data);
+    entry_show(entry, gtk_entry_get_text(GTK_ENTRY(entry)));
 }
 
 // A warning waits until the focus has moved on.
@@ -197,15 +218,24 @@ void connect_commit(GtkWidget* entry, commit_fn commit, gpointer data) {
     g_signal_connect(entry, "focus-out-event", G_CALLBACK(to_commit), data);
 }
 
+GtkWidget* number_entry(const std::string& text, int width) {
+    GtkWidget* e = gtk_entry_new();
+    gtk_entry_set_alignment(GTK_ENTRY(e), 1.0);
+    g_object_set_data(G_OBJECT(e), kLeastWidth, GINT_TO_POINTER(width));
+    show_text(e, text);
+    return e;
+}
+
 double entry_value(GtkEntry* entry) { return read_number(gtk_entry_get_text(entry)); }
 
-void show_value(GtkWidget* entry, double v) {
-    gtk_entry_set_text(GTK_ENTRY(entry), format_double(v).c_str());
+void show_text(GtkWidget* entry, const std::string& text) {
+    entry_show(entry, text);
+    if (g_object_get_data(G_OBJECT(entry), kLeastWidth)) fit_entry(entry);
 }
 
-void show_count(GtkWidget* entry, int v) {
-    gtk_entry_set_text(GTK_ENTRY(entry), format_int(v).c_str());
-}
+void show_value(GtkWidget* entry, double v) { show_text(entry, format_exact(v)); }
+
+void show_count(GtkWidget* entry, int v) { show_text(entry, format_int(v)); }
 
 GtkWidget* text_combo(const char* const* items, int n, int width, int active) {
     GtkWidget* combo = gtk_combo_box_new_text();

@@ -85,6 +85,7 @@ struct editor_state {
     GtkWidget* dialog = nullptr;
     GtkWidget* window = nullptr;  // the curve's window, watched for its end
     gulong window_destroy = 0;
+    gulong window_configure = 0;
     edit_ref dataxe[2];
     edit_ref framxe[4];
     graph_controls graph;
@@ -104,6 +105,9 @@ curve* edited();
 void redraw_edited();
 
 GtkWidget* create_tab_1(editor_state& s);
+// The size entries follow the curve's window, now width x height pixels,
+// unless the user is typing in them.
+void show_window_size(editor_state& s, int width, int height);
 GtkWidget* create_tab_2(editor_state& s);
 GtkWidget* create_tab_3(editor_state& s);
 GtkWidget* create_tab_4(editor_state& s);
@@ -141,15 +145,20 @@ bool has_add_tab(const curve& c);
 GtkWidget* abox(GtkWidget* box, const char* markup);
 // A label with markup, `width` pixels wide (-1: natural), aligned at xalign.
 GtkWidget* sized_label(const char* markup, int width, float xalign);
-// A right-aligned entry `width` pixels wide showing `text`.
+// A right-aligned entry showing `text`, `width` pixels wide or as wide as
+// its text needs, whichever is more (also for every value shown later).
 GtkWidget* number_entry(const std::string& text, int width);
-// Connects a value entry: `commit` runs on Enter and when the entry loses
-// the focus (the focus change then proceeds).
+// Connects an entry: `commit` runs on Enter and when the entry loses the
+// focus (the focus change then proceeds), only when its text is no longer
+// the text the program put there last (entry_edited).
 using commit_fn = void (*)(GtkEntry*, gpointer);
 void connect_commit(GtkWidget* entry, commit_fn commit, gpointer data);
 // The number typed in an entry, read with a decimal point whatever the locale.
 double entry_value(GtkEntry* entry);
-void show_value(GtkWidget* entry, double v);  // "%f"
+// Puts a text into an entry as the program's own (entry_show): leaving it
+// commits nothing.
+void show_text(GtkWidget* entry, const std::string& text);
+void show_value(GtkWidget* entry, double v);  // the shortest exact text: "1e-07"
 void show_count(GtkWidget* entry, int v);     // "%d"
 // A text combo box of these items, `width` pixels wide, on item `active`.
 GtkWidget* text_combo(const char* const* items, int n, int width, int active);

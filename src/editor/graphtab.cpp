@@ -4,6 +4,7 @@
 #include "editor/editor.h"
 #include "curves/curvewin.h"
 #include "plot/render.h"
+#include "base/alloc.h"
 #include "project/project.h"
 #include "base/messages.h"
 #include "base/numbers.h"
@@ -55,7 +56,7 @@ void set_title_default(GtkToggleButton* b, gpointer) {
     c->default_title = gtk_toggle_button_get_active(b);
     gtk_widget_set_sensitive(s.graph.custom_title, !c->default_title);
     if (c->default_title) c->title = ws.proj[s.prc.p].name + " - " + c->name;
-    gtk_entry_set_text(GTK_ENTRY(s.graph.custom_title), c->title.c_str());
+    show_text(s.graph.custom_title, c->title);
     redraw_edited();
 }
 
@@ -182,7 +183,7 @@ void title_rows(GtkWidget* tab, editor_state& s, const curve& c) {
                            G_CALLBACK(set_title_default)));
     GtkWidget* title = s.graph.custom_title = named_widget(gtk_entry_new(), "customtitle");
     gtk_widget_set_size_request(title, 240, -1);
-    gtk_entry_set_text(GTK_ENTRY(title), c.title.c_str());
+    show_text(title, c.title);
     gtk_widget_set_sensitive(title, !c.default_title);
     pack(row, title);
     connect_commit(title, set_title_custom, nullptr);
@@ -198,7 +199,7 @@ void title_rows(GtkWidget* tab, editor_state& s, const curve& c) {
     const char* names[2] = {"titlex", "titley"};
     for (int i = 0; i < 2; ++i) {
         pack(row, gtk_label_new(i == 0 ? "x: " : "y: "));
-        s.graph.txyc[i] = named_widget(number_entry(format_double(c.title_pos[i]), 40), names[i]);
+        s.graph.txyc[i] = named_widget(number_entry(format_exact(c.title_pos[i]), 40), names[i]);
         connect_commit(s.graph.txyc[i], set_title_pos, &s.dataxe[i]);
         pack(row, s.graph.txyc[i]);
     }
@@ -225,7 +226,7 @@ void frame_rows(GtkWidget* tab, editor_state& s, const curve& c) {
     GtkWidget* line = named_widget(dash_combo(false, 120, c.frame_dash - 1), "frameline");
     g_signal_connect(line, "changed", G_CALLBACK(set_frame_line), nullptr);
     pack(abox(left, "Line style:"), line);
-    GtkWidget* width = named_widget(number_entry(format_double(c.frame_thickness), 120), "framewidth");
+    GtkWidget* width = named_widget(number_entry(format_exact(c.frame_thickness), 120), "framewidth");
     connect_commit(width, set_frame_thickness, nullptr);
     pack(abox(left, "Line width:"), width);
     GtkWidget* colour = named_widget(colour_button(c.frame_color, 120), "framecolor");
@@ -244,7 +245,7 @@ void frame_rows(GtkWidget* tab, editor_state& s, const curve& c) {
             GtkWidget* l = s.graph.flab[i] = sized_label(text.c_str(), 60, 1.0);
             gtk_widget_set_sensitive(l, c.show_frame);
             pack(row, l);
-            s.graph.fxyc[i] = named_widget(number_entry(format_double(c.frame_pos[axis][end]), 40),
+            s.graph.fxyc[i] = named_widget(number_entry(format_exact(c.frame_pos[axis][end]), 40),
                                            names[i]);
             connect_commit(s.graph.fxyc[i], set_frame_pos, &s.framxe[i]);
             pack(row, s.graph.fxyc[i]);
@@ -277,6 +278,12 @@ void set_frame_style(editor_state& s) {
     gtk_box_pack_start(GTK_BOX(g.frame_pix_box), g.frame_style_area, FALSE, FALSE, 0);
     gtk_widget_show(g.frame_style_area);
     redraw_edited();
+}
+
+void show_window_size(editor_state& s, int width, int height) {
+    const int size[2] = {width, height - kMenuRowHeight};
+    for (int i = 0; i < 2; ++i)
+        if (s.graph.xyp[i] && !entry_edited(s.graph.xyp[i])) show_count(s.graph.xyp[i], size[i]);
 }
 
 GtkWidget* create_tab_1(editor_state& s) {

@@ -8,6 +8,8 @@
 
 namespace {
 
+// The text a cell editor started with (data of the cell renderer).
+constexpr const char* kStartText = "start-text";
 constexpr int kLabelWidth = 200;
 constexpr int kEntryWidth = 100;
 
@@ -44,16 +46,38 @@ void map_last_col(data_table& t, const std::function<double(double)>& f) {
         gtk_list_store_set(list_of(t), &iter, kYColumn, f(y), -1);
     }
     gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(GTK_TREE_VIEW(t.view)));
+    fit_columns(t);
 }
 
 }  // namespace
 
-void edit_cell(GtkCellRendererText* cell, const gchar* path, const gchar* text, gpointer table) {
+void start_cell_edit(GtkCellRenderer* cell, GtkCellEditable* editable, const gchar* path,
+                     gpointer table) {
     const auto& t = *static_cast<const data_table*>(table);
     const int column = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(cell), "column"));
     GtkTreeIter iter;
-    if (!gtk_tree_model_get_iter_from_string(GTK_TREE_MODEL(list_of(t)), &iter, path)) return;
+    if (!GTK_IS_ENTRY(editable) ||
+        !gtk_tree_model_get_iter_from_string(GTK_TREE_MODEL(list_of(t)), &iter, path))
+        return;
+    double v = 0;
+    gtk_tree_model_get(GTK_TREE_MODEL(list_of(t)), &iter, column, &v, -1);
+    const std::string text = format_exact(v);
+    gtk_entry_set_text(GTK_ENTRY(editable), text.c_str());
+    gtk_editable_select_region(GTK_EDITABLE(editable), 0, -1);
+    g_object_set_data_full(G_OBJECT(cell), kStartText, g_strdup(text.c_str()), g_free);
+}
+
+void edit_cell(GtkCellRendererText* cell, const gchar* path, const gchar* text, gpointer table) {
+    const auto& t = *static_cast<const data_table*>(table);
+    const int column = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(cell), "column"));
+    const auto* start = static_cast<const gchar*>(g_object_get_data(G_OBJECT(cell), kStartText));
+    const bool unchanged = start && g_strcmp0(start, text) == 0;
+    g_object_set_data(G_OBJECT(cell), kStartText, nullptr);
+    GtkTreeIter iter;
+    if (unchanged || !gtk_tree_model_get_iter_from_string(GTK_TREE_MODEL(list_of(t)), &iter, path))
+        return;
     gtk_list_store_set(list_of(t), &iter, column, read_number(text), -1);
+    fit_columns(t);
 }
 
 // The table is found again by its key after the dialog: it may have closed

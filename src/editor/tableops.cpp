@@ -1,5 +1,6 @@
 #include "editor/tableops.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "base/menuitems.h"
@@ -81,14 +82,27 @@ void tabpopmenu(data_table& t, GdkEventButton* event) {
     popup(build_tabpopmenu(t), event);
 }
 
-// The selection is read before the view handles the press (which may change
-// it): the menu acts on the rows selected until then.
-gboolean on_data_event(GtkWidget*, GdkEventButton* event, gpointer table) {
+// The right button acts on the highlighted rows. A press on a row that is
+// not highlighted highlights it alone first, as in every list; a press on a
+// highlighted row, or below the rows, keeps them. The view does not see the
+// press: the menu shows over the rows it acts on.
+gboolean on_data_event(GtkWidget* view, GdkEventButton* event, gpointer table) {
     auto& t = *static_cast<data_table*>(table);
-    if (event->type != GDK_BUTTON_PRESS) return FALSE;
-    get_tree_data(t);
-    if (event->button == 3) popup(build_tabpopmenu(t), event);
-    return FALSE;
+    if (event->type != GDK_BUTTON_PRESS || event->button != 3) return FALSE;
+    GtkTreeView* tree = GTK_TREE_VIEW(view);
+    GtkTreePath* path = nullptr;
+    if (event->window == gtk_tree_view_get_bin_window(tree) &&
+        gtk_tree_view_get_path_at_pos(tree, static_cast<gint>(event->x), static_cast<gint>(event->y),
+                                      &path, nullptr, nullptr, nullptr)) {
+        if (!gtk_tree_selection_path_is_selected(selection_of(t), path)) {
+            gtk_tree_selection_unselect_all(selection_of(t));
+            gtk_tree_view_set_cursor(tree, path, nullptr, FALSE);
+            gtk_tree_selection_select_path(selection_of(t), path);
+        }
+        gtk_tree_path_free(path);
+    }
+    tabpopmenu(t, event);
+    return TRUE;
 }
 
 gboolean view_tabpopup(GtkWidget*, gpointer table) {
@@ -119,9 +133,11 @@ void copy_content(data_table& t) {
 }
 
 void insert_cell(data_table& t, int where) {
-    if (t.rows.empty()) return;
-    const int at = where == 0 ? t.rows.front() : t.rows.back() + 1;
-    for (size_t k = 0; k < t.rows.size(); ++k)
+    const bool empty = gtk_tree_model_iter_n_children(GTK_TREE_MODEL(list_of(t)), nullptr) == 0;
+    if (t.rows.empty() && !empty) return;
+    const int at = t.rows.empty() ? 0 : where == 0 ? t.rows.front() : t.rows.back() + 1;
+    const size_t count = std::max<size_t>(1, t.rows.size());
+    for (size_t k = 0; k < count; ++k)
         gtk_list_store_insert_with_values(list_of(t), nullptr, at, kRowColumn, 0, kXColumn, 0.0,
                                           kYColumn, 0.0, -1);
     update_first_col(t);
@@ -143,4 +159,5 @@ void update_first_col(data_table& t) {
         gtk_list_store_set(list_of(t), &iter, kRowColumn, ++n, -1);
     gtk_tree_selection_unselect_all(selection_of(t));
     t.rows.clear();
+    fit_columns(t);
 }

@@ -25,14 +25,20 @@ std::string copied_rows(const data_table& t);
 // manager; with no row selected the clipboard keeps its content.
 void copy_content(data_table& t);
 // Inserts as many rows of zeros as are selected, before the first (where 0)
-// or after the last (where 1) selected row; then renumbers.
+// or after the last (where 1) selected row; into an empty table, one row of
+// zeros. Then renumbers.
 void insert_cell(data_table& t, int where);
 // Removes the selected rows; then renumbers.
 void delete_cell(data_table& t);
 // Writes 1..n into the row column and clears the selection.
 void update_first_col(data_table& t);
 
-// The cell "edited" handler; the cell's column is its "column" data.
+// The cell editor starts with the value's shortest exact text ("1e-07"),
+// and Enter on that text leaves the value as it is. The cell's column is
+// its "column" data.
+void start_cell_edit(GtkCellRenderer* cell, GtkCellEditable* editable, const gchar* path,
+                     gpointer table);
+// The cell "edited" handler.
 void edit_cell(GtkCellRendererText* cell, const gchar* path, const gchar* text, gpointer table);
 
 // The two constant dialogs, and what their OK does to the whole y column.

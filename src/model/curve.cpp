@@ -55,8 +55,10 @@ void init_frame_and_line(curve& c) {
     c.frame_dash = 1;
     c.frame_thickness = 1.0;
     c.frame_color = black;
+    // Room left and right of the frame for the y labels and title, and for
+    // half the label of a tick at the x axis maximum.
     c.frame_pos[0][0] = 100.0 / 840.0;
-    c.frame_pos[0][1] = 1.0;
+    c.frame_pos[0][1] = 800.0 / 840.0;
     c.frame_pos[1][0] = 530.0 / 600.0;
     c.frame_pos[1][1] = 0.0;
     c.datac = red;

@@ -1,6 +1,9 @@
 #include "model/projectfile.h"
 
+#include <new>
+
 #include "model/extrasets.h"
+#include "model/fieldchecks.h"
 #include "model/fields.h"
 #include "tables.h"
 
@@ -56,7 +59,13 @@ bool read_species(byte_reader& in, project& p) {
     return true;
 }
 
-bool read_extra_sets(byte_reader& in, int nproj, int base, const curve_index& at,
+// Records what makes the file damaged; false when something does.
+bool intact(workspace& w, std::string problem) {
+    w.read_problem = std::move(problem);
+    return w.read_problem.empty();
+}
+
+bool read_extra_sets(byte_reader& in, workspace& w, int nproj, int base, const curve_index& at,
                      std::vector<stored_set>& sets) {
     int count;
     if (!in.i32(count) || !in.room_for(count, kExtraRecord + (nproj > 0 ? 4 : 0))) return false;
@@ -68,7 +77,7 @@ bool read_extra_sets(byte_reader& in, int nproj, int base, const curve_index& at
             s.project = base + stored;
         }
         field_reader io{in};
-        if (!extra_fields(io, s.set)) return false;
+        if (!extra_fields(io, s.set) || !intact(w, damaged_extra(s.set.style))) return false;
         sets.push_back(s);
     }
     return true;
@@ -78,11 +87,11 @@ bool read_style(byte_reader& in, workspace& w, int nproj, int base, const curve_
                 std::vector<stored_set>& sets) {
     curve& c = w.curve_at(at);
     field_reader io{in};
-    if (!style_fields(io, c)) return false;
+    if (!style_fields(io, c) || !intact(w, damaged_style(c))) return false;
     if (c.default_title) c.title = w.proj[at.p].name + " - " + c.name;
     c.styled = 1;
     c.extras_init = 1;
-    if (!read_extra_sets(in, nproj, base, at, sets)) return false;
+    if (!read_extra_sets(in, w, nproj, base, at, sets)) return false;
     int saved;
     if (!in.i32(saved)) return false;
     c.cfile.clear();
@@ -150,7 +159,9 @@ int open_project_curve(byte_reader& in, workspace& w, int nproj, int base,
     return window != 1 || read_style(in, w, nproj, base, {p, rid, cid}, sets) ? 1 : 0;
 }
 
-int open_project(byte_reader& in, workspace& w, int nproj, int base,
+namespace {
+
+int read_project(byte_reader& in, workspace& w, int nproj, int base,
                  std::vector<stored_set>& sets) {
     if (!w.valid_project(w.activep)) return kFieldError;
     project& p = w.proj[w.activep];
@@ -158,6 +169,7 @@ int open_project(byte_reader& in, workspace& w, int nproj, int base,
     if (!in.i32(header) || !in.skip(header) || !in.str(p.name)) return kFieldError;
     field_reader io{in};
     if (!settings_fields(io, p) || !read_species(in, p)) return kFieldError;
+    if (!intact(w, damaged_settings(p))) return kCurveError;
     if (p.run != 1) return kFileOk;
     init_curve_slots(p);
     int count;
@@ -166,6 +178,34 @@ int open_project(byte_reader& in, workspace& w, int nproj, int base,
     for (int i = 0; i < count; ++i)
         if (!open_project_curve(in, w, nproj, base, sets)) return kCurveError;
     return kFileOk;
+}
+
+int read_project_file(workspace& w, const std::string& path) {
+    std::string bytes;
+    if (read_whole_file(path, bytes) != 0) return kFieldError;
+    std::vector<stored_set> sets;
+    byte_reader in(bytes);
+    const int code = open_project(in, w, 0, w.activep, sets);
+    return code == kFileOk ? place_extra_sets(w, sets) : code;
+}
+
+int save_project_file(workspace& w, int p, const std::string& path, const write_fn& write) {
+    byte_writer out;
+    if (save_project(out, w, p, 0) != kFileOk) return kFieldError;
+    if (save_file_atomically(path, out.data(), write) != 0) return kFieldError;
+    w.proj[p].path = path;
+    return kFileOk;
+}
+
+}  // namespace
+
+int open_project(byte_reader& in, workspace& w, int nproj, int base,
+                 std::vector<stored_set>& sets) {
+    try {
+        return read_project(in, w, nproj, base, sets);
+    } catch (const std::bad_alloc&) {
+        return kMemoryError;
+    }
 }
 
 int place_extra_sets(workspace& w, const std::vector<stored_set>& sets) {
@@ -185,20 +225,21 @@ int place_extra_sets(workspace& w, const std::vector<stored_set>& sets) {
 }
 
 int open_save(workspace& w, int mode, int p, const std::string& path, const write_fn& write) {
+    w.read_problem.clear();
     if (mode == 1) {
-        byte_writer out;
-        if (save_project(out, w, p, 0) != kFileOk) return kFieldError;
-        if (save_file_atomically(path, out.data(), write) != 0) return kFieldError;
-        w.proj[p].path = path;
-        return kFileOk;
+        try {
+            return save_project_file(w, p, path, write);
+        } catch (const std::bad_alloc&) {
+            return kMemoryError;
+        }
     }
-    std::string bytes;
     const int index = init_project(w);
-    int code = read_whole_file(path, bytes) == 0 ? kFileOk : kFieldError;
-    std::vector<stored_set> sets;
-    byte_reader in(bytes);
-    if (code == kFileOk) code = open_project(in, w, 0, index, sets);
-    if (code == kFileOk) code = place_extra_sets(w, sets);
+    int code;
+    try {
+        code = read_project_file(w, path);
+    } catch (const std::bad_alloc&) {
+        code = kMemoryError;
+    }
     if (code != kFileOk) {
         close_project(w, index);
         return code;

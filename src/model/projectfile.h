@@ -3,9 +3,12 @@
 // bytes.h for the encoding of each field.
 //
 // Result codes: 0 success; 1 a field cannot be read or written (end of file,
-// a count larger than the bytes left, a write or open error); 5 a curve
-// record cannot be read or names a curve, or an extra set names an entry,
-// that does not exist; for a workspace file -1 when it holds no project.
+// a count larger than the bytes left, a write or open error, a path that
+// names no regular file); 2 the memory ran out; 5 a curve record cannot be
+// read or names a curve, or an extra set names an entry, that does not
+// exist, or a flag or choice holds a value outside its table (the workspace's
+// `read_problem` then says which); for a workspace file -1 when it holds no
+// project.
 #pragma once
 
 #include <string>
@@ -19,6 +22,7 @@ namespace model {
 
 constexpr int kFileOk = 0;
 constexpr int kFieldError = 1;
+constexpr int kMemoryError = 2;
 constexpr int kCurveError = 5;
 constexpr int kNoProject = -1;
 

@@ -51,6 +51,8 @@ struct workspace {
     std::vector<project> proj;
     int activep = -1;  // index of the active project; -1 when there is none
     int projid = -1;   // last id handed out; ids are never reused
+    // Why the last project or workspace file read was refused as damaged.
+    std::string read_problem;
 
     int nprojects() const { return static_cast<int>(proj.size()); }
     bool valid_project(int index) const { return index >= 0 && index < nprojects(); }

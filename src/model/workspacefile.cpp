@@ -3,6 +3,8 @@
 // indices in its curve and extra-set records.
 #include "model/projectfile.h"
 
+#include <new>
+
 namespace model {
 
 int write_workspace(byte_writer& out, workspace& w) {
@@ -46,17 +48,31 @@ int read_workspace(byte_reader& in, workspace& w) {
     return code;
 }
 
-int open_save_workspace(workspace& w, int mode, const std::string& path, const write_fn& write) {
-    if (mode == 1) {
-        byte_writer out;
-        const int code = write_workspace(out, w);
-        if (code != kFileOk) return code;
-        return save_file_atomically(path, out.data(), write) == 0 ? kFileOk : kFieldError;
-    }
+namespace {
+
+int save_workspace_file(workspace& w, const std::string& path, const write_fn& write) {
+    byte_writer out;
+    const int code = write_workspace(out, w);
+    if (code != kFileOk) return code;
+    return save_file_atomically(path, out.data(), write) == 0 ? kFileOk : kFieldError;
+}
+
+int read_workspace_file(workspace& w, const std::string& path) {
     std::string bytes;
     if (read_whole_file(path, bytes) != 0) return kFieldError;
     byte_reader in(bytes);
     return read_workspace(in, w);
+}
+
+}  // namespace
+
+int open_save_workspace(workspace& w, int mode, const std::string& path, const write_fn& write) {
+    w.read_problem.clear();
+    try {
+        return mode == 1 ? save_workspace_file(w, path, write) : read_workspace_file(w, path);
+    } catch (const std::bad_alloc&) {
+        return kMemoryError;
+    }
 }
 
 }  // namespace model

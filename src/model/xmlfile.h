@@ -24,10 +24,19 @@ enum xml_result {
     kXmlExperiment = 6,  // a problem in "experiment"
 };
 
-// Limits of what is parsed at all: larger or deeper documents are refused
+// Limits of what is parsed at all: larger or deeper documents, and documents
+// with more elements, or an element with more attributes, are refused
 // (kXmlUnreadable) before they can cost memory or time.
 constexpr std::size_t kXmlMaxBytes = 4u << 20;
 constexpr int kXmlMaxDepth = 256;
+constexpr int kXmlMaxElements = 100000;
+constexpr int kXmlMaxAttributes = 64;
+
+// True when a document has at most kXmlMaxElements start tags and none of
+// them more than kXmlMaxAttributes attributes: a single scan that the reader
+// makes before it parses, so that the parser's work stays bounded (counted
+// as written, whether or not the document is well formed).
+bool xml_within_bounds(std::string_view document);
 
 // The message shown for a result code: an information for kXmlOk, an error
 // otherwise.
@@ -62,7 +71,8 @@ struct xml_import {
 // element tables. No DTD, external entity or network resource is loaded: a
 // document with a DOCTYPE is refused.
 xml_import read_xml(std::string_view document, project& p);
-// Reads the file at `path` (at most kXmlMaxBytes) with read_xml.
+// Reads the file at `path` (a regular file of at most kXmlMaxBytes) with
+// read_xml.
 xml_import check_xml(const std::string& path, project& p);
 
 }  // namespace model

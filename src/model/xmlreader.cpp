@@ -7,10 +7,10 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 
+#include "model/savefile.h"
 #include "model/textnumber.h"
 #include "model/xmlfile.h"
 #include "tables.h"
@@ -55,7 +55,7 @@ void on_end(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlCha
 // The tree of a document, or none when it is not well formed or refused.
 doc_ptr parse(std::string_view document) {
     doc_ptr none(nullptr, xmlFreeDoc);
-    if (document.size() > kXmlMaxBytes) return none;
+    if (document.size() > kXmlMaxBytes || !xml_within_bounds(document)) return none;
     std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(
         xmlCreateMemoryParserCtxt(document.data(), static_cast<int>(document.size())), xmlFreeParserCtxt);
     if (!ctxt) return none;
@@ -228,16 +228,8 @@ xml_import read_xml(std::string_view document, project& p) {
 }
 
 xml_import check_xml(const std::string& path, project& p) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    // Reading stops past the limit: the document is then refused as too large.
     std::string document;
-    char chunk[1 << 16];
-    while (in && document.size() <= kXmlMaxBytes) {
-        in.read(chunk, sizeof chunk);
-        document.append(chunk, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) return {};
+    if (read_whole_file(path, document, kXmlMaxBytes) != 0) return {};
     return read_xml(document, p);
 }
 

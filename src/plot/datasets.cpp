@@ -22,10 +22,36 @@ void set_line_style(cairo_t* cr, const set_style& st) {
     cairo_set_line_width(cr, st.thickness);
 }
 
-void add_segment(cairo_t* cr, double x1, double y1, double x2, double y2) {
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
-}
+// The path of a line plot, built point by point. A point that continues
+// the current run (the end of the last piece drawn) extends the path; any
+// other point starts a new run, so that a dash pattern runs on along each
+// run between breaks and starts afresh only at a break.
+class line_path {
+public:
+    explicit line_path(cairo_t* cr) : cr_(cr) {}
+
+    void start(double x, double y) {
+        if (open_ && x == x_ && y == y_) return;
+        cairo_move_to(cr_, x, y);
+        set(x, y);
+    }
+    void to(double x, double y) {
+        cairo_line_to(cr_, x, y);
+        set(x, y);
+    }
+
+private:
+    void set(double x, double y) {
+        open_ = true;
+        x_ = x;
+        y_ = y;
+    }
+
+    cairo_t* cr_;
+    bool open_ = false;
+    double x_ = 0;
+    double y_ = 0;
+};
 
 // The last index of the run of points from i on that lie in the frame.
 size_t run_end(const frame_geometry& f, const std::vector<double>& xs,
@@ -35,59 +61,91 @@ size_t run_end(const frame_geometry& f, const std::vector<double>& xs,
     return j;
 }
 
-// The segments of points i..j, all in the frame, with the points that share
-// a strip of a pixel column (`strips` strips a column) reduced to the
-// strip's first, lowest, highest and last point, in their order: the line
-// covers the same pixels, and a plot of a million points costs little more
-// than one of thirty thousand.
+double distance(const std::vector<double>& xs, const std::vector<double>& ys, size_t a, size_t b) {
+    const double dx = xs[b] - xs[a];
+    const double dy = ys[b] - ys[a];
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// A dashed line may leave out points only while the shortened path keeps
+// the dash phase: at most this many pixels shorter over a whole run.
+constexpr double dash_drift = 0.1;
+
+// The points i..j, all in the frame, as one piece of the path, with the
+// points that share a strip of a pixel column (`strips` strips a column)
+// merged. A solid line keeps a strip's first, lowest, highest and last
+// point, in their order: the line covers the same pixels, and a plot of a
+// million points costs little more than one of thirty thousand. A dashed
+// line goes straight from a strip's first to its last point where the
+// points between lie so nearly on that chord that the path is as long
+// (within dash_drift over the run), and through every point elsewhere.
 // (Strokes of very many tiny segments lose ink in cairo's rasteriser: a
 // merged line is nearer to the line the points describe.)
-void add_run(cairo_t* cr, const std::vector<double>& xs, const std::vector<double>& ys,
-             size_t i, size_t j, double strips) {
-    size_t prev = i;  // last point a segment ends at
+void add_run(line_path& path, const std::vector<double>& xs, const std::vector<double>& ys,
+             size_t i, size_t j, double strips, bool solid) {
+    path.start(xs[i], ys[i]);
+    size_t prev = i;  // the last point the path went to
     auto to = [&](size_t k) {
         if (k == prev) return;
-        add_segment(cr, xs[prev], ys[prev], xs[k], ys[k]);
+        path.to(xs[k], ys[k]);
         prev = k;
     };
+    double drift = 0;
     size_t first = i;
     while (first <= j) {
         const double column = std::floor(xs[first] * strips);
         size_t lo = first, hi = first, last = first;
+        double length = 0;  // of the path from first to last through every point
         while (last + 1 <= j && std::floor(xs[last + 1] * strips) == column) {
             ++last;
+            if (!solid) length += distance(xs, ys, last - 1, last);
             if (ys[last] < ys[lo]) lo = last;
             if (ys[last] > ys[hi]) hi = last;
         }
         to(first);
-        to(std::min(lo, hi));
-        to(std::max(lo, hi));
+        if (solid) {
+            to(std::min(lo, hi));
+            to(std::max(lo, hi));
+        } else {
+            const double shorter = length - distance(xs, ys, first, last);
+            if (drift + shorter <= dash_drift)
+                drift += shorter;
+            else
+                for (size_t k = first + 1; k < last; ++k) to(k);
+        }
         to(last);
         first = last + 1;
     }
 }
 
-// Each segment between neighbouring points, cut to the frame, is a path of
-// its own, so that a dash pattern starts afresh at every point. A segment
-// with an end that is not a finite number (or cannot be mapped, such as a
-// value of 0 or below on a logarithmic axis) is left out: the line breaks
-// there. A solid line merges the points of a pixel column (add_run).
+// Each run of points in the frame, and each segment that crosses the
+// frame's edge cut to it, continues the path while it starts where the last
+// piece ended. A segment with an end that is not a finite number (or cannot
+// be mapped, such as a value of 0 or below on a logarithmic axis) is left
+// out: the line breaks there, as it does where it leaves the frame.
 void draw_lines(const drawing& d, const std::vector<double>& xs, const std::vector<double>& ys,
                 const set_style& st) {
     const size_t n = xs.size();
     if (st.dash >= 1) {
-        const bool merge = solid_dash(st.dash);
+        const bool solid = solid_dash(st.dash);
+        line_path path(d.cr);
         for (size_t i = 0; i + 1 < n;) {
-            const size_t j = merge && in_frame(d.fr, xs[i], ys[i]) ? run_end(d.fr, xs, ys, i) : i;
+            const size_t j = in_frame(d.fr, xs[i], ys[i]) ? run_end(d.fr, xs, ys, i) : i;
             if (j > i) {
-                add_run(d.cr, xs, ys, i, j, d.column_strips);
+                add_run(path, xs, ys, i, j, d.column_strips, solid);
                 i = j;
                 continue;
             }
             double x1 = xs[i], y1 = ys[i], x2 = xs[i + 1], y2 = ys[i + 1];
-            if (clip_segment(d.fr, x1, y1, x2, y2)) add_segment(d.cr, x1, y1, x2, y2);
+            if (clip_segment(d.fr, x1, y1, x2, y2)) {
+                path.start(x1, y1);
+                path.to(x2, y2);
+            }
             ++i;
         }
+        // Joins between the pieces of a path: rounded, as a curve through
+        // its points is.
+        cairo_set_line_join(d.cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(d.cr);
     }
     if (st.glyph < 1 || n < 2) return;

@@ -6,6 +6,9 @@
 
 #include <pango/pangocairo.h>
 
+#include <string>
+#include <vector>
+
 // How the data of one axis become a fraction of the axis length.
 struct axis_map {
     int scale = 0;      // 0 linear, 1 logarithmic
@@ -18,6 +21,21 @@ struct axis_map {
 
 axis_map make_axis_map(const curve& c, int axis);
 
+// The pixels a text covers, its sides parallel to the image's.
+struct text_box {
+    double x0, y0, x1, y1;
+};
+
+// A tick label or axis title where the drawing shows it: top-left corner,
+// rotation, and the axis (0 x, 1 y) it belongs to.
+struct placed_text {
+    std::string text;
+    double x, y, angle;
+    int axis;
+    bool title;
+    text_box box;
+};
+
 struct drawing {
     cairo_t* cr = nullptr;
     PangoLayout* layout = nullptr;
@@ -25,6 +43,7 @@ struct drawing {
     frame_geometry fr;
     axis_map map[2];
     double column_strips = 16;  // see plot_sources
+    std::vector<placed_text> texts;  // tick labels and axis titles (plan_texts)
 
     double px(double x) const { return fr.x_min + fr.XDRAW * map[0].fraction(x); }
     double py(double y) const { return fr.y_min + fr.YDRAW * map[1].fraction(y); }

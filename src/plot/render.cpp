@@ -54,7 +54,6 @@ void draw_sets(drawing& d, const curve& c, const plot_sources& src) {
 void redraw_frame_over_bars(drawing& d, const curve& c) {
     show_frame(d.cr, c.frame_type, c.frame_dash, d.resol, c.frame_thickness, c.frame_pos[0],
                c.frame_pos[1], c.frame_color);
-    set_font(d.layout, c.labels_font[0]);
     draw_axis(d, c, 0);
 }
 

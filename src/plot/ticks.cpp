@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -11,8 +12,10 @@ struct spacing_row {
     double spacing;
 };
 
+// Spans below the table's first bound take small_span_spacing.
+constexpr double smallest_table_span = 0.0005;
 constexpr spacing_row spacing_table[] = {
-    {0.0005, 0.00005}, {0.0025, 0.00025}, {0.005, 0.0005}, {0.025, 0.0025},
+    {0.0025, 0.00025}, {0.005, 0.0005}, {0.025, 0.0025},
     {0.05, 0.005},     {0.25, 0.025},     {0.5, 0.05},     {1.5, 0.1},
     {2.5, 0.25},       {5, 0.5},          {15, 1},         {30, 2},
     {50, 5},           {100, 10},         {250, 25},       {500, 50},
@@ -27,7 +30,31 @@ double large_span_spacing(double span) {
     return span < 5 * d ? d / 2 : d;
 }
 
+int decimal_exponent(double v) {
+    int e = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    // log10 may land on the wrong side of a power of ten.
+    if (std::fabs(v) < std::pow(10.0, e)) --e;
+    else if (std::fabs(v) >= std::pow(10.0, e + 1)) ++e;
+    return e;
+}
+
+// Below the table every decade offers 1, 2, 2.5 and 5 times its power of
+// ten: the span gets the smallest of them that leaves at most nine
+// intervals, hence more than four and a half, and an axis 4 to 10 labelled
+// major ticks. Spans below the smallest normal number are read as it.
+constexpr double max_small_intervals = 9;
+double small_span_spacing(double span) {
+    const double s = std::max(span, std::numeric_limits<double>::min());
+    const double decade = std::pow(10.0, decimal_exponent(s / max_small_intervals));
+    for (double step : {1.0, 2.0, 2.5, 5.0})
+        if (s <= max_small_intervals * step * decade) return step * decade;
+    return 10 * decade;
+}
+
 bool positive_finite(double v) { return v > 0 && std::isfinite(v); }
+
+// A tick this close to the axis maximum (a fraction of the span) lies on it.
+constexpr double end_tolerance = 1e-9;
 
 // Labels of values from a million on, and of axes with ticks closer than
 // 0.0001, read in exponent form.
@@ -45,14 +72,6 @@ std::string fixed_text(double value, int decimals) {
     return text;
 }
 
-int decimal_exponent(double v) {
-    int e = static_cast<int>(std::floor(std::log10(std::fabs(v))));
-    // log10 may land on the wrong side of a power of ten.
-    if (std::fabs(v) < std::pow(10.0, e)) --e;
-    else if (std::fabs(v) >= std::pow(10.0, e + 1)) ++e;
-    return e;
-}
-
 // "m e x" with the mantissa rounded to the digits the spacing needs at this
 // magnitude: 8e9, 1.5e-5, -2.25e300.
 std::string exponent_text(double value, double spacing) {
@@ -67,7 +86,7 @@ std::string exponent_text(double value, double spacing) {
 }
 
 // Decades from 10^k on that reach hi: at least one, at most max_decades.
-int x_decades(int k, double hi) {
+int decades_from(int k, double hi) {
     int n = 1;
     while (n < max_decades && std::pow(10.0, k + n) < hi) ++n;
     return n;
@@ -77,6 +96,7 @@ int x_decades(int k, double hi) {
 
 double scale(double span) {
     const double s = std::fabs(span);
+    if (s < smallest_table_span) return small_span_spacing(s);
     for (const spacing_row& row : spacing_table)
         if (s < row.below) return row.spacing;
     if (!std::isfinite(s)) return 1.0;
@@ -102,10 +122,11 @@ tick_set linear_ticks(double axmin, double span, double majt, int mint, int axis
     if (!(off >= 0 && off <= m)) return ticks;
     ticks.spacing = m;
 
-    for (int i = 0; i * m < span; ++i) {
+    // A tick at the axis maximum is drawn (its sum may miss it by a rounding).
+    for (int i = 0;; ++i) {
         const double f = (i * m + off) / span;
-        if (f > 1) break;
-        ticks.major.push_back({f, axmin + i * m + off});
+        if (f > 1 + end_tolerance) break;
+        ticks.major.push_back({std::min(f, 1.0), axmin + i * m + off});
     }
 
     int nt = std::max(1, mint);
@@ -117,17 +138,17 @@ tick_set linear_ticks(double axmin, double span, double majt, int mint, int axis
     int skipped = 0;
     while (off - skipped * d > d) ++skipped;
     const double o = off - skipped * d;
-    for (int j = 0; j * d < span; ++j) {
+    for (int j = 0;; ++j) {
         const double f = (j * d + o) / span;
-        if (f > 1) break;
-        ticks.grid.push_back(f);
+        if (f > 1 + end_tolerance) break;
+        ticks.grid.push_back(std::min(f, 1.0));
         const bool on_major = j >= skipped && (j - skipped) % nt == 0;
-        if (!on_major) ticks.minor.push_back(f);
+        if (!on_major) ticks.minor.push_back(std::min(f, 1.0));
     }
     return ticks;
 }
 
-log_scale log_decades(double axmin, double axmax, int axis) {
+log_scale log_decades(double axmin, double axmax) {
     double lo = axmin;
     double hi = axmax;
     if (!positive_finite(lo)) {
@@ -142,15 +163,7 @@ log_scale log_decades(double axmin, double axmax, int axis) {
     int k = static_cast<int>(std::floor(std::log10(lo)));
     if (std::pow(10.0, k) > lo) --k;
     if (std::pow(10.0, k + 1) <= lo) ++k;
-    if (axis == 0) return {x_decades(k, hi), -k};
-    // Decimal digits of the truncated ratio hi/lo.
-    double n = std::trunc(hi / lo);
-    int digits = 1;
-    while (n / 10 >= 1 && digits < max_decades) {
-        n = std::trunc(n / 10);
-        ++digits;
-    }
-    return {std::min(digits + 1, max_decades), -k};
+    return {decades_from(k, hi), -k};
 }
 
 double log_fraction(const log_scale& l, double v) {

@@ -15,7 +15,9 @@ constexpr int max_minor_ticks = 5000;
 // At most this many decades on a logarithmic axis.
 constexpr int max_decades = 400;
 
-// The major tick spacing chosen for an axis span.
+// The major tick spacing chosen for an axis span: a table from spans of
+// 0.0005 on; below it 1, 2, 2.5 or 5 times a power of ten, giving 4 to 10
+// major ticks down to the smallest normal number.
 double scale(double span);
 
 // Distance from the axis minimum `cxy` to its first major tick for major
@@ -47,11 +49,11 @@ struct log_scale {
     int shift;
 };
 
-// The decades shown for the range axmin..axmax of axis 0 (x) or 1 (y). The
-// x axis starts at the decade at or below axmin and has as many decades as
-// reach axmax. A minimum of 0 or below is replaced by axmax / 1000, or the
-// range by 1..10 when axmax is not positive either.
-log_scale log_decades(double axmin, double axmax, int axis);
+// The decades shown for the range axmin..axmax of an axis: from the decade
+// at or below axmin, as many as reach axmax. A minimum of 0 or below is
+// replaced by axmax / 1000, or the range by 1..10 when axmax is not
+// positive either.
+log_scale log_decades(double axmin, double axmax);
 
 // Fraction of the axis length at which the value v lies (not finite for v <= 0).
 double log_fraction(const log_scale& l, double v);

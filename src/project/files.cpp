@@ -20,11 +20,23 @@ int save = 1;
 const char* const kTitles[4] = {"Open Project File", "Save Project File", "Open Workspace",
                                 "Save Worspace"};
 
+// The message of a failed file action; a damaged file's says which field is
+// out of its table.
 std::string message(const char* format, const std::string& path, int code) {
     gchar* text = g_strdup_printf(format, path.c_str(), code);
     std::string m = text;
     g_free(text);
+    if (code == model::kCurveError && !ws.read_problem.empty()) m += ws.read_problem + "\n";
     return m;
+}
+
+// Memory that ran out while a file was read or written is reported as the
+// calculations report it; the program goes on with what it had.
+bool reported_no_memory(int code, const char* subroutine) {
+    if (code != model::kMemoryError) return false;
+    show_error_("Impossible to allocate memory", std::string("Subroutine: ") + subroutine,
+                "Table: file contents");
+    return true;
 }
 
 std::string folder_of(const std::string& path) {
@@ -100,6 +112,7 @@ bool ask_empty_project() {
 
 void save_project_file(const std::string& path) {
     const int code = model::open_save(ws, 1, ws.activep, path);
+    if (reported_no_memory(code, "open_save")) return;
     if (code != model::kFileOk) {
         show_error(message("Impossible to save project file:\n%s\nError code: %d\n", path, code));
         return;
@@ -108,10 +121,9 @@ void save_project_file(const std::string& path) {
 }
 
 void workspace_error(const char* doing, const std::string& path, int code) {
-    gchar* text = g_strdup_printf("Error while %s workspace file\n%s\nError code: %d\n", doing,
-                                  path.c_str(), code);
-    show_error(text);
-    g_free(text);
+    if (reported_no_memory(code, "open_save_workspace")) return;
+    const std::string format = std::string("Error while ") + doing + " workspace file\n%s\nError code: %d\n";
+    show_error(message(format.c_str(), path, code));
 }
 
 }  // namespace
@@ -120,7 +132,7 @@ int open_project_file(const std::string& path) {
     const int before = ws.activep, first = nprojects();
     const int code = model::open_save(ws, 0, -1, path);
     show_opened_projects(first, before);
-    if (code != model::kFileOk)
+    if (code != model::kFileOk && !reported_no_memory(code, "open_save"))
         show_error(message("Impossible to open project file: \n%s\nError code: %d\n", path, code));
     return code;
 }

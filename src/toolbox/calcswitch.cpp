@@ -8,6 +8,7 @@
 #include "project/project.h"
 #include "project/projectview.h"
 #include "curves/curvetbox.h"
+#include "base/placement.h"
 #include "base/widgets.h"
 
 
@@ -67,6 +68,7 @@ void on_dialog_activate(GtkAction*, gpointer data) {
     GtkWidget* d = ui.dialog[c];
     if (gtk_widget_get_visible(d)) return;
     if (has_active_project()) initcalcs(c, 1);
+    place_tool_box(d);
     gtk_window_present(GTK_WINDOW(d));
 }
 

@@ -93,7 +93,11 @@ DrArgs dr_args(const project& p) {
 
 void init_ra(int state) {
     const project& p = active();
-    gtk_combo_box_set_active(GTK_COMBO_BOX(formatbox()), p.params[0]);
+    // Quietly: the format list's own handler calls this function.
+    const int formats = gtk_tree_model_iter_n_children(
+        gtk_combo_box_get_model(GTK_COMBO_BOX(formatbox())), nullptr);
+    const int format = p.params[0] >= 0 && p.params[0] < formats ? p.params[0] : -1;
+    set_choice_quietly(formatbox(), format, G_CALLBACK(on_formatbox_changed));
     if (!p.run) state = 0;
     show_raw_file(state);
     show_correction_file(0, state);

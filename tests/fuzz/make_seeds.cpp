@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../model/sample_project.h"
+#include "../support/damaged_fields.h"
 #include "model/projectfile.h"
 #include "model/xmlfile.h"
 
@@ -34,5 +35,21 @@ int main(int argc, char** argv) {
     model::write_workspace(out, w);
     write(dir + "/workspace.nqw", out.data());
     write(dir + "/project.qpf", model::xml_document(w.proj[1]).value());
+    // Files the readers refuse: each flag and choice just past its table, and
+    // documents at the parser's bounds.
+    const std::vector<damaged::field_case> cases = damaged::cases();
+    for (std::size_t i = 1; i < cases.size(); i += 3) {
+        model::workspace d;
+        sample::full_project(d, 0, 2);
+        cases[i].set(d.proj[0], cases[i].value);
+        model::byte_writer bytes;
+        model::save_project(bytes, d, 0, 0);
+        write(dir + "/damaged" + std::to_string(i / 3) + ".nqp", bytes.data());
+    }
+    for (int n : {model::kXmlMaxAttributes, model::kXmlMaxAttributes + 1}) {
+        std::string doc = "<quol-xml><chemistry><species";
+        for (int a = 0; a < n; ++a) doc += " n" + std::to_string(a) + "='1>=2'";
+        write(dir + "/attributes" + std::to_string(n) + ".qpf", doc + "/></chemistry></quol-xml>");
+    }
     return 0;
 }

@@ -18,14 +18,17 @@ namespace {
 const std::vector<double> kR = {0, 2.5, 5, 7.5, 10};
 const std::vector<double> kG = {-1, 4, 0, 2, 1};
 
-// The default 840 x 600 plot: frame from x 100 to 840, y 530 (lower edge) to 0.
+// The default 840 x 600 plot with its frame reaching the right edge: x 100
+// to 840, y 530 (lower edge) to 0.
 constexpr double kXMin = 100, kXMax = 840, kYMin = 530, kYMax = 0;
 
 class PlotWindowTest : public CurveWindowTest {
 protected:
     curve& gr() {
         store(3, 1, kR, kG);
-        return show(3, 1);
+        curve& c = show(3, 1);
+        c.frame_pos[0][1] = kXMax / 840;
+        return c;
     }
 };
 

@@ -141,6 +141,73 @@ protected:
         settle();
     }
 
+    // A pointer button pressed (and for the left button released) on row
+    // `index` of the table, or below the rows when there is none, as the view
+    // gets it from the display.
+    static void click_row(const data_table& t, int index, guint number, guint state = 0) {
+        GtkTreeView* view = GTK_TREE_VIEW(t.view);
+        GdkRectangle area{0, 0, 50, 20};
+        if (index >= 0) {
+            GtkTreePath* path = gtk_tree_path_new_from_indices(index, -1);
+            gtk_tree_view_scroll_to_cell(view, path, nullptr, FALSE, 0, 0);
+            settle();
+            gtk_tree_view_get_background_area(view, path, gtk_tree_view_get_column(view, 1), &area);
+            gtk_tree_path_free(path);
+        } else {
+            GtkAllocation a;
+            gtk_widget_get_allocation(t.view, &a);
+            area.y = a.height - 30;
+        }
+        for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+            if (type == GDK_BUTTON_RELEASE && number == 3) break;  // the menu takes it
+            GdkEvent* e = gdk_event_new(type);
+            e->button.window = GDK_WINDOW(g_object_ref(gtk_tree_view_get_bin_window(view)));
+            e->button.x = area.x + area.width / 2;
+            e->button.y = area.y + area.height / 2;
+            e->button.button = number;
+            e->button.state = state;
+            e->button.time = GDK_CURRENT_TIME;
+            gtk_main_do_event(e);
+            gdk_event_free(e);
+        }
+        settle();
+    }
+
+    // The table's menu that a right click popped up, or nullptr.
+    static GtkWidget* popped_menu() {
+        GtkWidget* found = nullptr;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* l = windows; l && !found; l = l->next) {
+            GtkWidget* child = gtk_bin_get_child(GTK_BIN(l->data));
+            if (gtk_widget_get_visible(GTK_WIDGET(l->data)) && child && GTK_IS_MENU(child) &&
+                g_object_get_data(G_OBJECT(child), "table-key"))
+                found = child;
+        }
+        g_list_free(windows);
+        return found;
+    }
+
+    // Chooses an item of the popped-up menu (or of its "_Insert row(s)").
+    static void choose_popped(const std::string& label) {
+        GtkWidget* menu = popped_menu();
+        ASSERT_NE(menu, nullptr) << "no menu popped up";
+        GtkWidget* i = item(menu, label);
+        if (!i) i = item(submenu(menu, "_Insert row(s)"), label);
+        ASSERT_NE(i, nullptr) << label;
+        gtk_menu_item_activate(GTK_MENU_ITEM(i));
+        gtk_menu_shell_deactivate(GTK_MENU_SHELL(menu));
+        settle();
+    }
+
+    static std::vector<int> selected_rows(const data_table& t) {
+        std::vector<int> rows;
+        GList* paths = gtk_tree_selection_get_selected_rows(gtk_tree_view_get_selection(GTK_TREE_VIEW(t.view)), nullptr);
+        for (GList* l = paths; l; l = l->next)
+            rows.push_back(gtk_tree_path_get_indices(static_cast<GtkTreePath*>(l->data))[0]);
+        g_list_free_full(paths, reinterpret_cast<GDestroyNotify>(gtk_tree_path_free));
+        return rows;
+    }
+
     std::string dialog_title_;
     std::string prefilled_;
 };
@@ -319,28 +386,112 @@ TEST_F(DataTableTest, AShownSetIsEditedFromAnotherPlot) {
     EXPECT_EQ(curve_at(3, 1).data[1], kY);
 }
 
-// A press reads the selection before the view handles it: the menu of a
-// right click acts on the rows selected until then.
-TEST_F(DataTableTest, APressReadsTheSelectionFirst) {
+// The menu of a right click acts on the rows highlighted when it shows: a
+// click on a row outside the highlight highlights that row alone (click
+// row 1, shift-click row 3, right-click row 10: row 10 goes), a click inside
+// it keeps it.
+TEST_F(DataTableTest, TheRightButtonActsOnTheHighlightedRows) {
+    std::vector<double> x, y;
+    for (int i = 1; i <= 12; ++i) {
+        x.push_back(i);
+        y.push_back(10 * i);
+    }
+    store(3, 1, x, y);
     data_table& t = open_from_plot();
-    select(t, {0, 1});
-    GdkRectangle area;
-    GtkTreePath* path = gtk_tree_path_new_from_indices(4, -1);
-    gtk_tree_view_get_background_area(GTK_TREE_VIEW(t.view), path,
-                                      gtk_tree_view_get_column(GTK_TREE_VIEW(t.view), 1), &area);
-    GdkEvent* e = gdk_event_new(GDK_BUTTON_PRESS);
-    e->button.window = GDK_WINDOW(g_object_ref(gtk_tree_view_get_bin_window(GTK_TREE_VIEW(t.view))));
-    e->button.x = area.x + area.width / 2;
-    e->button.y = area.y + area.height / 2;
-    e->button.button = 1;
-    e->button.time = GDK_CURRENT_TIME;
-    gtk_widget_event(t.view, e);
-    gdk_event_free(e);
-    EXPECT_EQ(t.rows, (std::vector<int>{0, 1}));
-    GtkTreeSelection* sel = gtk_tree_view_get_selection(GTK_TREE_VIEW(t.view));
-    EXPECT_TRUE(gtk_tree_selection_path_is_selected(sel, path)) << "then the view handles the press";
-    EXPECT_EQ(selected_count(t), 1);
-    gtk_tree_path_free(path);
+    click_row(t, 0, 1);
+    click_row(t, 2, 1, GDK_SHIFT_MASK);
+    EXPECT_EQ(selected_rows(t), (std::vector<int>{0, 1, 2}));
+    click_row(t, 9, 3);
+    EXPECT_EQ(selected_rows(t), std::vector<int>{9}) << "the menu shows over row 10 alone";
+    choose_popped("_Delete row(s)");
+    std::vector<double> kept_x = x, kept_y = y;
+    kept_x.erase(kept_x.begin() + 9);
+    kept_y.erase(kept_y.begin() + 9);
+    EXPECT_EQ(rows_of(t), numbered(kept_x, kept_y));
+
+    click_row(t, 0, 1);
+    click_row(t, 2, 1, GDK_SHIFT_MASK);
+    click_row(t, 1, 3);
+    EXPECT_EQ(selected_rows(t), (std::vector<int>{0, 1, 2})) << "a click inside keeps them";
+    GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+    choose_popped("_Copy selected row(s)");
+    gchar* text = gtk_clipboard_wait_for_text(clipboard);
+    EXPECT_STREQ(text, "1\t1.000000\t10.000000\n2\t2.000000\t20.000000\n3\t3.000000\t30.000000\n");
+    g_free(text);
+}
+
+// Applied empty, a table is filled again from its menu: one row of zeros.
+TEST_F(DataTableTest, AnEmptyTableTakesARowFromItsMenu) {
+    for (const char* where : {"Before", "After"}) {
+        SCOPED_TRACE(where);
+        data_table& t = open_from_plot();
+        select(t, {0, 1, 2, 3, 4});
+        choose_in_menu(t, "_Delete row(s)");
+        press(t, "table-apply");
+        ASSERT_EQ(curve_at(3, 1).ndata, 0);
+        data_table& empty = open_from_plot();
+        click_row(empty, -1, 3);
+        choose_popped(where);
+        EXPECT_EQ(rows_of(empty), numbered({0}, {0}));
+        click_row(empty, -1, 3);
+        choose_popped(where);
+        EXPECT_EQ(rows_of(empty).size(), 1u) << "no row highlighted: nothing more";
+        press(empty, "table-apply");
+        EXPECT_EQ(curve_at(3, 1).data[0], std::vector<double>{0});
+        store(3, 1, kX, kY);
+        show(3, 1);
+    }
+}
+
+// The cell editor starts with the value as it is stored, digit for digit;
+// Enter on it leaves the value as it was.
+TEST_F(DataTableTest, EnterOnAnOpenedCellKeepsTheValue) {
+    const std::vector<double> x = {1e-7, 0.123456789, -216056.240491, 1.5e10};
+    store(3, 1, x, {1, 2, 3, 4});
+    data_table& t = open_from_plot();
+    GtkTreeView* view = GTK_TREE_VIEW(t.view);
+    const char* const started[] = {"1e-07", "0.123456789", "-216056.240491", "1.5e+10"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(started[i]);
+        GtkTreePath* path = gtk_tree_path_new_from_indices(i, -1);
+        gtk_tree_view_set_cursor(view, path, gtk_tree_view_get_column(view, 1), TRUE);
+        gtk_tree_path_free(path);
+        GtkWidget* editor = gtk_window_get_focus(GTK_WINDOW(t.window));
+        ASSERT_TRUE(GTK_IS_ENTRY(editor));
+        EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(editor)), started[i]);
+        if (i == 1) gtk_entry_set_text(GTK_ENTRY(editor), "0.25");
+        gtk_widget_activate(editor);
+        settle();
+    }
+    press(t, "table-apply");
+    EXPECT_EQ(curve_at(3, 1).data[0], (std::vector<double>{1e-7, 0.25, -216056.240491, 1.5e10}));
+}
+
+// Every value and header reads whole: each column is as wide as its widest
+// text.
+TEST_F(DataTableTest, ColumnsAreWideEnoughForTheirTexts) {
+    store(3, 1, {-216056.240491, 1.5e10, 2}, {1e-7, -3, 150000.25});
+    curve_at(3, 1).x_axis_title = "g(r) - \u03c1 from slope, r [\u00c5]";
+    data_table& t = open_from_plot();
+    settle();
+    GtkTreeView* view = GTK_TREE_VIEW(t.view);
+    for (int col = 1; col <= 2; ++col) {
+        GtkTreeViewColumn* column = gtk_tree_view_get_column(view, col);
+        std::vector<std::string> texts{gtk_tree_view_column_get_title(column)};
+        for (int row = 0; row < 3; ++row) texts.push_back(shown_text(t, row, col));
+        for (const std::string& text : texts) {
+            PangoLayout* layout = gtk_widget_create_pango_layout(t.view, text.c_str());
+            int w = 0, h = 0;
+            pango_layout_get_pixel_size(layout, &w, &h);
+            g_object_unref(layout);
+            EXPECT_GE(gtk_tree_view_column_get_width(column), w + 8) << text;
+        }
+    }
+    int width = 0, height = 0;
+    gtk_window_get_size(GTK_WINDOW(t.window), &width, &height);
+    int columns = 0;
+    for (int col = 0; col <= 2; ++col) columns += gtk_tree_view_column_get_width(gtk_tree_view_get_column(view, col));
+    EXPECT_GE(width, columns) << "the window shows every column";
 }
 
 TEST_F(DataTableTest, EditDataAgainPresentsTheSameWindowWithItsEdits) {

@@ -40,8 +40,8 @@ TEST_F(AxisTabTest, RangeAndSpacingAreCheckedAsTyped) {
     ASSERT_DOUBLE_EQ(c.axmax[0], 10);
     const double majt = c.majt[0];
     edit(c, [&] {
-        EXPECT_EQ(shown("axismin"), "0.000000");
-        EXPECT_EQ(shown("axismax"), "10.000000");
+        EXPECT_EQ(shown("axismin"), "0");
+        EXPECT_EQ(shown("axismax"), "10");
         const std::vector<RangeCase> cases = {
             {"axismin", "10", 0, 10, majt, "Axis min must be < to axis max"},
             {"axismin", "1", 1, 10, majt, ""},
@@ -59,9 +59,9 @@ TEST_F(AxisTabTest, RangeAndSpacingAreCheckedAsTyped) {
             EXPECT_DOUBLE_EQ(c.axmin[0], k.axmin);
             EXPECT_DOUBLE_EQ(c.axmax[0], k.axmax);
             EXPECT_DOUBLE_EQ(c.majt[0], k.majt);
-            EXPECT_EQ(shown("axismin"), format_double(k.axmin));
-            EXPECT_EQ(shown("axismax"), format_double(k.axmax));
-            EXPECT_EQ(shown("majorspacing"), format_double(k.majt));
+            EXPECT_EQ(shown("axismin"), format_exact(k.axmin));
+            EXPECT_EQ(shown("axismax"), format_exact(k.axmax));
+            EXPECT_EQ(shown("majorspacing"), format_exact(k.majt));
             EXPECT_EQ(take_warnings(),
                       *k.warning ? std::vector<std::string>{k.warning} : std::vector<std::string>{});
         }
@@ -73,9 +73,9 @@ TEST_F(AxisTabTest, RangeAndSpacingAreCheckedAsTyped) {
         settle();
         EXPECT_DOUBLE_EQ(c.axmin[0], 0);
         EXPECT_DOUBLE_EQ(c.axmax[0], 10);
-        EXPECT_EQ(shown("axismin"), "0.000000");
-        EXPECT_EQ(shown("axismax"), "10.000000");
-        EXPECT_EQ(shown("majorspacing"), format_double(majt));
+        EXPECT_EQ(shown("axismin"), "0");
+        EXPECT_EQ(shown("axismax"), "10");
+        EXPECT_EQ(shown("majorspacing"), format_exact(majt));
     });
 }
 
@@ -99,7 +99,7 @@ TEST_F(AxisTabTest, SpinButtonsBelongToTheirAxis) {
         for (const char* s : {"nmi0", "mats0", "mits0", "ndi0", "nptx0", "npty0", "tptx0", "tpty0"})
             EXPECT_FALSE(visible(s)) << s;
         EXPECT_EQ(c.autoscale[1], autoscale_y) << "switching axes changes nothing";
-        EXPECT_EQ(shown("axismin"), format_double(c.axmin[1]));
+        EXPECT_EQ(shown("axismin"), format_exact(c.axmin[1]));
         spin("mits1", 7);
         EXPECT_EQ(c.mint_size[1], 7);
         EXPECT_EQ(c.mint_size[0], minor_x);

@@ -89,19 +89,19 @@ TEST_F(DataTabTest, StyleEntriesAreCheckedAsTyped) {
     edit(c, [&] {
         pick("glyphtype", 3);
         ASSERT_EQ(c.glyph, 3);
-        const std::string size = format_double(c.gsize);
-        const std::string legend_y = format_double(c.legend_pos[1]);
+        const std::string size = format_exact(c.gsize);
+        const std::string legend_y = format_exact(c.legend_pos[1]);
         const std::vector<StyleCase> cases = {
-            {"linewidth", "0", "1.000000", "Line width must be > 0.0"},
-            {"linewidth", "2.5", "2.500000", ""},
+            {"linewidth", "0", "1", "Line width must be > 0.0"},
+            {"linewidth", "2.5", "2.5", ""},
             {"glyphsize", "-1", size.c_str(), "Glyph size must be > 0.0"},
-            {"glyphsize", "6", "6.000000", ""},
+            {"glyphsize", "6", "6", ""},
             {"glyphfreq", "2.7", "2", ""},
             {"glyphfreq", "0", "2", "Glyph frequency must be > 0"},
-            {"legendx", "1.0", "1.000000", ""},
-            {"legendx", "1.01", "1.000000", "x \u2208 [0.0, 1.0]"},
+            {"legendx", "1.0", "1", ""},
+            {"legendx", "1.01", "1", "x \u2208 [0.0, 1.0]"},
             {"legendy", "-0.5", legend_y.c_str(), "y \u2208 [0.0, 1.0]"},
-            {"legendboxwidth", "-1", "-1.000000", ""},
+            {"legendboxwidth", "-1", "-1", ""},
         };
         bool on_enter = false;
         for (const StyleCase& k : cases) {

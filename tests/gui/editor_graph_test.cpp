@@ -40,7 +40,7 @@ protected:
             on_enter ? enter(k.entry, k.typed) : leave(k.entry, k.typed);
             on_enter = !on_enter;
             EXPECT_DOUBLE_EQ(k.field(c), k.stored);
-            EXPECT_EQ(shown(k.entry), format_double(k.stored));
+            EXPECT_EQ(shown(k.entry), format_exact(k.stored));
             const std::vector<std::string> w = take_warnings();
             if (*k.warning)
                 EXPECT_EQ(w, std::vector<std::string>{k.warning});
@@ -53,6 +53,7 @@ protected:
 TEST_F(GraphTabTest, TitlePositionAndFrameLimitsAreCheckedAsTyped) {
     curve& c = gr();
     const double xmin = c.frame_pos[0][0];
+    const double xmax = c.frame_pos[0][1];
     const double ymin = c.frame_pos[1][0];
     ASSERT_DOUBLE_EQ(c.title_pos[0], 0.4);
     auto title = [](int i) { return [i](const curve& c) { return c.title_pos[i]; }; };
@@ -64,7 +65,7 @@ TEST_F(GraphTabTest, TitlePositionAndFrameLimitsAreCheckedAsTyped) {
              {"titley", "-0.1", title(1), 1.0, "y \u2208 [0.0, 1.0]"},
              {"titlex", "0.25", title(0), 0.25, ""},
              {"framexmin", "1", frame(0, 0), xmin, "Frame x min must be < to frame x max"},
-             {"framexmax", "0.1", frame(0, 1), 1.0, "Frame x max must be > to frame x min"},
+             {"framexmax", "0.1", frame(0, 1), xmax, "Frame x max must be > to frame x min"},
              {"framexmin", "0.2", frame(0, 0), 0.2, ""},
              {"framexmax", "1.5", frame(0, 1), 1.5, ""},  // no check against [0, 1]
              {"frameymax", "0.5", frame(1, 1), 0.5, ""},

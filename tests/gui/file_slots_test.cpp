@@ -92,8 +92,10 @@ TEST_P(FailedLoadTest, ResetsTheLabelsAndKeepsThePoints) {
 INSTANTIATE_TEST_SUITE_P(
     Reader, FailedLoadTest,
     ::testing::Values(FailedLoad{"Missing", nullptr, "Error loading file: file does not exist"},
-                      FailedLoad{"Header", "Q I\n1 2\n", "Error loading file: format not supported"},
-                      FailedLoad{"Empty", "", "Error loading file: format not supported"},
+                      FailedLoad{"Header", "Q I\n1 2\n",
+                                 "Error loading file: format not supported\nbad.dat: line 1 (\"Q I\") gives no two "
+                                 "numbers, and no three lines in a row after it do"},
+                      FailedLoad{"Empty", "", "Error loading file: format not supported\nbad.dat: the file is empty"},
                       FailedLoad{"Folder", "/", "Error loading file: file exists but cannot be read"}),
     [](const ::testing::TestParamInfo<FailedLoad>& info) { return std::string(info.param.name); });
 

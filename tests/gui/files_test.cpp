@@ -459,18 +459,6 @@ TEST_F(FilesTest, CommandLineOpensProjectsAndWorkspaces) {
 
 namespace {
 
-// The bundled example's quol-batch options (one option and its value a line,
-// '#' starting a comment), the input file last.
-std::vector<std::string> example_options() {
-    std::ifstream in(QUOL_SOURCE_DIR "/examples/sio2/settings");
-    std::vector<std::string> words;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line.substr(0, line.find('#')));
-        for (std::string w; fields >> w;) words.push_back(w);
-    }
-    return words;
-}
-
 int lines_in(const std::string& path) {
     const std::string text = file_bytes(path);
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -482,9 +470,8 @@ int lines_in(const std::string& path) {
 // project menu, it holds the settings and every result, ready to be shown.
 TEST_F(FilesTest, TheProjectOfABatchRunOpensWithItsResults) {
     const std::string out = folder_ + "/batch";
-    std::vector<std::string> args = {QUOL_BATCH_PROGRAM};
-    for (const std::string& w : example_options()) args.push_back(w);
-    args.insert(args.end(), {"-o", out});
+    std::vector<std::string> args = {QUOL_BATCH_PROGRAM, "--settings",
+                                     QUOL_SOURCE_DIR "/examples/sio2/settings", "-o", out};
     std::vector<gchar*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -164,4 +165,71 @@ TEST_F(SaveFile, SavingThroughALinkReplacesTheFileItNames) {
         EXPECT_EQ(names, (std::vector<std::string>{"p.nqp", "work"}));
         ASSERT_EQ(model::replace_file(path_, "reset"), 0);
     }
+}
+
+// A file the user protected against writing is not replaced by a save, by
+// either kind of replacement; the superuser, who may write anything, is
+// held back by the missing write permissions all the same.
+TEST_F(SaveFile, WriteProtectedFileIsRefused) {
+    ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
+    EXPECT_EQ(model::open_save(w_, 1, 0, path_), 1);
+    EXPECT_EQ(model::save_file_atomically(path_, "x"), EACCES);
+    EXPECT_EQ(model::replace_file(path_, "x"), EACCES);
+    EXPECT_EQ(now(), before_);
+    EXPECT_EQ(entries(), std::vector<std::string>{"p.nqp"});
+    ASSERT_EQ(chmod(path_.c_str(), 0644), 0);
+    EXPECT_EQ(model::open_save(w_, 1, 0, path_), 0);
+    EXPECT_EQ(model::replace_file(dir_, "x"), EISDIR) << "a folder is not replaced";
+}
+
+// A link whose file does not exist yet: the file is created where the link
+// points, as it is replaced through a link to an existing file; a loop of
+// links is refused.
+TEST_F(SaveFile, DanglingLinkCreatesTheFileItNames) {
+    ASSERT_EQ(mkdir((dir_ + "/archive").c_str(), 0700), 0);
+    const std::string link = dir_ + "/current.nqp", second = dir_ + "/second.nqp";
+    ASSERT_EQ(symlink("archive/new.nqp", link.c_str()), 0);
+    ASSERT_EQ(symlink("current.nqp", second.c_str()), 0);
+    for (const std::string& through : {link, second}) {
+        ASSERT_EQ(model::save_file_atomically(through, "through " + through), 0);
+        struct stat st;
+        ASSERT_EQ(lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        std::string content;
+        ASSERT_EQ(model::read_whole_file(dir_ + "/archive/new.nqp", content), 0);
+        EXPECT_EQ(content, "through " + through);
+    }
+    const std::string loop = dir_ + "/loop.nqp";
+    ASSERT_EQ(symlink("loop.nqp", loop.c_str()), 0);
+    EXPECT_EQ(model::save_file_atomically(loop, "x"), ELOOP);
+}
+
+// While a save writes, no new name shows in the folder (the file system
+// here has unnamed temporary files); temporary files of processes that died
+// in the middle of a save are removed by the next save, those of running
+// processes are left.
+TEST_F(SaveFile, TemporaryFilesAreUnnamedAndStaleOnesRemoved) {
+    const pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0) _exit(0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    const std::string stale = ".quol-save-" + std::to_string(dead) + "-1a2b3c";
+    const std::string ours = ".quol-save-" + std::to_string(getpid()) + "-4d5e6f";
+    const std::string init = ".quol-save-1-7a8b9c";
+    const std::string other = ".quol-save-notapid";
+    for (const std::string& name : {stale, ours, init, other})
+        std::ofstream(dir_ + "/" + name) << "left";
+    std::vector<std::string> during;
+    const model::write_fn watching = [&](int fd, const char* data, size_t n) -> long {
+        during = entries();
+        return ::write(fd, data, n);
+    };
+    ASSERT_EQ(model::open_save(w_, 1, 0, path_, watching), 0);
+    std::sort(during.begin(), during.end());
+    std::vector<std::string> after = entries();
+    std::sort(after.begin(), after.end());
+    std::vector<std::string> expected = {init, ours, other, "p.nqp"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(during, expected) << "the stale file is gone and the new one has no name";
+    EXPECT_EQ(after, expected);
 }

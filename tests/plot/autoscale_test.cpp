@@ -104,6 +104,7 @@ TEST(Autoscale, LogXAxisStartsAtTheDecadeBelowTheSmallestPositiveValue) {
         SCOPED_TRACE(lowest);
         curve c = make_curve({lowest, 1.5, 15, 150}, {300, 300, 300, 300});
         c.scale[0] = 1;
+        c.frame_pos[0][1] = 1.0;
         c.autoscale[1] = 0;
         c.axmin[1] = 0;
         c.axmax[1] = 530;

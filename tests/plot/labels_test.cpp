@@ -3,6 +3,12 @@
 #include "plot_image.h"
 
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -11,20 +17,29 @@ bool ink(const rgba& p) { return p.r == p.g && p.g == p.b && p.r < 250; }
 
 constexpr int margin = 100;
 
-// The plot of c, 840 x 600, drawn 100 pixels in from every side of a larger
+// The plot of c, w x h, drawn 100 pixels in from every side of a larger
 // image: whatever leaves the plot's image shows in the margin.
-image render_in_margin(curve& c) {
-    image img = new_image(840 + 2 * margin, 600 + 2 * margin);
+image render_in_margin(curve& c, int w = 840, int h = 600) {
+    image img = new_image(w + 2 * margin, h + 2 * margin);
     CairoRef cr(cairo_create(img.surface));
     cairo_translate(cr, margin, margin);
-    const int resol[2] = {840, 600};
+    const int resol[2] = {w, h};
     show_curve(cr, resol, 1.0, c, {});
     cairo_surface_flush(img.surface);
     return img;
 }
 
+// Nothing of the w x h plot drawn by render_in_margin lies outside it.
+bool ink_outside(const image& img, int w, int h) {
+    return img.any(0, 0, w + 2 * margin - 1, margin - 1, ink) ||
+           img.any(0, h + margin, w + 2 * margin - 1, h + 2 * margin - 1, ink) ||
+           img.any(0, margin, margin - 1, h + margin - 1, ink) ||
+           img.any(w + margin, margin, w + 2 * margin - 1, h + margin - 1, ink);
+}
+
 // A curve of raw counts: labels up to "150000.0" on y, the last x label at
-// the image's right edge, the top y label at its upper edge; no ticks.
+// the image's right edge (the frame reaches it), the top y label at its
+// upper edge; no ticks.
 curve counts_curve() {
     curve c = make_curve({1, 15, 29}, {20000, 90000, 140000});
     c.autoscale[0] = c.autoscale[1] = 0;
@@ -35,6 +50,7 @@ curve counts_curve() {
     c.axmax[1] = 150001;
     c.majt[1] = 50000;
     c.ticks_pos[0] = c.ticks_pos[1] = 3;
+    c.frame_pos[0][1] = 1.0;
     return c;
 }
 
@@ -66,11 +82,7 @@ TEST(TickLabels, NeverCrossTheFrameNorLeaveTheImage) {
         const image img = render_in_margin(c);
         const int x_max = static_cast<int>(840 * k.right);
         const int y_max = static_cast<int>(600 * k.top);
-        // Nothing outside the plot's 840 x 600 pixels.
-        EXPECT_FALSE(ink_in(img, -margin, -margin, 840 + margin - 1, -1));
-        EXPECT_FALSE(ink_in(img, -margin, 600, 840 + margin - 1, 600 + margin - 1));
-        EXPECT_FALSE(ink_in(img, -margin, 0, -1, 599));
-        EXPECT_FALSE(ink_in(img, 840, 0, 840 + margin - 1, 599));
+        EXPECT_FALSE(ink_outside(img, 840, 600));
         // Nothing inside the frame but the curve.
         EXPECT_FALSE(ink_in(img, 102, y_max + 2, x_max - 2, 527));
         // The labels are there: the top y label at the image's upper edge,
@@ -130,6 +142,135 @@ TEST(TickLabels, LongYLabelsEndWhereAFourCharacterLabelEnds) {
     EXPECT_GT(end_50000, 50 + 20);
     EXPECT_LE(end_50000, 96);
     EXPECT_NEAR(end_50000, end_100000, 1);
+}
+
+// Runs of columns with ink in rows y0..y1 of the plot, apart where at
+// least four columns are blank (more than between the glyphs of a label):
+// the texts of one row of labels.
+std::vector<std::pair<int, int>> ink_runs(const image& img, int y0, int y1, int w) {
+    std::vector<std::pair<int, int>> runs;
+    int blank = 4;
+    for (int x = 0; x < w; ++x) {
+        if (!ink_in(img, x, y0, x, y1)) {
+            ++blank;
+            continue;
+        }
+        if (blank >= 4) runs.push_back({x, x});
+        runs.back().second = x;
+        blank = 0;
+    }
+    return runs;
+}
+
+// Width in pixels of a text in the labels' default font.
+double text_width(const std::string& text) {
+    image img = new_image(10, 10);
+    CairoRef cr(cairo_create(img.surface));
+    GRef<PangoLayout> layout(pango_cairo_create_layout(cr));
+    PangoFontDescription* font = pango_font_description_from_string("Sans 12");
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(layout, &w, &h);
+    return w;
+}
+
+struct crowd_case {
+    const char* what;
+    int scale;
+    double xmin, xmax, majt;
+    const char* widest;  // the widest label
+    size_t fewest;      // labels at least shown
+};
+
+// Labels that would run into each other are left out: each row of ink in
+// the x labels' band is one label, with room between them.
+TEST(TickLabels, NeighboursNeverTouch) {
+    const crowd_case cases[] = {
+        {"12 decades", 1, 1, 1e12, 1, "100000.0", 5},
+        {"the last label kept inside the image", 0, 0, 3000.5, 250, "3000.0", 10},
+        {"a zoomed-out axis", 0, -2000, 4000, 250, "-1000.0", 8},
+    };
+    for (const crowd_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        curve c = counts_curve();
+        c.frame_pos[0][1] = 1.0;
+        c.scale[0] = k.scale;
+        c.axmin[0] = k.xmin;
+        c.axmax[0] = k.xmax;
+        c.majt[0] = k.majt;
+        const image img = render_in_margin(c);
+        EXPECT_FALSE(ink_outside(img, 840, 600));
+        const auto runs = ink_runs(img, 545, 575, 840);
+        EXPECT_GE(runs.size(), k.fewest);
+        for (const auto& [from, to] : runs)
+            EXPECT_LE(to - from + 1, text_width(k.widest)) << "ink from " << from << " to " << to;
+    }
+}
+
+// The titles stay inside the image however small the plot, and no tick
+// label touches them: what lies in a title's box is the title alone.
+TEST(AxisTitles, StayInsideTheImageAndApartFromTheLabels) {
+    const int sizes[][2] = {{840, 600}, {840, 400}, {1600, 500}, {400, 300}};
+    for (const auto& size : sizes) {
+        const int w = size[0], h = size[1];
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        curve c = counts_curve();
+        c.x_axis_title = "r [Å]";
+        c.y_axis_title = "G(r)";
+        const image img = render_in_margin(c, w, h);
+        EXPECT_FALSE(ink_outside(img, w, h));
+        c.labels_pos[0] = c.labels_pos[1] = 3;  // no labels: the titles alone
+        const image titles = render_in_margin(c, w, h);
+        // The x title's ink below the frame, the y title's left of it.
+        const int bottom = static_cast<int>(h * 530.0 / 600) + 2;
+        const int left = static_cast<int>(w * 100.0 / 840) - 2;
+        int x0 = w, x1 = -1, y0 = h, y1 = -1;
+        for (int y = bottom; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (ink_in(titles, x, y, x, y)) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+        ASSERT_GE(x1, x0) << "the x title is drawn";
+        EXPECT_TRUE(ink_in(titles, 0, 0, left, h * 530 / 600)) << "the y title is drawn";
+        for (int y = y0 - 1; y <= y1 + 1; ++y)
+            for (int x = x0 - 1; x <= x1 + 1; ++x)
+                ASSERT_EQ(ink_in(img, x, y, x, y), ink_in(titles, x, y, x, y)) << x << ", " << y;
+    }
+}
+
+// The default frame leaves room right of it for the label of a tick at the
+// x axis maximum: an axis to 10 shows "10.0" under the frame's end.
+TEST(TickLabels, TheLastXLabelHasRoomRightOfTheFrame) {
+    curve c = make_curve({0, 5, 10}, {1, 3, 2});
+    const image img = render_in_margin(c);
+    const int right = static_cast<int>(840 * c.frame_pos[0][1]);
+    EXPECT_LT(right, 840);
+    const auto runs = ink_runs(img, 545, 575, 840);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_LT(runs.back().first, right);
+    EXPECT_GT(runs.back().second, right);
+    EXPECT_LE(runs.back().second - runs.back().first + 1, text_width("10.0"));
+    EXPECT_FALSE(ink_outside(img, 840, 600));
+}
+
+// Axes of tiny spans, autoscaled: labelled major ticks on both.
+TEST(TickLabels, TinySpansAreLabelled) {
+    curve c = make_curve({1e-6, 4e-6, 1e-5}, {1e-305, 5e-301, 1e-300});
+    const image img = render_in_margin(c);
+    EXPECT_GE(ink_runs(img, 545, 575, 840).size(), 4u) << "x labels";
+    int y_labels = 0;
+    for (int y = 0, blank = 2; y < 530; ++y) {
+        if (!ink_in(img, 0, y, 90, y)) {
+            ++blank;
+            continue;
+        }
+        if (blank >= 2) ++y_labels;
+        blank = 0;
+    }
+    EXPECT_GE(y_labels, 4) << "y labels";
 }
 
 }  // namespace

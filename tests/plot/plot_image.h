@@ -26,9 +26,10 @@ inline curve make_curve(const std::vector<double>& x, const std::vector<double>&
     return c;
 }
 
-// Fixed axes on which the default 840 x 600 frame maps x to pixel column
-// 100 + x and y to pixel row 530 - y.
+// Fixed axes and a frame reaching the right edge of an 840 x 600 image, on
+// which x maps to pixel column 100 + x and y to pixel row 530 - y.
 inline void pixel_axes(curve& c) {
+    c.frame_pos[0][1] = 1.0;
     c.autoscale[0] = c.autoscale[1] = 0;
     c.axmin[0] = c.axmin[1] = 0;
     c.axmax[0] = 740;

@@ -81,6 +81,49 @@ TEST(ShowCurve, SegmentsAreCutAtTheFrameEdges) {
     }
 }
 
+struct dash_case {
+    int style;
+    double amplitude;  // of a wave across the frame, in pixels
+};
+
+// A dashed line of many points: the pattern runs on along the curve, so its
+// gaps show along its whole length (with each segment dashed afresh, a
+// curve of 5000 points shows only the pattern's first dash: a solid line).
+TEST(ShowCurve, DashesRunOnAlongACurveOfManyPoints) {
+    std::vector<dash_case> cases;
+    for (int style = 2; style <= 9; ++style) cases.push_back({style, 0});
+    // Styles whose gaps are at least 5 pixels long, on a wave.
+    for (int style : {3, 4, 5, 6, 8, 9}) cases.push_back({style, 100});
+    for (const dash_case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << k.style << ", amplitude " << k.amplitude);
+        auto y_at = [&](double x) { return 265 + k.amplitude * std::sin(x / 60); };
+        std::vector<double> x(5000);
+        std::vector<double> y(5000);
+        for (size_t i = 0; i < x.size(); ++i) {
+            x[i] = 740.0 * i / (x.size() - 1);
+            y[i] = y_at(x[i]);
+        }
+        curve c = make_curve(x, y);
+        pixel_axes(c);
+        c.show_frame = 0;
+        c.dash = k.style;
+        const image img = render(c);
+        ASSERT_TRUE(img.surface);
+        // Every 50 columns (longer than each pattern) hold a dash and a gap.
+        for (int from = 102; from + 50 < 838; from += 50) {
+            bool ink = false;
+            bool gap = false;
+            for (int col = from; col < from + 50; ++col) {
+                const int row = static_cast<int>(std::lround(530 - y_at(col - 100)));
+                ink = ink || img.red_near(col, row);
+                gap = gap || !img.any(col, row - 3, col, row + 3, [](const rgba& p) { return p.g < 200; });
+            }
+            EXPECT_TRUE(ink) << "columns from " << from;
+            EXPECT_TRUE(gap) << "columns from " << from;
+        }
+    }
+}
+
 TEST(ShowCurve, SegmentWithBothEndsAboveTheFrameIsNotDrawn) {
     curve c = make_curve({300, 400}, {500, 510});
     inner_frame(c);
@@ -426,8 +469,8 @@ curve dense_curve(int n, double noise_px = 30) {
     return c;
 }
 
-// The same points as the plot draws them without merging any: every
-// segment a path of its own, cut to the frame, stroked together.
+// The same points as the plot draws them without merging any: one path
+// through every point, cut to the frame where it leaves it.
 image every_segment(const curve& c, int w = 840, int h = 600) {
     image img = new_image(w, h);
     CairoRef cr(cairo_create(img.surface));
@@ -437,10 +480,8 @@ image every_segment(const curve& c, int w = 840, int h = 600) {
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 1, 0, 0);
     cairo_set_line_width(cr, c.thickness);
-    for (int i = 0; i + 1 < c.ndata; ++i) {
-        cairo_move_to(cr, 100 + c.data[0][i], 530 - c.data[1][i]);
-        cairo_line_to(cr, 100 + c.data[0][i + 1], 530 - c.data[1][i + 1]);
-    }
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int i = 0; i < c.ndata; ++i) cairo_line_to(cr, 100 + c.data[0][i], 530 - c.data[1][i]);
     cairo_stroke(cr);
     cairo_surface_flush(img.surface);
     return img;

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -21,13 +22,47 @@ struct spacing_case {
 
 TEST(Scale, FollowsTheSpacingTableAndGoesOnAboveIt) {
     const spacing_case cases[] = {
-        {0.0001, 0.00005}, {0.0005, 0.00025},  // a bound belongs to the next row
+        {0.0001, 0.00002}, {0.0005, 0.00025},  // a bound belongs to the next row
         {0.3, 0.05},       {1.49, 0.1},        {2.75, 0.5},       {10, 1},
         {-10, 1},          {29.9, 2},          {999, 100},        {1000, 500},
         {999999, 100000},  {1e6, 5e5},         {4.9e6, 5e5},      {5e6, 1e6},
         {9.9e6, 1e6},      {1.2e7, 5e6},       {6e12, 1e12},
     };
     for (const spacing_case& c : cases) EXPECT_DOUBLE_EQ(scale(c.span), c.spacing) << c.span;
+}
+
+double read_label(const std::string& text) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double v = 0;
+    in >> v;
+    return v;
+}
+
+// Below the table: 1, 2, 2.5 or 5 times a power of ten, every span from
+// the smallest normal number on getting 4 to 10 labelled major ticks whose
+// labels differ and state their values, wherever the axis lies.
+TEST(Scale, SmallSpansGetFourToTenLabelledTicks) {
+    const spacing_case cases[] = {
+        {9e-6, 1e-6}, {1e-5, 2e-6}, {2.2e-5, 2.5e-6}, {4.4e-5, 5e-6}, {4.6e-5, 1e-5},
+        {1e-12, 2e-13}, {5e-301, 1e-301},
+    };
+    for (const spacing_case& c : cases) EXPECT_NEAR(scale(c.span) / c.spacing, 1, 1e-12) << c.span;
+    for (double span = DBL_MIN; span < 0.0005; span *= 1.37)
+        for (double lo : {0.0, span * 0.37, -span * 2.1, 3 * span}) {
+            const tick_set t = linear_ticks(lo, span, scale(span), 2, 0);
+            ASSERT_GE(t.major.size(), 4u) << span << " from " << lo;
+            ASSERT_LE(t.major.size(), 10u) << span << " from " << lo;
+            std::string prev;
+            for (const axis_tick& k : t.major) {
+                const std::string text = label_text(k.value, 1, t.spacing);
+                EXPECT_NE(text, prev) << span << " from " << lo;
+                // (strtod: the tick values of the smallest spans are subnormal)
+                EXPECT_NEAR(std::strtod(text.c_str(), nullptr), k.value, t.spacing * 1e-3)
+                    << text << " " << span;
+                prev = text;
+            }
+        }
 }
 
 TEST(Scale, GivesBetweenTwoAndTwentyIntervalsForLargeSpans) {
@@ -62,10 +97,12 @@ std::vector<double> values(const tick_set& t) {
 
 TEST(LinearTicks, XFromZeroToTen) {
     const tick_set t = linear_ticks(0, 10, 1, 2, 0);
-    EXPECT_EQ(values(t), (std::vector<double>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    // The maximum gets its tick and label too.
+    EXPECT_EQ(values(t), (std::vector<double>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_DOUBLE_EQ(t.major[3].f, 0.3);
+    EXPECT_DOUBLE_EQ(t.major[10].f, 1);
     // Minor positions every 0.5; ticks only between the major ones.
-    ASSERT_EQ(t.grid.size(), 20u);
+    ASSERT_EQ(t.grid.size(), 21u);
     ASSERT_EQ(t.minor.size(), 10u);
     for (double f : t.minor) EXPECT_DOUBLE_EQ(std::fmod(f * 10, 1.0), 0.5);
 }
@@ -98,7 +135,7 @@ TEST(LinearTicks, TickCountsAreBounded) {
     EXPECT_LE(tiny_spacing.major.size(), static_cast<size_t>(max_major_ticks) + 1);
     EXPECT_GE(tiny_spacing.major.size(), 2u);
     const tick_set many_minor = linear_ticks(0, 10, 0.02, 1000000, 0);
-    EXPECT_EQ(many_minor.major.size(), 500u);
+    EXPECT_EQ(many_minor.major.size(), 501u);
     EXPECT_LE(many_minor.grid.size(), static_cast<size_t>(max_minor_ticks) + 1);
     // A minimum far beyond what the spacing resolves: the call ends.
     const tick_set far = linear_ticks(1e20, 1, 0.1, 2, 0);
@@ -114,44 +151,44 @@ TEST(LinearTicks, DegenerateAxesGiveNoTicksAndBadSettingsFallBack) {
     EXPECT_TRUE(linear_ticks(nan, 1, 1, 2, 0).major.empty());
     // No spacing stored yet: the automatic one; no minor intervals: none.
     const tick_set t = linear_ticks(0, 10, 0, 0, 0);
-    EXPECT_EQ(t.major.size(), 10u);
+    EXPECT_EQ(t.major.size(), 11u);
     EXPECT_TRUE(t.minor.empty());
-    EXPECT_EQ(t.grid.size(), 10u);
+    EXPECT_EQ(t.grid.size(), 11u);
 }
 
 struct decade_case {
     double lo, hi;
-    int axis;
     int decades, shift;
 };
 
-TEST(LogDecades, CountsDigitsOfTheRatioAndShiftsToTheFirstDecade) {
+// Both axes: from the decade at or below the minimum to the one reaching
+// the maximum.
+TEST(LogDecades, FromTheDecadeBelowTheMinimumToTheOneReachingTheMaximum) {
     const decade_case cases[] = {
-        // x: from the decade at or below the minimum to the one reaching the maximum
-        {1.5, 150, 0, 3, 0},   // decades 1, 10, 100, right edge 1000
-        {1.5, 150, 1, 4, 0},   // y: decades 1, 10, 100, 1000
-        {0.02, 50, 0, 4, 2},   {10, 1000, 0, 2, -1}, {1, 9, 0, 1, 0},
-        {9, 11, 0, 2, 0},      {10, 10, 0, 1, -1},   {0.5, 0.7, 0, 1, 1},
-        {1e-5, 2e-5, 1, 2, 5},
-        {0, 100, 0, 3, 1},    // minimum 0: from a thousandth of the maximum
-        {-5, 100, 1, 5, 1},   {-5, -1, 0, 1, 0},   // nothing positive: 1 to 10
+        {1.5, 150, 3, 0},   // decades 1, 10, 100, upper end 1000
+        {1.35, 181.5, 3, 0},  // an autoscaled y axis of data up to 165: not up to 1e4
+        {0.02, 50, 4, 2},   {10, 1000, 2, -1}, {1, 9, 1, 0},
+        {9, 11, 2, 0},      {10, 10, 1, -1},   {0.5, 0.7, 1, 1},
+        {1e-5, 2e-5, 1, 5},
+        {0, 100, 3, 1},    // minimum 0: from a thousandth of the maximum
+        {-5, 100, 3, 1},   {-5, -1, 1, 0},   // nothing positive: 1 to 10
     };
     for (const decade_case& c : cases) {
-        const log_scale l = log_decades(c.lo, c.hi, c.axis);
-        EXPECT_EQ(l.decades, c.decades) << c.lo << " " << c.hi << " " << c.axis;
-        EXPECT_EQ(l.shift, c.shift) << c.lo << " " << c.hi << " " << c.axis;
+        const log_scale l = log_decades(c.lo, c.hi);
+        EXPECT_EQ(l.decades, c.decades) << c.lo << " " << c.hi;
+        EXPECT_EQ(l.shift, c.shift) << c.lo << " " << c.hi;
     }
 }
 
 TEST(LogDecades, ExtremeRangesEnd) {
-    EXPECT_LE(log_decades(DBL_TRUE_MIN, DBL_MAX, 0).decades, max_decades);
-    EXPECT_LE(log_decades(1e-300, 1e300, 1).decades, max_decades);
+    EXPECT_LE(log_decades(DBL_TRUE_MIN, DBL_MAX).decades, max_decades);
+    EXPECT_LE(log_decades(1e-300, 1e300).decades, max_decades);
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_GE(log_decades(nan, nan, 0).decades, 1);
+    EXPECT_GE(log_decades(nan, nan).decades, 1);
 }
 
 TEST(LogTicks, DecadesAndTheirMultiples) {
-    const log_scale l = log_decades(1.5, 150, 0);
+    const log_scale l = log_decades(1.5, 150);
     const tick_set t = log_ticks(l);
     EXPECT_EQ(values(t), (std::vector<double>{1, 10, 100}));
     EXPECT_DOUBLE_EQ(t.major[1].f, 1.0 / 3);
@@ -210,14 +247,6 @@ TEST(LabelText, StatesTheValueOfItsTick) {
     for (const label_case& c : cases)
         EXPECT_EQ(label_text(c.value, c.digits, c.spacing), c.text)
             << c.value << " " << c.digits << " " << c.spacing;
-}
-
-double read_label(const std::string& text) {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
-    double v = 0;
-    in >> v;
-    return v;
 }
 
 // Every autoscaled axis, whatever its span and place: the labels of

@@ -25,8 +25,12 @@ using Points = std::vector<std::pair<double, double>>;
 Points read_points(const fs::path& p) {
     Points points;
     std::ifstream in(p);
-    double x, y;
-    while (in >> x >> y) points.emplace_back(x, y);
+    // The provenance lines at the top are comments.
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        double x, y;
+        if (line.rfind('#', 0) != 0 && fields >> x >> y) points.emplace_back(x, y);
+    }
     return points;
 }
 

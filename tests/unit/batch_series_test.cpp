@@ -1,7 +1,11 @@
 // quol-batch on a saved project and on series of inputs, run on the bundled
 // example's data.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <functional>
 
 #include <algorithm>
 #include <array>
@@ -17,9 +21,13 @@
 
 #include <cairo.h>
 
+#include "../model/sample_project.h"
+#include "../support/damaged_fields.h"
 #include "../support/file_contents.h"
 #include "command.h"
 #include "model/projectfile.h"
+#include "model/savefile.h"
+#include "outputfolder.h"
 
 namespace {
 
@@ -136,7 +144,12 @@ using Points = std::vector<std::pair<double, double>>;
 Points read_points(const fs::path& p) {
     Points points;
     std::ifstream in(p);
-    for (double x, y; in >> x >> y;) points.emplace_back(x, y);
+    // The provenance lines at the top are comments.
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        double x, y;
+        if (line.rfind('#', 0) != 0 && fields >> x >> y) points.emplace_back(x, y);
+    }
     return points;
 }
 
@@ -170,6 +183,15 @@ std::vector<std::string> lines(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) all.push_back(line);
     return all;
+}
+
+// The table of a summary file, without its provenance lines.
+std::vector<std::string> summary_table_of(const std::string& path) {
+    std::vector<std::string> table = lines(file_contents(path));
+    table.erase(table.begin(), std::find_if(table.begin(), table.end(), [](const std::string& l) {
+                    return l.rfind('#', 0) != 0;
+                }));
+    return table;
 }
 
 std::vector<std::string> fields(const std::string& line) {
@@ -306,7 +328,7 @@ TEST_F(BatchSeriesTest, ASeriesLosesNothingWhenOneInputIsBad) {
     const Outcome r = run(args);
     EXPECT_EQ(r.status, 1) << r.err;
 
-    const std::vector<std::string> table = lines(file_contents(path("out/summary.tsv")));
+    const std::vector<std::string> table = summary_table_of(path("out/summary.tsv"));
     ASSERT_EQ(table.size(), 5u);
     EXPECT_EQ(table[0],
               "file\tstatus\tpoints\tnormalisation_constant\tslope_density\tsq_first_peak_q"
@@ -386,7 +408,7 @@ TEST_F(BatchSeriesTest, TheStatusIsTheFirstErrorNotAWarning) {
                          ": The number of data points changes between data sets\n"),
               std::string::npos)
         << r.err;
-    const std::vector<std::string> table = lines(file_contents(path("out/summary.tsv")));
+    const std::vector<std::string> table = summary_table_of(path("out/summary.tsv"));
     ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(fields(table[2])[1], "Too few background points");
     EXPECT_EQ(fields(table[2])[2], "1473");
@@ -571,3 +593,141 @@ TEST_F(BatchSeriesTest, InputsOfTheSameNameAreRefused) {
 }
 
 }  // namespace
+
+// Every flag and choice outside its table, and a species Z that is not a
+// number, refuse the project as the desktop program's reader does.
+TEST_F(BatchSeriesTest, DamagedProjectsAreRefusedWithTheDamagedField) {
+    std::vector<std::pair<std::string, std::function<void(model::project&)>>> cases;
+    for (const damaged::field_case& c : damaged::cases())
+        cases.emplace_back(c.problem(), [c](model::project& p) { c.set(p, c.value); });
+    cases.emplace_back("a species value is not a finite number", [](model::project& p) {
+        p.spec_prop[0][0] = std::numeric_limits<double>::quiet_NaN();
+    });
+    for (const auto& [problem, damage] : cases) {
+        model::workspace w;
+        sample::full_project(w, 0, 3);
+        damage(w.proj[0]);
+        model::byte_writer bytes;
+        ASSERT_EQ(model::save_project(bytes, w, 0, 0), model::kFileOk);
+        ASSERT_EQ(model::replace_file(data("damaged.nqp"), bytes.data()), 0);
+        const Outcome r = run({"--project", data("damaged.nqp"), "-o", path("out")});
+        EXPECT_EQ(r.status, 2) << problem;
+        EXPECT_EQ(r.err, "quol-batch: --project: " + data("damaged.nqp") + ": damaged project: " +
+                             problem + "\nTry 'quol-batch -h' for help.\n");
+    }
+}
+
+namespace {
+
+// Runs quol-batch as user nobody in a child process: its status, or 99 when
+// its messages lack `message`.
+int run_as_nobody(const Args& args, const std::string& message) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(98);
+        const Outcome r = run(args);
+        _exit(r.err.find(message) != std::string::npos ? r.status : 99);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// The output folder is checked (and made) before any input is read: an
+// input that does not exist is not even looked at.
+TEST_F(BatchSeriesTest, AnOutputFolderThatCannotBeUsedIsRefusedFirst) {
+    std::ofstream(path("file")) << "a file\n";
+    fs::create_directories(dir_ / "locked");
+    fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+    const std::string missing = data("missing.dat");
+    const Args common = {"--project", save(example_project()), missing};
+    const auto with_output = [&](const std::string& folder) {
+        Args args = common;
+        args.insert(args.begin(), {"-o", folder});
+        return args;
+    };
+    struct Case {
+        std::string folder, message;
+    };
+    const Case cases[] = {
+        {path("file"), "quol-batch: the output folder '" + path("file") + "' is not a folder\n"},
+        {path("file/sub"), "quol-batch: cannot create the output folder '" + path("file/sub") +
+                               "': Not a directory\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(with_output(c.folder));
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.err, c.message);
+    }
+    EXPECT_EQ(run_as_nobody(with_output(path("locked/out")),
+                            "quol-batch: cannot create the output folder '" + path("locked/out") +
+                                "': Permission denied\n"),
+              2);
+    EXPECT_EQ(run_as_nobody(with_output(path("locked")), "quol-batch: cannot write into the output folder '" +
+                                                             path("locked") + "': Permission denied\n"),
+              2);
+    // A folder made for a run whose only input fails is removed again.
+    const Outcome r = run(with_output(path("new")));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(missing + ": Error loading file"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "new"));
+}
+
+// A second run into a folder that a run is writing is refused, naming that
+// run; the lock goes with the process that holds it, even when it is killed.
+TEST_F(BatchSeriesTest, ASecondRunIntoAFolderInUseIsRefused) {
+    const Args args = {"--project", save(example_project()), "-o", path("out")};
+    {
+        const OutputFolder first(path("out"));
+        ASSERT_EQ(first.problem(), "");
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("quol-batch: the output folder '" + path("out") +
+                                  "' is in use by another run: process " + std::to_string(getpid()) +
+                                  " (",
+                              0),
+                  0u)
+            << r.err;
+        EXPECT_FALSE(fs::exists(dir_ / "out" / "gr.dat"));
+    }
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const OutputFolder held(path("out"));
+        if (write(ready[1], "x", 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char x;
+    ASSERT_EQ(read(ready[0], &x, 1), 1);
+    EXPECT_EQ(run(args).status, 2);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    const Outcome after = run(args);
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_TRUE(fs::exists(dir_ / "out" / "gr.dat"));
+}
+
+// Result files and the project of an earlier run that the user protected
+// against writing are not replaced; the rest of the run is written.
+TEST_F(BatchSeriesTest, ProtectedResultsAreNotReplaced) {
+    const Args args = {"--project", save(example_project()), "-o", path("out")};
+    ASSERT_EQ(run(args).status, 0);
+    for (const char* protected_file : {"gr.dat", "raw.nqp"}) {
+        const fs::path file = dir_ / "out" / protected_file;
+        const std::string before = file_contents(file.string());
+        std::ofstream(file, std::ios::app) << "# edited\n";
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, 1) << protected_file;
+        EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
+        EXPECT_EQ(file_contents(file.string()), before + "# edited\n");
+        fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    }
+}
