@@ -2,11 +2,11 @@
 // labels, failures, the background switch, and the data format.
 #include <glib/gstdio.h>
 
-#include "analysis/toolbox/toolboxes.h"
+#include "toolbox/toolboxes.h"
 #include "analysis_fixture.h"
 #include "pattern.h"
 #include "project/project.h"
-#include "shell/widgets.h"
+#include "base/widgets.h"
 
 namespace {
 

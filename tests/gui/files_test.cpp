@@ -17,14 +17,14 @@
 #include "model/bytes.h"
 #include "model/extrasets.h"
 #include "model/projectfile.h"
-#include "plot/registry.h"
+#include "curves/registry.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
 #include "project/workspace.h"
 #include "shell/cli.h"
-#include "shell/messages.h"
+#include "base/messages.h"
 #include "shell/startup.h"
-#include "shell/widgets.h"
+#include "base/widgets.h"
 
 namespace {
 

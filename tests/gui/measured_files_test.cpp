@@ -1,7 +1,7 @@
 // Measured files with headers, loaded through the data correction tool box as
 // a user does: what is read, what is refused, and the notes and warnings the
 // program shows after loading.
-#include "analysis/toolbox/toolboxes.h"
+#include "toolbox/toolboxes.h"
 #include "analysis_fixture.h"
 #include "project/project.h"
 #include "shell/widgets.h"
