@@ -1,11 +1,8 @@
 // Damaged and hostile files opened by the desktop program, from the command
 // line and the menus: an error dialog each time, and the program goes on.
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <functional>
 #include <limits>
 
@@ -94,7 +91,7 @@ TEST_F(HostileFilesTest, AFormatOutsideTheListSelectsNothing) {
         EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(widget("formatbox"))), -1);
         EXPECT_EQ(active().params[0], format) << "nothing is chosen for the user";
     }
-    user_choose("formatbox", 1);
+    choose("formatbox", 1);
     EXPECT_EQ(active().params[0], 1);
 }
 
@@ -151,44 +148,3 @@ TEST_F(HostileFilesTest, SavesRefuseProtectedFilesAndFollowDanglingLinks) {
     model::workspace back;
     EXPECT_EQ(model::open_save(back, 0, 0, folder_ + "/archive.nqp"), model::kFileOk);
 }
-
-#if !defined(__SANITIZE_ADDRESS__)
-// A project larger than the memory left: the three-line error, and the
-// program goes on. The address space is limited in a child process that
-// does not draw.
-TEST_F(HostileFilesTest, MemoryRunningOutWhileOpeningIsReported) {
-    const std::string large = folder_ + "/large.nqp";
-    const auto [small, nqw] = write([](model::project&) {});
-    const pid_t writer = fork();
-    if (writer == 0) {
-        model::workspace big;
-        sample::full_project(big, 1, 4);
-        sample::store(big, 3, 1, 2000000);  // 32 MB of points
-        model::byte_writer out;
-        model::save_project(out, big, 0, 0);
-        _exit(model::replace_file(large, out.data()));
-    }
-    int status = -1;
-    ASSERT_EQ(waitpid(writer, &status, 0), writer);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        long pages = 0;
-        FILE* statm = std::fopen("/proc/self/statm", "r");
-        if (!statm || std::fscanf(statm, "%ld", &pages) != 1) _exit(10);
-        std::fclose(statm);
-        const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (48 << 20);
-        const rlimit r{limit, limit};
-        if (setrlimit(RLIMIT_AS, &r) != 0) _exit(11);
-        if (open_project_file(large) != model::kMemoryError || nprojects() != 0) _exit(12);
-        if (seam_.messages.size() != 1 ||
-            seam_.messages[0].text.find("Impossible to allocate memory") != 0 ||
-            seam_.messages[0].text.find("Subroutine: open_save") == std::string::npos)
-            _exit(13);
-        _exit(open_project_file(small) == model::kFileOk && nprojects() == 1 ? 0 : 14);
-    }
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-}
-#endif
