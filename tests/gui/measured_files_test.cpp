@@ -4,6 +4,7 @@
 #include "analysis/toolbox/toolboxes.h"
 #include "analysis_fixture.h"
 #include "project/project.h"
+#include "shell/widgets.h"
 
 namespace {
 
