@@ -82,6 +82,35 @@ bool covers(CoreCallbacks& cb, bool in_use, const std::vector<double>& set, int 
     return false;
 }
 
+bool increasing(const std::vector<double>& q);
+
+// A set given on other abscissae than the sample's, interpolated onto the
+// sample's first `used` ones into `out` (left empty for a set taken point by
+// point). False after the error when its abscissae do not increase or the
+// sample reaches beyond them.
+bool onto_sample(const DrArgs& a, const std::vector<double>& x, const std::vector<double>& y,
+                 int used, const std::string& name, std::vector<double>& out, CoreCallbacks& cb) {
+    if (x.empty() || same_abscissae(a.x, x, static_cast<std::size_t>(used))) return true;
+    const std::size_t m = std::min(x.size(), y.size());
+    const std::vector<double> sx(x.begin(), x.begin() + m), sy(y.begin(), y.begin() + m);
+    if (m < 2 || !increasing(sx)) {
+        refuse(cb, "The " + name + " abscissae must increase", "to interpolate the " + name);
+        return false;
+    }
+    const auto [lo, hi] = std::minmax_element(a.x.begin(), a.x.begin() + used);
+    const double tolerance = 1e-9 * std::max(std::fabs(*lo), std::fabs(*hi));
+    if (*lo < sx.front() - tolerance || *hi > sx.back() + tolerance) {
+        const char* unit = a.data_type == 2 ? "Q" : "2\u03b8";
+        refuse(cb, "The " + name + " does not cover " + unit + " from " + fixed_text(*lo) + " to " + fixed_text(*hi),
+               "its abscissae run from " + fixed_text(sx.front()) + " to " + fixed_text(sx.back()));
+        return false;
+    }
+    const Spline s = spline(static_cast<int>(m), sx.data(), sy.data());
+    out.resize(static_cast<std::size_t>(used));
+    for (int i = 0; i < used; ++i) out[i] = seval(s, a.x[i]);
+    return true;
+}
+
 // The first `used` values of a set the mode uses, zeros for one it leaves out.
 std::vector<double> selected(bool in_use, const std::vector<double>& set, int used) {
     if (!in_use) return std::vector<double>(used, 0.0);
@@ -222,6 +251,15 @@ long double correction_doubles(int used, int extended, long double points) {
 
 }  // namespace
 
+bool same_abscissae(const std::vector<double>& sample_x, const std::vector<double>& set_x,
+                    std::size_t used) {
+    if (set_x.size() < used || sample_x.size() < used) return false;
+    for (std::size_t i = 0; i < used; ++i)
+        if (!(std::fabs(set_x[i] - sample_x[i]) <= 1e-9 * std::max(std::fabs(sample_x[i]), std::fabs(set_x[i]))))
+            return false;
+    return true;
+}
+
 double scattering_angle(const DrArgs& a, double x) {
     if (a.data_type == 2) return 2.0 * std::asin(a.lambda * x / kFourPi);
     return x / kDegPerRad;
@@ -358,11 +396,17 @@ int correct(const DrArgs& a, CoreCallbacks& cb) {
     const int used = n - 1;
     const bool with_background = a.mode == 1 || a.mode == 3;
     const bool with_cell = a.mode == 2 || a.mode == 3;
-    if (!covers(cb, with_background, a.background, used, "background") ||
-        !covers(cb, with_cell, a.cell, used, "substrate/cell"))
+    std::vector<double> background_on, cell_on;  // interpolated onto the sample
+    if ((with_background && !onto_sample(a, a.background_x, a.background, used, "background", background_on, cb)) ||
+        (with_cell && !onto_sample(a, a.cell_x, a.cell, used, "substrate/cell", cell_on, cb)))
         return 0;
-    const std::vector<double> background = selected(with_background, a.background, used);
-    const std::vector<double> cell = selected(with_cell, a.cell, used);
+    const std::vector<double>& background_set = background_on.empty() ? a.background : background_on;
+    const std::vector<double>& cell_set = cell_on.empty() ? a.cell : cell_on;
+    if (!covers(cb, with_background, background_set, used, "background") ||
+        !covers(cb, with_cell, cell_set, used, "substrate/cell"))
+        return 0;
+    const std::vector<double> background = selected(with_background, background_set, used);
+    const std::vector<double> cell = selected(with_cell, cell_set, used);
     write_trace(a, n, background, cell);
 
     std::vector<double> two_theta(used), intensity(used);

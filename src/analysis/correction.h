@@ -21,8 +21,19 @@ struct DrArgs {
     std::vector<double> x, intensity;  // raw data (the last point is not used)
     std::vector<double> background;    // ordinates, used in modes 1 and 3
     std::vector<double> cell;          // ordinates, used in modes 2 and 3
+    // Their abscissae, in the unit of x. A set given without them, or with
+    // the sample's own (same_abscissae), is subtracted point by point;
+    // another is interpolated onto the sample's abscissae by the cubic
+    // spline of the correction, and refused when the sample reaches beyond
+    // its first or last abscissa.
+    std::vector<double> background_x, cell_x;
     std::ostream* trace = nullptr;     // diagnostic trace; nullptr discards it
 };
+
+// True when `set_x` holds the first `used` abscissae of the sample, each
+// within 1e-9 of it relative to its size.
+bool same_abscissae(const std::vector<double>& sample_x, const std::vector<double>& set_x,
+                    std::size_t used);
 
 // Corrects the first n - 1 raw points (n the number of raw points) and stores
 // "Corrected data - Q" with cb.save_curve(M, q, y, 0, 3); returns 1. The grid
@@ -30,7 +41,8 @@ struct DrArgs {
 // 1/Angstrom (0.001 when it rounds to 0); it ends at the last corrected Q.
 // Returns 0 after a three-line error, storing nothing, for fewer than 3 raw
 // points, for a background or cell set that the mode uses and that holds
-// fewer points than are corrected, for Q values that do not increase, for a
+// fewer points than are corrected or, given on other abscissae, does not
+// cover the sample's (or whose abscissae do not increase), for Q values that do not increase, for a
 // result that is not finite (naming the step that made it so), for arrays
 // that would need more than cb.memory_limit() and when memory runs out. The
 // trace is written unless the input is refused before the correction starts.

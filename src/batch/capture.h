@@ -1,6 +1,6 @@
 // What the calculations of one run report: every curve they store, the
-// normalisation constant, the slope density and the first error. Each run
-// has its own.
+// normalisation constant, the slope density, the first error and every
+// warning. Each run has its own.
 #pragma once
 
 #include <map>
@@ -31,15 +31,25 @@ public:
         err_ << line1 << '\n' << line2 << '\n' << line3 << '\n';
         note_error(line1);
     }
-    // Keeps the first line of the first error of the run.
+    // Keeps the first error of the run, whole.
     void note_error(const std::string& message) {
-        if (first_error_.empty()) first_error_ = message.substr(0, message.find('\n'));
+        if (first_error_.empty()) first_error_ = message;
     }
     const std::string& first_error() const { return first_error_; }
+    // A warning about the run: written to standard error and kept for the
+    // summary of a series.
+    void warn(const std::string& message) {
+        err_ << "quol-batch: warning: " << message << '\n';
+        warnings_.push_back(message);
+    }
+    // A warning said once for the whole series, kept for this run's summary.
+    void keep_warning(const std::string& message) { warnings_.push_back(message); }
+    const std::vector<std::string>& warnings() const { return warnings_; }
     void displaync(double constant) override { constant_ = constant; }
     void displaydens(double density) override { density_ = density; }
 
     void keep(const Curve& c, int calculation, int curve) { curves_[{calculation, curve}] = c; }
+    void drop(int calculation, int curve) { curves_.erase({calculation, curve}); }
     const Curve* curve(int calculation, int curve) const {
         const auto it = curves_.find({calculation, curve});
         return it == curves_.end() ? nullptr : &it->second;
@@ -55,4 +65,5 @@ private:
     std::optional<double> constant_;
     std::optional<double> density_;
     std::string first_error_;
+    std::vector<std::string> warnings_;
 };

@@ -1,8 +1,10 @@
 #include "command.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "format.h"
+#include "model/version.h"
 #include "projectsettings.h"
 #include "series.h"
 #include "settingsfile.h"
@@ -41,7 +43,7 @@ std::string apply_layer(const std::vector<std::string>& args, BatchOptions& o) {
 // those of the settings file, then the options on the command line.
 std::string settings(const std::vector<std::string>& args, BatchOptions& options) {
     std::string problem = parse_batch_options(args, options);
-    if (!problem.empty() || options.help) return problem;
+    if (!problem.empty() || options.help || options.version) return problem;
     std::vector<std::string> file_args;
     std::string project_path = options.project;
     if (!options.settings_file.empty()) {
@@ -66,6 +68,21 @@ std::string settings(const std::vector<std::string>& args, BatchOptions& options
     return "";
 }
 
+// Concentrations that do not sum to 1 are proportions (Si:1,O:2): each is
+// divided by the sum, said once; those of a project also give every input
+// a warning.
+void normalise_species(BatchOptions& o, std::ostream& err) {
+    double sum = 0.0;
+    for (const SpeciesOption& s : o.species) sum += s.concentration;
+    if (o.species.empty() || !(sum > 0.0) || !(std::fabs(sum - 1.0) > 1e-4)) return;
+    for (SpeciesOption& s : o.species) s.concentration /= sum;
+    const std::string note = "the concentrations sum to " + significant(sum) +
+                             ": each is divided by the sum (atomic fractions)";
+    err << kProgram << "note: " << note << '\n';
+    if (std::find(o.given.begin(), o.given.end(), "--species") == o.given.end())
+        o.species_warning = "concentrations normalised: " + note;
+}
+
 }  // namespace
 
 int batch_main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -73,6 +90,10 @@ int batch_main(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string problem = settings(args, options);
     if (problem.empty() && options.help) {
         out << batch_help();
+        return kBatchOk;
+    }
+    if (problem.empty() && options.version) {
+        out << model::version_text();
         return kBatchOk;
     }
     if (problem.empty() && options.print_settings) {
@@ -87,5 +108,6 @@ int batch_main(const std::vector<std::string>& args, std::ostream& out, std::ost
     for (const std::string& name : unused_options(options))
         err << kProgram << "warning: " << name << " is not used when the run starts at "
             << kStageNames[options.start] << '\n';
+    normalise_species(options, err);
     return run_series(options, out, err);
 }

@@ -231,6 +231,11 @@ const OptionEntry kOptions[] = {
          o.help = true;
          return std::string();
      }},
+    {"--version", false, kStageGr,
+     [](const std::string&, BatchOptions& o) {
+         o.version = true;
+         return std::string();
+     }},
 };
 
 const OptionEntry* find_option(const std::string& name) {
@@ -438,11 +443,23 @@ desktop program. The normalisation constant and the slope density are printed.
 
 One FILE: the results go into the output folder. Several FILEs (a series):
 each FILE's results go into the folder STEM inside the output folder, its
-project file beside that folder, and summary.tsv lists every FILE with its
-status, point count, normalisation constant, slope density, the Q of the
-highest maximum of S(Q) below 5 1/Angstrom and the r of the first maximum of
-g(r); overview.png draws the S(Q) and g(r) of every file that succeeded,
-stacked and labelled. A file that fails does not stop the others.
+project file beside that folder, overview.png draws the S(Q) and g(r) of
+every file that succeeded, stacked and labelled, and summary.tsv has one
+tab-separated row per FILE, in command-line order, with the columns
+  file                    the FILE as given
+  status                  ok; warning (results written, see warnings); or
+                          "error: " and the whole first error (no results)
+  points                  points read from the FILE
+  normalisation_constant  found by the high angle method, or the one given
+  slope_density           number density from the slope of G(r), atoms/A^3
+  sq_first_peak_q         Q of the first maximum of S(Q) that rises above
+                          1 + (max S - 1)/2, 1/Angstrom
+  gr_first_peak_r         r of the first maximum of G(r) above half its
+                          largest maximum, r > 0.5 Angstrom
+  warnings                every warning about the FILE, joined by " | "
+Each peak position is the vertex of the parabola fitted by least squares to
+the points above half the peak's height. A file that fails does not stop the
+others.
 
 Input files hold one point per line (x y, an optional third column is the
 uncertainty of y). Lines starting with '#' or '!' are comments; a header before
@@ -502,7 +519,9 @@ Run:
   --start S             first calculation: correction (default), sq, bending
                         or gr
   -o DIR                output folder (default: the current folder), created
-                        when missing
+                        when missing; a run holds it to itself while it writes
+                        (a second run into it is refused) and replaces each
+                        file whole
   --jobs N              analyse N files at a time (default: one per core)
   --outputs LIST        write only these results, e.g. corrected,sq,gr (names:
                         corrected, qsq, sq, qsq_bent, Gr, gr; default all)
@@ -514,6 +533,7 @@ Run:
                         --settings with the options given) as a settings
                         file, and run nothing
   -h, --help            print this help
+  --version             print the version and how the program was built
 
 Options take their value as the next argument or after '='. Numbers use the
 decimal point. Progress of a series goes to standard error, one line per

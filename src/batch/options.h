@@ -52,12 +52,16 @@ struct BatchOptions {
     std::vector<std::string> inputs;  // in command-line order
     std::string project;              // --project FILE
     int jobs = 0;                     // 0: one per core
+    // Set when a project's concentrations did not sum to 1 and were divided
+    // by their sum: the warning of every input.
+    std::string species_warning;
     // The result files written (names from kOutputNames); empty: every one.
     std::vector<std::string> outputs;
     bool no_project = false;     // no STEM.nqp
     std::string settings_file;   // --settings FILE
     bool print_settings = false;
     bool help = false;
+    bool version = false;
     std::vector<std::string> given;  // the options that were given, as named
 };
 

@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <new>
+#include <string_view>
 
 #include "model/fieldchecks.h"
 #include "model/projectfile.h"
@@ -115,10 +117,20 @@ std::string read_xml(const std::string& path, ProjectSettings& s) {
     return "";
 }
 
+// An XML project file by its extension, or by its first character (after a
+// byte order mark and blanks) whatever its name: a project file (".nqp")
+// starts with the byte count of its header.
 bool is_xml(const std::string& path) {
     std::string extension = fs::path(path).extension().string();
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".qpf";
+    if (extension == ".qpf") return true;
+    std::ifstream in(path, std::ios::binary);
+    char start[64] = {};
+    in.read(start, sizeof start);
+    std::string_view text(start, static_cast<std::size_t>(in.gcount()));
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '<';
 }
 
 }  // namespace

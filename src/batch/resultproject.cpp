@@ -6,12 +6,18 @@
 
 #include "format.h"
 #include "model/projectfile.h"
+#include "model/readiness.h"
 #include "model/savefile.h"
 #include "normalisation.h"
 #include "runner.h"
 #include "tables.h"
 
 namespace {
+
+// A slope density that is not positive is not kept, nor g(r) computed with it.
+bool slope_density_kept(const BatchOptions& o, const Capture& results) {
+    return o.slope_density && results.density().value_or(0.0) > 0.0;
+}
 
 // The project keeps a choice as its number, and -10 when none was made.
 double choice(int value) { return value > 0 ? value : kUnset; }
@@ -49,7 +55,7 @@ void set_settings(model::project& p, const BatchOptions& o, const Capture& resul
                   choice(o.smoothing),
                   choice(o.recoil),
                   o.method == 0 ? results.constant().value_or(kUnset) : kUnset,
-                  o.slope_density ? results.density().value_or(kUnset) : kUnset};
+                  slope_density_kept(o, results) ? *results.density() : kUnset};
     p.params = {o.data_type - 1, 0, o.method == 1 ? 1 : 0, o.slope_density ? 1 : 0};
     p.toggles = {!o.background.empty(), !o.cell.empty(), o.smoothing > 0, o.has_additive};
 }
@@ -58,6 +64,19 @@ void set_files(model::project& p, const BatchOptions& o, const RunTarget& t) {
     p.filename[input_slot(o.start)] = base_name(t.input);
     if (!o.background.empty()) p.filename[1] = base_name(o.background);
     if (!o.cell.empty()) p.filename[2] = base_name(o.cell);
+}
+
+// Each calculation after the first one run takes the result before it, as
+// the source lists of the tool boxes say it.
+void set_sources(model::project& p, const BatchOptions& o) {
+    int previous = -1;
+    for (int stage = o.start; stage <= kStageGr; ++stage) {
+        if (!runs(o, stage)) continue;
+        if (previous >= 0)
+            p.usecalc[stage - 1] = stage == kStageGr && previous == kStageSq ? model::kSourceSqResult
+                                                                              : model::kSourcePrevious;
+        previous = stage;
+    }
 }
 
 // The curves in chain order, so that each calculation's x range is that of
@@ -69,6 +88,7 @@ void store_curves(model::workspace& w, const BatchOptions& o, const Capture& res
                           id.second);
     for (int stage = o.start; stage <= kStageGr; ++stage)
         if (runs(o, stage)) p.visok[stage] = p.calcok[stage] = 1;
+    if (o.slope_density && !slope_density_kept(o, results)) p.calcok[kStageGr] = 0;
 }
 
 }  // namespace
@@ -85,12 +105,13 @@ bool write_result_project(const BatchOptions& options, const RunTarget& target,
     set_species(p, options.species);
     set_settings(p, options, results);
     set_files(p, options, target);
+    set_sources(p, options);
     p.initok[0] = p.params[0] >= 0;
     model::init_curve_slots(p);
     store_curves(w, options, results);
     // Replaced whole; the run flushes all its files to the disk at its end.
     model::byte_writer bytes;
-    const int error = model::save_project(bytes, w, index, 0) == model::kFileOk
+    const int error = model::write_project_file(bytes, w, index) == model::kFileOk
                           ? model::replace_file(target.project_file, bytes.data())
                           : EINVAL;
     if (error == 0) {

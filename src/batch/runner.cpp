@@ -36,6 +36,7 @@ public:
         RunOutcome r;
         r.status = chain();
         r.points = points_;
+        r.warnings = capture_.warnings();
         if (r.status == kBatchOk && !o_.no_project &&
             !write_result_project(o_, t_, capture_, out_, err_)) {
             r.status = kBatchFailed;
@@ -51,11 +52,13 @@ public:
         if (o_.slope_density) r.density = capture_.density();
         if (const Curve* sq = capture_.curve(1, 2)) r.sq = *sq;
         if (const Curve* gr = capture_.curve(3, o_.slope_density ? 3 : 2)) r.gr = *gr;
+        if (const Curve* g = capture_.curve(3, 1)) r.reduced_gr = *g;
         return r;
     }
 
 private:
     int chain() {
+        if (!o_.species_warning.empty()) capture_.keep_warning(o_.species_warning);
         // An unreadable input leaves no empty result folder behind.
         if (!load(t_.input, input_)) return kBatchFailed;
         points_ = static_cast<int>(input_.x.size());
@@ -118,15 +121,18 @@ private:
     }
 
     // Loads a background (curve 1) or cell file (curve 2) and warns when its
-    // length differs.
-    bool load_subtracted(const std::string& path, int curve, std::vector<double>& y) {
+    // length or its abscissae differ from the input's.
+    bool load_subtracted(const std::string& path, int curve, std::vector<double>& x,
+                         std::vector<double>& y) {
         Curve c;
         if (!load(path, c)) return false;
         capture_.keep(c, 0, curve);
         if (c.x.size() != input_.x.size())
-            err_ << kProgram << "warning: " << path
-                 << ": The number of data points changes between data sets\n"
-                    "You might want to check this\n";
+            capture_.warn(path + ": The number of data points changes between data sets\n"
+                                 "You might want to check this");
+        if (!same_abscissae(input_.x, c.x, input_.x.size() - 1))
+            capture_.warn(path + ": interpolated onto the abscissae of " + t_.input + " (they differ)");
+        x = std::move(c.x);
         y = std::move(c.y);
         return true;
     }
@@ -193,11 +199,11 @@ private:
         a.x = input_.x;
         a.intensity = input_.y;
         if (!o_.background.empty()) {
-            if (!load_subtracted(o_.background, 1, a.background)) return kBatchFailed;
+            if (!load_subtracted(o_.background, 1, a.background_x, a.background)) return kBatchFailed;
             a.mode |= 1;
         }
         if (!o_.cell.empty()) {
-            if (!load_subtracted(o_.cell, 2, a.cell)) return kBatchFailed;
+            if (!load_subtracted(o_.cell, 2, a.cell_x, a.cell)) return kBatchFailed;
             a.mode |= 2;
         }
         a.trace = o_.trace ? &out_ : nullptr;
@@ -255,18 +261,20 @@ private:
         a.f = input_.y;
         a.q = input_.x;
         if (!cd(a, capture_)) return failed(kStageGr);
-        if (!write("Gr.dat", 3, 1) || !write("gr.dat", 3, o_.slope_density ? 3 : 2))
-            return kBatchFailed;
-        if (o_.slope_density) report_density();
-        return kBatchOk;
-    }
-
-    void report_density() {
-        const double rho = capture_.density().value_or(0.0);
-        out_ << "slope density: " << significant(rho) << " atoms/\u00c5^3\n";
-        if (rho <= 0.0)
-            err_ << kProgram << "warning: the slope density is not positive; "
-                 << "g(r) computed with it is meaningless\n";
+        if (!write("Gr.dat", 3, 1)) return kBatchFailed;
+        if (o_.slope_density) {
+            const double rho = capture_.density().value_or(0.0);
+            out_ << "slope density: " << significant(rho) << " atoms/\u00c5^3\n";
+            // As the desktop program: g(r) computed with it is not kept.
+            if (!(rho > 0.0)) {
+                capture_.drop(3, 3);
+                capture_.warn("the slope density (" + significant(rho) +
+                              " atoms/\u00c5^3) is not positive; g(r) computed with it is "
+                              "meaningless: only G(r) is kept, no gr.dat");
+                return kBatchOk;
+            }
+        }
+        return write("gr.dat", 3, o_.slope_density ? 3 : 2) ? kBatchOk : kBatchFailed;
     }
 
     const BatchOptions& o_;

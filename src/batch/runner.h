@@ -24,11 +24,13 @@ struct RunTarget {
 
 struct RunOutcome {
     int status = kBatchOk;
-    std::string error;               // the first line of the first error
+    std::string error;               // the first error, whole
+    std::vector<std::string> warnings;  // every warning, in order
     int points = 0;                  // points read from the input (0: unread)
     std::optional<double> constant;  // normalisation constant, found or given
     std::optional<double> density;   // number density from the slope of G(r)
     Curve sq, gr;                    // S(Q) and g(r); empty when not computed
+    Curve reduced_gr;                // G(r); empty when not computed
 };
 
 // Runs the chain for checked options. Results go to `out` (and the correction

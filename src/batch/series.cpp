@@ -28,9 +28,14 @@ struct Item {
     bool done = false;
 };
 
-std::string status_of(const Item& item) {
-    if (item.outcome.status == kBatchOk) return "ok";
-    return item.outcome.error.empty() ? "failed" : item.outcome.error;
+// The progress line's word on an input: "ok", "ok (2 warnings)", or the
+// first line of its first error.
+std::string progress_of(const Item& item) {
+    const RunOutcome& o = item.outcome;
+    if (o.status != kBatchOk) return o.error.empty() ? "failed" : o.error.substr(0, o.error.find('\n'));
+    const std::size_t n = o.warnings.size();
+    if (n == 0) return "ok";
+    return "ok (" + std::to_string(n) + (n == 1 ? " warning)" : " warnings)");
 }
 
 // Reports finished inputs: a series tells which input each message is about
@@ -54,7 +59,7 @@ public:
                 err_ << named << '\n';
             err_ << messages;
             err_ << '[' << finished_ << '/' << items_.size() << "] " << item.target.name << ": "
-                 << status_of(item) << '\n';
+                 << progress_of(item) << '\n';
         }
         err_.flush();
         while (printed_ < items_.size() && items_[printed_].done)
@@ -108,7 +113,7 @@ std::string series_provenance(const BatchOptions& o) {
 bool write_summary(const BatchOptions& o, const std::vector<Item>& items, std::ostream& out,
                    std::ostream& err) {
     std::vector<SummaryRow> rows;
-    for (const Item& item : items) rows.push_back({item.target.input, status_of(item), &item.outcome});
+    for (const Item& item : items) rows.push_back({item.target.input, &item.outcome});
     const std::string path = (fs::path(o.output_dir) / "summary.tsv").string();
     const int e = model::replace_file(path, series_provenance(o) + summary_table(rows));
     if (e == 0) {

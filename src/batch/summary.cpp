@@ -16,17 +16,29 @@ std::string field(std::string text) {
     return text;
 }
 
+std::string joined(const std::vector<std::string>& warnings) {
+    std::string text;
+    for (const std::string& w : warnings) text += (text.empty() ? "" : " | ") + w;
+    return text;
+}
+
 }  // namespace
+
+std::string summary_status(const RunOutcome& o) {
+    if (o.status != kBatchOk) return "error: " + (o.error.empty() ? std::string("failed") : o.error);
+    return o.warnings.empty() ? "ok" : "warning";
+}
 
 std::string summary_table(const std::vector<SummaryRow>& rows) {
     std::string t = "file\tstatus\tpoints\tnormalisation_constant\tslope_density\tsq_first_peak_q"
-                    "\tgr_first_peak_r\n";
+                    "\tgr_first_peak_r\twarnings\n";
     for (const SummaryRow& row : rows) {
         const RunOutcome& o = *row.outcome;
-        t += field(row.file) + '\t' + field(row.status) + '\t' +
+        t += field(row.file) + '\t' + field(summary_status(o)) + '\t' +
              (o.points > 0 ? std::to_string(o.points) : std::string()) + '\t' +
              cell(o.constant) + '\t' + cell(o.density) + '\t' + cell(sq_first_peak(o.sq.x, o.sq.y)) +
-             '\t' + cell(gr_first_peak(o.gr.x, o.gr.y)) + '\n';
+             '\t' + cell(gr_first_peak(o.reduced_gr.x, o.reduced_gr.y)) + '\t' +
+             field(joined(o.warnings)) + '\n';
     }
     return t;
 }

@@ -8,9 +8,12 @@
 
 struct SummaryRow {
     std::string file;
-    std::string status;  // "ok", or the first line of the error
     const RunOutcome* outcome;
 };
+
+// The status of an input: "ok", "warning" when it succeeded with warnings,
+// or "error: " and the whole first error.
+std::string summary_status(const RunOutcome& o);
 
 // The table as text: a header line and one tab-separated row per input.
 std::string summary_table(const std::vector<SummaryRow>& rows);

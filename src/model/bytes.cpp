@@ -123,6 +123,13 @@ bool byte_reader::skip(int n) {
     return n >= 0 ? take(static_cast<std::size_t>(n), p) : !(failed_ = true);
 }
 
+bool byte_reader::raw(std::size_t n, std::string_view& s) {
+    const char* p;
+    if (!take(n, p)) return false;
+    s = std::string_view(p, n);
+    return true;
+}
+
 bool byte_reader::str(std::string& s) {
     int n;
     const char* p;

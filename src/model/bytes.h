@@ -44,6 +44,8 @@ public:
     // n doubles into a new vector, allocated only when the bytes are there.
     bool doubles(std::vector<double>& v, int n);
     bool skip(int n);
+    // The next n bytes as they are, without copying them.
+    bool raw(std::size_t n, std::string_view& s);
     // A count below 0 fails.
     bool str(std::string& s);
     // A negative count is an absent string.

@@ -22,6 +22,7 @@ struct project {
     std::string name;
     std::string path;  // project file last opened or saved; empty = none
     int newproj = 1;   // 1 = not yet tied to a file chosen by the user
+    bool changed = false;  // changed since it was last saved or opened
     int run = 0;       // 1 = the curve slots of the four calculations exist
     int trun = 1;      // 1 = settings changed and not applied
     int prun = 0;      // 1 = settings applied with a complete chemistry
@@ -64,5 +65,7 @@ void name_curves(project& p, int c);
 // species' atomic number (Z = 1 to 98, empty otherwise).
 void set_species(project& p, int nspec);
 void name_species(project& p);
+// "Species 2 (O)": species j's number from 1 and its symbol when it has one.
+std::string species_label(const project& p, int j);
 
 }  // namespace model

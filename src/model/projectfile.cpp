@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "model/extension.h"
 #include "model/extrasets.h"
 #include "model/fieldchecks.h"
 #include "model/fields.h"
@@ -180,20 +181,19 @@ int read_project(byte_reader& in, workspace& w, int nproj, int base,
     return kFileOk;
 }
 
-int read_project_file(workspace& w, const std::string& path) {
+int read_project_from(workspace& w, const std::string& path) {
     std::string bytes;
     if (read_whole_file(path, bytes) != 0) return kFieldError;
-    std::vector<stored_set> sets;
     byte_reader in(bytes);
-    const int code = open_project(in, w, 0, w.activep, sets);
-    return code == kFileOk ? place_extra_sets(w, sets) : code;
+    return read_project_file(in, w, w.activep);
 }
 
-int save_project_file(workspace& w, int p, const std::string& path, const write_fn& write) {
+int save_project_to(workspace& w, int p, const std::string& path, const write_fn& write) {
     byte_writer out;
-    if (save_project(out, w, p, 0) != kFileOk) return kFieldError;
+    if (write_project_file(out, w, p) != kFileOk) return kFieldError;
     if (save_file_atomically(path, out.data(), write) != 0) return kFieldError;
     w.proj[p].path = path;
+    set_changed(w, p, false);
     return kFileOk;
 }
 
@@ -224,11 +224,25 @@ int place_extra_sets(workspace& w, const std::vector<stored_set>& sets) {
     return kFileOk;
 }
 
+int write_project_file(byte_writer& out, workspace& w, int p) {
+    if (save_project(out, w, p, 0) != kFileOk) return kFieldError;
+    write_extension(out, w, p, 1);
+    return kFileOk;
+}
+
+int read_project_file(byte_reader& in, workspace& w, int index) {
+    std::vector<stored_set> sets;
+    int code = open_project(in, w, 0, index, sets);
+    if (code == kFileOk) code = place_extra_sets(w, sets);
+    if (code == kFileOk && !read_extension(in, w, index, 1)) code = kFieldError;
+    return code;
+}
+
 int open_save(workspace& w, int mode, int p, const std::string& path, const write_fn& write) {
     w.read_problem.clear();
     if (mode == 1) {
         try {
-            return save_project_file(w, p, path, write);
+            return save_project_to(w, p, path, write);
         } catch (const std::bad_alloc&) {
             return kMemoryError;
         }
@@ -236,7 +250,7 @@ int open_save(workspace& w, int mode, int p, const std::string& path, const writ
     const int index = init_project(w);
     int code;
     try {
-        code = read_project_file(w, path);
+        code = read_project_from(w, path);
     } catch (const std::bad_alloc&) {
         code = kMemoryError;
     }

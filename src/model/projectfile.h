@@ -57,17 +57,29 @@ int open_project_curve(byte_reader& in, workspace& w, int nproj, int base,
 // are the stored ones: 0, or 5 when a set matches no entry.
 int place_extra_sets(workspace& w, const std::vector<stored_set>& sets);
 
-// The workspace file in memory: every project of `w`, or the projects of the
-// file appended to `w` (the last one read active). A failed read keeps the
-// projects read before the failing one, which is removed.
+// A whole project file: project p in the plain layout, then the extension
+// block (extension.h).
+int write_project_file(byte_writer& out, workspace& w, int p);
+// Reads a whole project file into the project at `index`, the active one,
+// which the caller has just made: the plain layout, its extra sets and the
+// extension block when there is one (1 when the block is damaged).
+int read_project_file(byte_reader& in, workspace& w, int index);
+
+// The workspace file in memory, the extension block after the last project:
+// every project of `w`, or the projects of the file appended to `w` (the
+// last one read active). A failed read keeps the projects read before the
+// failing one, which is removed; a damaged extension block removes every
+// project read from the file.
 int write_workspace(byte_writer& out, workspace& w);
 int read_workspace(byte_reader& in, workspace& w);
 
 // The files on disk. open_save mode 0 reads the project file `path` into a
 // new project (removed again on failure), mode 1 writes project p to it
-// atomically; on success the project's `path` becomes `path`. Listeners
+// atomically; on success the project's `path` becomes `path` and it is no
+// longer changed (a project read is not changed either). Listeners
 // hear `saving` before a project is written. open_save_workspace mode 0
-// reads, mode 1 writes the workspace file `path`. `write` replaces the
+// reads, mode 1 writes the workspace file `path` (every project of a
+// written file is no longer changed). `write` replaces the
 // system's write for tests.
 int open_save(workspace& w, int mode, int p, const std::string& path,
               const write_fn& write = nullptr);

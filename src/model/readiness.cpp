@@ -1,6 +1,9 @@
 #include "model/readiness.h"
 
+#include <cmath>
 #include <initializer_list>
+
+#include "model/textnumber.h"
 
 namespace model {
 
@@ -35,6 +38,14 @@ std::optional<input_source> source_of(int k, int value) {
     return std::nullopt;
 }
 
+std::string source_name(int k, int value) {
+    const std::optional<input_source> s = source_of(k, value);
+    if (!s) return "";
+    static const char* const names[] = {"Data correction result", "S(q) result",
+                                        "Bending correction result"};
+    return names[s->calculation];
+}
+
 bool input_ready(const project& p, int k) {
     if (!test_data(p, k + 3) || !has_points(p, k + 1, 0)) return false;
     const std::optional<input_source> s = source_of(k, p.usecalc[k]);
@@ -57,6 +68,38 @@ std::string check_chemistry(const project& p) {
             if (p.spec_prop[row][j] == 0.0)
                 return "Some properties of the chemical species are incomplete\nPlease check these parameters";
     return "";
+}
+
+std::string incomplete_species(const project& p, const value_given& given) {
+    static const char* const value_names[] = {"the atomic number", "the concentration", "f′", "f″",
+                                              "the form factor"};
+    for (int j = 0; j < p.nspec; ++j)
+        for (int row = 0; row < 5; ++row)
+            if (!given(j, row)) return species_label(p, j) + ": " + value_names[row] + " is not set";
+    return "";
+}
+
+std::string incomplete_species(const project& p) {
+    return incomplete_species(p, [&p](int j, int row) { return p.spec_prop[row][j] != 0.0; });
+}
+
+double concentration_sum(const project& p) {
+    double sum = 0.0;
+    for (int j = 0; j < p.nspec && j < static_cast<int>(p.spec_prop[1].size()); ++j) sum += p.spec_prop[1][j];
+    return sum;
+}
+
+bool concentrations_off(const project& p) { return p.nspec > 0 && std::fabs(concentration_sum(p) - 1.0) > 1e-4; }
+
+std::string concentration_question(double sum) {
+    return "The concentrations sum to " + format_fixed(sum) +
+           ". Use them as atomic fractions (each divided by the sum)?";
+}
+
+void normalise_concentrations(project& p) {
+    const double sum = concentration_sum(p);
+    if (!(sum > 0.0)) return;
+    for (double& c : p.spec_prop[1]) c /= sum;
 }
 
 std::string check_wavelength(double lambda) {

@@ -5,6 +5,7 @@
 // quol-batch share one text per check.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ struct input_source {
 };
 // The result a source value feeds in, or nothing for a file or no choice.
 std::optional<input_source> source_of(int k, int value);
+// The name of that result as the source lists show it ("Data correction
+// result", ...); empty for a file or no choice.
+std::string source_name(int k, int value);
 // True when calculation k + 1 has its input: the settings are applied, the
 // input curve holds points and, when the input comes from an earlier result,
 // that result is there.
@@ -43,6 +47,22 @@ std::string check_species_count(int nspec);
 std::string check_species(double z, double concentration);
 // Every property of every species (f', f'', form factor) is set.
 std::string check_chemistry(const project& p);
+// Whether value `row` (0 Z, 1 concentration, 2 f', 3 f'', 4 the form factor)
+// of species j holds something. The settings dialog knows a typed 0 from the
+// untouched default; the project alone takes 0 for unset.
+using value_given = std::function<bool(int j, int row)>;
+// The first species value not given, named with its species ("Species 2
+// (O): f″ is not set"), or "" when all are given.
+std::string incomplete_species(const project& p, const value_given& given);
+std::string incomplete_species(const project& p);
+
+// The concentrations enter the sums as they are: they must be atomic
+// fractions. True when their sum differs from 1 by more than 1e-4.
+double concentration_sum(const project& p);
+bool concentrations_off(const project& p);
+// The question when they do, and their division by the sum.
+std::string concentration_question(double sum);
+void normalise_concentrations(project& p);
 
 // The experiment. The choices are 0 (or below) when not chosen.
 std::string check_wavelength(double lambda);

@@ -1,9 +1,11 @@
 #include "model/report.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "model/readiness.h"
 #include "model/textnumber.h"
+#include "peaks.h"
 #include "tables.h"
 
 namespace model {
@@ -113,6 +115,10 @@ void cheminfo(writer& out, const project& p) {
         out("\n\t" + p.spec_name[j] + "\t" + padded(p.spec_symbol[j], 2) + "\t" +
                 format_fixed(p.spec_prop[0][j], 0, 3) + "\t" + format_fixed(p.spec_prop[1][j], 6, 11),
             textcolor(j));
+    if (concentrations_off(p))
+        out("\n\n\tThe concentrations sum to " + format_fixed(concentration_sum(p)) +
+                ", not 1: they enter the sums as they are\n",
+            "bold_red");
     out("\n\n\nDispertion correction(s):\n\n");
     display_spec_info(out, p, 0, 2);
     out("\n\nParameters of the 5 Gaussian fit to the X-ray atomic scattering factors:\n\n");
@@ -170,10 +176,10 @@ std::size_t characters(const std::string& s) {
     return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-// An input row: the file name, then the point count and the last abscissa
-// of its curve (a curve without points shows 0 and no abscissa).
-void input_row(writer& out, const project& p, int input, int calc, int cid) {
-    const std::string& name = *p.filename[input];
+// An input row: the file name (or the result it comes from), then the point
+// count and the last abscissa of its curve (a curve without points shows 0
+// and no abscissa).
+void input_row(writer& out, const project& p, const std::string& name, int calc, int cid) {
     out(name, "bold");
     out(characters(name) < 8 ? "\t\t\t" : "\t\t");
     const bool exists = cid < static_cast<int>(p.curves[calc].size());
@@ -199,7 +205,7 @@ void rainfo(writer& out, const project& p) {
                                          "Substrate/cell scattering\t"};
     for (int i = 0; i < 3; ++i) {
         out(labels[i], "italic");
-        if (has_name(p, i)) input_row(out, p, i, 0, i);
+        if (has_name(p, i)) input_row(out, p, *p.filename[i], 0, i);
         else out("not used / set\n", "bold_red");
     }
     out("\nData smoothing:\t", "italic");
@@ -218,7 +224,9 @@ void input_block(writer& out, const project& p, int k) {
     out("max", "sub");
     out("\n\n\n");
     out(k == 1 ? "Corrected data           \t" : "q[S(q)] data           \t", "italic");
-    if (has_name(p, k + 2)) input_row(out, p, k + 2, k, 0);
+    const std::string result = source_name(k - 1, p.usecalc[k - 1]);
+    if (!result.empty()) input_row(out, p, result, k, 0);
+    else if (has_name(p, k + 2)) input_row(out, p, *p.filename[k + 2], k, 0);
     else out("\tnot set !", "bold_red");
 }
 
@@ -231,6 +239,15 @@ void value_or_not_set(writer& out, double v, const std::string& before, const st
 void inverse_angstrom(writer& out) {
     out("Å");
     out("-1", "sup");
+}
+
+// The first peak of result curve (calc, cid), found as the summary of a
+// series finds it (peaks.h); nothing when the curve is empty or has none.
+std::optional<double> first_peak(const project& p, int calc, int cid) {
+    if (cid >= static_cast<int>(p.curves[calc].size())) return std::nullopt;
+    const curve& c = p.curves[calc][cid];
+    if (c.ndata <= 0) return std::nullopt;
+    return calc == 1 ? sq_first_peak(c.data[0], c.data[1]) : gr_first_peak(c.data[0], c.data[1]);
 }
 
 void sqinfo(writer& out, const project& p) {
@@ -256,6 +273,11 @@ void sqinfo(writer& out, const project& p) {
         out("trial and error method\n\n", "bold");
         out("\t with a damping factor = ");
         value_or_not_set(out, e[7], "", "");
+    }
+    if (const std::optional<double> q = first_peak(p, 1, 2)) {
+        out("\n\n\nFirst peak of S(q):\t", "italic");
+        out(lf(*q) + "\t", "bold_blue");
+        inverse_angstrom(out);
     }
 }
 
@@ -287,6 +309,11 @@ void grinfo(writer& out, const project& p) {
         out("\t" + lf(e[18]) + "\t", "bold_blue");
         out("Atoms / Å");
         out("3", "sup");
+    }
+    if (const std::optional<double> r = first_peak(p, 3, 1)) {
+        out("\n\nFirst peak of G(r):\t", "italic");
+        out("\t" + lf(*r) + "\t", "bold_blue");
+        out("Å");
     }
 }
 

@@ -32,6 +32,13 @@ double read_number(const char* text) {
     return std::isfinite(v) ? v : 0.0;
 }
 
+std::optional<double> read_finite(const char* text) {
+    if (!text) return 0.0;
+    const double v = strtod_l(text, nullptr, c_locale());
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
 std::string format_fixed(double v, int decimals, int width) {
     std::string s = std::isfinite(v) ? to_chars_text(v, std::chars_format::fixed, decimals)
                                      : (std::isnan(v) ? "nan" : (v < 0 ? "-inf" : "inf"));

@@ -2,6 +2,7 @@
 // the locale of the process.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace model {
@@ -10,6 +11,9 @@ namespace model {
 // locale (leading blanks, a sign, decimals, an exponent); text that does not
 // start with a finite number reads as 0.
 double read_number(const char* text);
+// The same, but nothing when that number is not finite: "inf", "nan" or a
+// value beyond the range of a double.
+std::optional<double> read_finite(const char* text);
 
 // printf's "%*.*f" in the "C" locale: `decimals` decimals, padded on the left
 // with blanks to `width` characters.

@@ -50,6 +50,12 @@ int proj_by_id(const workspace& w, int id) {
     return 0;
 }
 
+void set_changed(workspace& w, int index, bool changed) {
+    if (!w.valid_project(index) || w.proj[index].changed == changed) return;
+    w.proj[index].changed = changed;
+    w.notify({event::changed_state, w.proj[index].id});
+}
+
 bool save_curve(workspace& w, int ndata, const double* x, const double* y, int rid, int cid) {
     if (!w.curve_exists(w.activep, rid, cid)) return false;
     project& p = w.proj[w.activep];
@@ -74,6 +80,7 @@ bool save_curve(workspace& w, int ndata, const double* x, const double* y, int r
         }
     }
     w.notify({event::curve_stored, p.id, rid, cid});
+    set_changed(w, w.activep, true);
     return stored;
 }
 
@@ -88,6 +95,7 @@ void set_points(workspace& w, const curve_index& at, std::vector<double> x, std:
     c.data[1] = std::move(y);
     c.sigma.clear();  // edited points no longer match the file's uncertainties
     w.notify({event::curve_edited, w.proj[at.p].id, at.r, at.c});
+    set_changed(w, at.p, true);
 }
 
 }  // namespace model

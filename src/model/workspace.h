@@ -3,8 +3,8 @@
 //
 // How the desktop program plugs in. The model holds data only: projects,
 // curves (points and drawing properties), extra-set tables, the numbering of
-// those tables and the files. Widgets live in view records of the shell,
-// project and plot folders, keyed by project id and curve identity
+// those tables and the files. Widgets live in view records of the desktop
+// program's project and curves folders, keyed by project id and curve identity
 // {project id, calculation id, curve id}: a curve's check button, its window
 // and data table, a project's curve tables, species selector and report view.
 // A view registers a listener on the workspace and reacts to the events below
@@ -38,6 +38,7 @@ struct event {
         curve_stored,    // a new result (or none) in curve (r, c) of the project
         curve_edited,    // the user's points in curve (r, c) of the project
         saving,          // project `project_id` is about to be written
+        changed_state,   // project `project_id` became changed, or saved
     };
     kind what;
     int project_id;
@@ -79,15 +80,24 @@ void close_project(workspace& w, int index);
 // Index of the last project with this id; 0 when none has it.
 int proj_by_id(const workspace& w, int id);
 
+// Sets whether the project at `index` has changed since it was last saved or
+// opened; listeners hear `changed_state` when that turns. Storing a result
+// and applying a table's points mark it (save_curve, set_points), saving it
+// clears it (projectfile.h); the desktop program marks its own changes:
+// settings applied, an input source chosen, a curve restyled, a rename.
+void set_changed(workspace& w, int index, bool changed);
+
 // Stores a copy of the n points as curve (rid, cid) of the active project:
 // the calculation's x range becomes the range of these points (n = 0 leaves
-// the curve without points). Listeners hear `curve_stored`. False when the
+// the curve without points). Listeners hear `curve_stored`; the project is
+// changed. False when the
 // copy could not be allocated: the curve is then left without points.
 bool save_curve(workspace& w, int ndata, const double* x, const double* y, int rid, int cid);
 
 // Gives curve `at` (index triple) the user's points in place of its own: the
 // calculation's x range, the curve's axis ranges and every other property
-// stay. Listeners hear `curve_edited`. Nothing happens when there is no such
+// stay. Listeners hear `curve_edited`; the project is changed. Nothing
+// happens when there is no such
 // curve; the shorter of x and y sets the number of points.
 void set_points(workspace& w, const curve_index& at, std::vector<double> x, std::vector<double> y);
 

@@ -1,6 +1,7 @@
 // The workspace file: a header, the project count, every project's data
 // format, then every project in the project file's layout with project
-// indices in its curve and extra-set records.
+// indices in its curve and extra-set records, then the extension block.
+#include "model/extension.h"
 #include "model/projectfile.h"
 
 #include <new>
@@ -17,6 +18,7 @@ int write_workspace(byte_writer& out, workspace& w) {
     for (const project& p : w.proj) out.i32(p.params[0]);
     for (int p = 0; p < count; ++p)
         if (save_project(out, w, p, count) != kFileOk) return kFieldError;
+    write_extension(out, w, 0, count);
     return kFileOk;
 }
 
@@ -45,6 +47,10 @@ int read_workspace(byte_reader& in, workspace& w) {
             return code != kFileOk ? code : kCurveError;
         }
     }
+    if (code == kFileOk && !read_extension(in, w, base, count)) {
+        while (w.nprojects() > base) close_project(w, w.nprojects() - 1);
+        return kFieldError;
+    }
     return code;
 }
 
@@ -54,7 +60,9 @@ int save_workspace_file(workspace& w, const std::string& path, const write_fn& w
     byte_writer out;
     const int code = write_workspace(out, w);
     if (code != kFileOk) return code;
-    return save_file_atomically(path, out.data(), write) == 0 ? kFileOk : kFieldError;
+    if (save_file_atomically(path, out.data(), write) != 0) return kFieldError;
+    for (int p = 0; p < w.nprojects(); ++p) set_changed(w, p, false);
+    return kFileOk;
 }
 
 int read_workspace_file(workspace& w, const std::string& path) {

@@ -94,7 +94,24 @@ std::string owned(xmlChar* s) {
 
 std::string text_of(xmlNodePtr n) { return owned(xmlNodeGetContent(n)); }
 
-double number_of(xmlNodePtr n) { return read_number(text_of(n).c_str()); }
+// The number an element holds; nothing when it is not finite.
+std::optional<double> number_of(xmlNodePtr n) { return read_finite(text_of(n).c_str()); }
+
+std::optional<double> number_of(const std::optional<std::string>& attribute) {
+    if (!attribute) return std::nullopt;
+    return read_finite(attribute->c_str());
+}
+
+// Names in the element tables are padded with blanks; a file written by hand
+// need not be.
+std::string_view without_trailing_blanks(std::string_view s) {
+    const std::size_t end = s.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    return without_trailing_blanks(a) == without_trailing_blanks(b);
+}
 
 // The value of an element's first attribute, whatever its name.
 std::optional<std::string> first_attribute(xmlNodePtr n) {
@@ -109,24 +126,22 @@ int count_elements(xmlNodePtr first, const char* name) {
 }
 
 int read_species(xmlNodePtr species, project& p) {
-    const std::optional<std::string> number = first_attribute(species);
-    if (!number) return kXmlChemistry;
     // A count the settings could not hold, or more species than "Z"
     // records, is refused before anything is allocated.
-    const double n = read_number(number->c_str());
-    if (!(n > -1 && n < kMaxSpecies + 1)) return kXmlChemistry;
-    const int nspec = truncated(n);
+    const std::optional<double> n = number_of(first_attribute(species));
+    if (!n || !(*n > -1 && *n < kMaxSpecies + 1)) return kXmlChemistry;
+    const int nspec = truncated(*n);
     if (count_elements(species->children, "Z") < nspec) return kXmlChemistry;
     set_species(p, nspec);
     xmlNodePtr z = species->children;
     for (int i = 0; i < nspec; ++i, z = z->next) {
         z = findnode(z, "Z");
         if (!z) return kXmlChemistry;
-        const std::optional<std::string> id = first_attribute(z);
-        if (!id || read_number(id->c_str()) != i) return kXmlChemistry;
-        const double value = number_of(z);
-        if (!(value >= 1 && value < kFormFactorElements + 1)) return kXmlChemistry;
-        p.spec_prop[0][i] = std::trunc(value);
+        const std::optional<double> id = number_of(first_attribute(z));
+        if (!id || *id != i) return kXmlChemistry;
+        const std::optional<double> value = number_of(z);
+        if (!value || !(*value >= 1 && *value < kFormFactorElements + 1)) return kXmlChemistry;
+        p.spec_prop[0][i] = std::trunc(*value);
     }
     name_species(p);
     return kXmlOk;
@@ -134,16 +149,17 @@ int read_species(xmlNodePtr species, project& p) {
 
 int read_element(xmlNodePtr e, project& p, int j) {
     const std::optional<std::string> symbol = first_attribute(e);
-    if (!symbol || *symbol != p.spec_symbol[j]) return kXmlElement;
+    if (!symbol || !same_name(*symbol, p.spec_symbol[j])) return kXmlElement;
     xmlNodePtr name = findnode(e->children, "name");
     xmlNodePtr z = findnode(e->children, "z");
-    if (!name || text_of(name) != p.spec_name[j] || !z || number_of(z) != p.spec_prop[0][j])
+    if (!name || !same_name(text_of(name), p.spec_name[j]) || !z || number_of(z) != p.spec_prop[0][j])
         return kXmlElement;
     static const char* const values[] = {"concentration", "fp", "fpp"};
     for (int row = 1; row <= 3; ++row) {
         xmlNodePtr v = findnode(e->children, values[row - 1]);
-        if (!v) return kXmlElement;
-        p.spec_prop[row][j] = number_of(v);
+        const std::optional<double> value = v ? number_of(v) : std::nullopt;
+        if (!value) return kXmlElement;
+        p.spec_prop[row][j] = *value;
     }
     return kXmlOk;
 }
@@ -184,9 +200,9 @@ int read_experiment(xmlNodePtr experiment, project& p) {
     for (int i = 0; i < 5; ++i) {
         if (!nodes[i]) return kXmlExperiment;
         // Kept in single precision; a value beyond its range is no value.
-        const double v = number_of(nodes[i]);
-        if (std::fabs(v) > FLT_MAX) return kXmlExperiment;
-        p.exp_prop[i] = static_cast<float>(v);
+        const std::optional<double> v = number_of(nodes[i]);
+        if (!v || std::fabs(*v) > FLT_MAX) return kXmlExperiment;
+        p.exp_prop[i] = static_cast<float>(*v);
     }
     if (!read_choice(findnode(first, "geometry"), geometry, 4, p.exp_prop[12]) ||
         !read_choice(findnode(first, "monochromator"), monochr, 3, p.exp_prop[13]) ||

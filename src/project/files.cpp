@@ -2,17 +2,17 @@
 
 #include <glib.h>
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "model/projectfile.h"
-#include "plot/registry.h"
+#include "project/hooks.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
 #include "project/workspace.h"
-#include "shell/calcswitch.h"
-#include "shell/messages.h"
-#include "shell/seam.h"
-#include "shell/settings.h"
+#include "base/messages.h"
+#include "base/seam.h"
 
 namespace {
 
@@ -57,28 +57,36 @@ FileRequest request_for(int mode) {
     r.purpose = workspace_mode(mode) ? "workspace file" : "project file";
     r.save = saving(mode);
     if (workspace_mode(mode))
-        r.filters = {{"Worspace file (*.nqw)", "*.nqw"}, {"All files (*)", "*"}};
+        r.filters = {{"Worspace file (*.nqw)", "*.nqw", ".nqw"}, {"All files (*)", "*", ".nqw"}};
     else
-        r.filters = {{"QP file (*.nqp)", "*.nqp"}, {"All files (*)", "*"}};
+        r.filters = {{"QP file (*.nqp)", "*.nqp", ".nqp"}, {"All files (*)", "*", ".nqp"}};
     // Start beside the active project's file.
     if (has_active_project() && !active().path.empty()) r.folder = folder_of(active().path);
-    if (mode == kSaveProject && has_active_project()) {
-        if (active().newproj == 0 && !active().path.empty())
-            r.file = active().path;
-        else
-            r.proposed_name = active().name + ".nqp";
-    }
     if (mode == kSaveWorkspace) r.proposed_name = "New.nqw";
+    return r;
+}
+
+bool tied_to_its_file(const project& p) { return p.newproj == 0 && !p.path.empty(); }
+
+// The chooser of Save for project `index`: it starts at the project's file.
+FileRequest save_request(int index) {
+    FileRequest r = request_for(kSaveProject);
+    const project& p = ws.proj[index];
+    if (!p.path.empty()) r.folder = folder_of(p.path);
+    if (tied_to_its_file(p))
+        r.file = p.path;
+    else
+        r.proposed_name = (p.name.empty() ? "project" : p.name) + ".nqp";
     return r;
 }
 
 // The file to use: the active project's own file for Save, else the one the
 // user chooses (nothing when cancelled).
 std::optional<std::string> file_for(int mode) {
-    if (mode == kSaveProject && save == 1 && has_active_project() && active().newproj == 0 &&
-        !active().path.empty())
-        return active().path;
-    return choose_file(request_for(mode));
+    if (mode != kSaveProject) return choose_file(request_for(mode));
+    if (!has_active_project()) return choose_file(request_for(mode));
+    if (save == 1 && tied_to_its_file(active())) return active().path;
+    return choose_file(save_request(ws.activep));
 }
 
 // The widgets of the project just read at `index`: its curve tables and
@@ -88,10 +96,10 @@ void show_opened_project(int index) {
     ws.activep = index;
     project& p = active();
     if (p.run) {
-        new_curve_tables();
-        for (int c = 0; c < kCalculations; ++c) add_curve_buttons(c);
+        hooks().new_curve_tables();
+        for (int c = 0; c < kCalculations; ++c) hooks().add_curve_buttons(c);
     }
-    if (p.nspec > 0) initcombospec();
+    if (p.nspec > 0) hooks().initcombospec();
     add_project_to_workspace();
     newspace = 0;
     active_project_changed(index);
@@ -112,14 +120,34 @@ bool ask_empty_project() {
            Answer::yes;
 }
 
-void save_project_file(const std::string& path) {
-    const int code = model::open_save(ws, 1, ws.activep, path);
-    if (reported_no_memory(code, "open_save")) return;
+// Writes project `index` to `path` and ties it to that file; a failure is
+// reported.
+bool save_project_file(int index, const std::string& path) {
+    const int code = model::open_save(ws, 1, index, path);
+    if (reported_no_memory(code, "open_save")) return false;
     if (code != model::kFileOk) {
         show_error(message("Impossible to save project file:\n%s\nError code: %d\n", path, code));
-        return;
+        return false;
     }
-    active().newproj = 0;
+    ws.proj[index].newproj = 0;
+    return true;
+}
+
+// Save of project `index`: to its own file, else to the one chosen.
+bool save_project_at(int index) {
+    const project& p = ws.proj[index];
+    const std::optional<std::string> path =
+        tied_to_its_file(p) ? std::optional<std::string>(p.path) : choose_file(save_request(index));
+    return path && save_project_file(index, *path);
+}
+
+// The project tied to the file `path` (the same file under any name), or -1.
+int project_of_file(const std::string& path) {
+    for (int i = 0; i < nprojects(); ++i) {
+        std::error_code ec;
+        if (!ws.proj[i].path.empty() && std::filesystem::equivalent(ws.proj[i].path, path, ec)) return i;
+    }
+    return -1;
 }
 
 void workspace_error(const char* doing, const std::string& path, int code) {
@@ -131,6 +159,14 @@ void workspace_error(const char* doing, const std::string& path, int code) {
 }  // namespace
 
 int open_project_file(const std::string& path) {
+    const int open = project_of_file(path);
+    if (open >= 0) {
+        activate_project(nullptr, GINT_TO_POINTER(open));
+        gchar* escaped = g_markup_escape_text(path.c_str(), -1);
+        show_info(std::string("The project file\n") + escaped + "\nis already open: it is the active project now.");
+        g_free(escaped);
+        return model::kFileOk;
+    }
     const int before = ws.activep, first = nprojects();
     const int code = model::open_save(ws, 0, -1, path);
     show_opened_projects(first, before);
@@ -168,7 +204,7 @@ void on_open_save_activate(GtkWidget*, gpointer data) {
         break;
     case kSaveProject:
         if (nprojects() == 0) on_new_activate();
-        save_project_file(*path);
+        save_project_file(ws.activep, *path);
         break;
     case kOpenWorkspace:
         newspace = 0;
@@ -182,6 +218,29 @@ void on_open_save_activate(GtkWidget*, gpointer data) {
     }
     default: break;
     }
+}
+
+bool may_close_project(int index) {
+    if (!valid_project(index) || !ws.proj[index].changed) return true;
+    const std::string question = "Save changes to project \"" + ws.proj[index].name + "\" before closing?";
+    switch (seam().ask_save_changes(question)) {
+    case SaveChoice::discard: return true;
+    case SaveChoice::save: return save_project_at(index);
+    case SaveChoice::cancel: break;
+    }
+    return false;
+}
+
+bool may_close_all_projects() {
+    for (int i = 0; i < nprojects(); ++i)
+        if (!may_close_project(i)) return false;
+    return true;
+}
+
+bool any_project_changed() {
+    for (const project& p : ws.proj)
+        if (p.changed) return true;
+    return false;
 }
 
 void on_save_as_activate(GtkWidget* widget, gpointer mode) {

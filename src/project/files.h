@@ -23,3 +23,12 @@ int open_project_file(const std::string& path);
 // Reads the workspace file `path`: its projects are appended and shown, the
 // last one active; a failure is reported, the projects read before it stay.
 int open_workspace_file(const std::string& path);
+
+// Before project `index` is closed: when it has changed since it was last
+// saved or opened, asks whether to save it ("Save", "Close without saving",
+// "Cancel"); Save runs the project's normal save. False when the user
+// cancels or the save fails: the project must then stay.
+bool may_close_project(int index);
+// The same for every project in turn; false at the first that must stay.
+bool may_close_all_projects();
+bool any_project_changed();

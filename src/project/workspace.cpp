@@ -1,11 +1,11 @@
 #include "project/workspace.h"
 
-#include "editor/reports.h"
+#include "project/reports.h"
 #include "project/lifecycle.h"
 #include "project/mainview.h"
 #include "project/project.h"
-#include "shell/projmenu.h"
-#include "shell/widgets.h"
+#include "project/projmenu.h"
+#include "base/widgets.h"
 
 int newspace = 1;
 
@@ -46,7 +46,7 @@ bool project_iter(int index, GtkTreeIter* it) {
 void set_row_name(int row, int index, bool bold) {
     GtkTreeIter it;
     if (valid_project(index) && project_iter(row, &it))
-        gtk_tree_store_set(workstore, &it, kText, markup(ws.proj[index].name, bold).c_str(), -1);
+        gtk_tree_store_set(workstore, &it, kText, markup(shown_name(ws.proj[index]), bold).c_str(), -1);
 }
 
 void set_project_row(int index, bool bold) { set_row_name(index, index, bold); }
@@ -108,6 +108,22 @@ GtkTreeViewColumn* tree_column() {
     return column;
 }
 
+// The row and the window title follow whether a project has changed since it
+// was saved.
+void follow_changed_state() {
+    static const bool done = [] {
+        ws.add_listener([](const model::event& e) {
+            if (e.what != model::event::changed_state) return;
+            const int index = proj_by_id(ws, e.project_id);
+            set_project_row(index, index == ws.activep);
+            if (index == ws.activep && ui.MainWindow)
+                gtk_window_set_title(GTK_WINDOW(ui.MainWindow), ("QUOL-Gtk - " + shown_name(active())).c_str());
+        });
+        return true;
+    }();
+    (void)done;
+}
+
 gboolean on_workspace_popup_menu(GtkWidget* tree, gpointer) {
     workspace_menu(tree, nullptr);
     return TRUE;
@@ -118,6 +134,7 @@ gboolean on_workspace_popup_menu(GtkWidget* tree, gpointer) {
 GtkWidget* workspace_view() { return worktree; }
 
 void create_workspace() {
+    follow_changed_state();
     create_workspace_tree();
     gtk_container_add(GTK_CONTAINER(widget("workspace")), worktree);
     forget_highlight();
@@ -150,7 +167,8 @@ void addproject(GtkTreeStore* store, int index) {
     workstore = store;
     GtkTreeIter root;
     root_iter(&root);
-    GtkTreeIter row = append_row(&root, ui.THEQUOL, markup(ws.proj[index].name, index == ws.activep), kProjectRow);
+    GtkTreeIter row =
+        append_row(&root, ui.THEQUOL, markup(shown_name(ws.proj[index]), index == ws.activep), kProjectRow);
     GtkTreeIter settings = append_row(&row, ui.SETTING, items[1], 1);
     append_row(&settings, ui.SETTINGS, items[2], 2);
     append_row(&settings, ui.SETTINGS, items[3], 3);
@@ -197,7 +215,7 @@ void change_project_name(GtkWidget*, gpointer data) {
     if (!valid_project(index) || !cask("Project name", index)) return;
     set_project_row(index, index == ws.activep);
     if (index == ws.activep)
-        gtk_window_set_title(GTK_WINDOW(ui.MainWindow), ("QUOL-Gtk - " + ws.proj[index].name).c_str());
+        gtk_window_set_title(GTK_WINDOW(ui.MainWindow), ("QUOL-Gtk - " + shown_name(ws.proj[index])).c_str());
 }
 
 int find_proj_by_path(GtkTreePath* path) {

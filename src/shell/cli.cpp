@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/version.h"
+
 namespace {
 
 int ends_with_letters(const char* name, const char* letters) {
@@ -83,11 +85,5 @@ void printhelp() {
 
 void printversion() {
     std::printf("%s", kUsage);
-    print_rule(72);
-    std::printf("\n%s version %s :\n", "QUOL", "2.0");
-    std::printf("  C compiler   : %s\n", QUOL_C_COMPILER);
-    std::printf("  C flags      : %s\n", QUOL_C_FLAGS);
-    std::printf("  C++ compiler : %s\n", QUOL_CXX_COMPILER);
-    std::printf("  C++ flags    : %s\n", QUOL_CXX_FLAGS);
-    print_bug_report();
+    std::fputs(model::version_text().c_str(), stdout);
 }

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     sample::full_project(w, 1, 2);
     for (int p = 0; p < w.nprojects(); ++p) {
         model::byte_writer out;
-        model::save_project(out, w, p, 0);
+        w.proj[p].usecalc = {p % 2, 1, p};
+        model::write_project_file(out, w, p);
         write(dir + "/project" + std::to_string(p) + ".nqp", out.data());
     }
     model::byte_writer out;

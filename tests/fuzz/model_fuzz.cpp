@@ -1,4 +1,5 @@
-// libFuzzer harness of the project and workspace readers. Every input is read
+// libFuzzer harness of the project and workspace readers (the extension
+// block included). Every input is read
 // as both; what reads must write back into bytes that read again and write
 // back the same (the writer and the reader agree field for field).
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace {
 std::string written(model::workspace& w, bool whole) {
     model::byte_writer out;
     if (whole) model::write_workspace(out, w);
-    else model::save_project(out, w, w.activep, 0);
+    else model::write_project_file(out, w, w.activep);
     return out.data();
 }
 
@@ -21,9 +22,7 @@ bool read(const std::string& bytes, bool whole, model::workspace& w) {
     model::byte_reader in(bytes);
     if (whole) return model::read_workspace(in, w) == model::kFileOk;
     const int p = model::init_project(w);
-    std::vector<model::stored_set> sets;
-    return model::open_project(in, w, 0, p, sets) == model::kFileOk &&
-           model::place_extra_sets(w, sets) == model::kFileOk;
+    return model::read_project_file(in, w, p) == model::kFileOk;
 }
 
 void check(const std::string& bytes, bool whole) {

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "analysis/toolbox/toolboxes.h"
+#include "toolbox/toolboxes.h"
 #include "pattern.h"
 #include "project/workspace.h"
-#include "shell/widgets.h"
+#include "base/widgets.h"
 
 void AnalysisTest::SetUp() {
     GuiTest::SetUp();
@@ -22,7 +22,7 @@ void AnalysisTest::SetUp() {
 
 void AnalysisTest::TearDown() {
     // Closing the projects takes their curve windows with them.
-    on_close_workspace(nullptr, GINT_TO_POINTER(0));
+    close_all_projects();
     GuiTest::TearDown();
     std::cout.rdbuf(cout_);
     if (GDir* d = g_dir_open(folder_.c_str(), 0, nullptr)) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/cli.h"
-#include "shell/paths.h"
+#include "base/paths.h"
 
 namespace {
 
@@ -89,8 +89,8 @@ struct ProgramRun {
 };
 
 // Runs the built program without a display.
-ProgramRun run_program(const char* option) {
-    const std::string command = std::string("env -u DISPLAY '") + QUOL_PROGRAM + "' " + option;
+ProgramRun run_program(const char* option, const char* program = QUOL_PROGRAM) {
+    const std::string command = std::string("env -u DISPLAY '") + program + "' " + option;
     ProgramRun run{-1, {}};
     FILE* out = popen(command.c_str(), "r");
     if (!out) return run;
@@ -154,6 +154,15 @@ TEST(ProgramText, VersionPrintsWithoutDisplayAndExitsZero) {
         EXPECT_NE(run.lines[7].find(QUOL_C_COMPILER_ID), std::string::npos);
         expect_bug_report_ending(run.lines);
     }
+}
+
+// The batch program prints the same version text, after no usage lines.
+TEST(ProgramText, BatchVersionIsTheDesktopProgramsVersionText) {
+    const ProgramRun quol = run_program("-v");
+    const ProgramRun batch = run_program("--version", QUOL_BATCH_PROGRAM);
+    EXPECT_EQ(batch.status, 0);
+    ASSERT_EQ(quol.lines.size(), 14u);
+    EXPECT_EQ(batch.lines, std::vector<std::string>(quol.lines.begin() + 4, quol.lines.end()));
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include "editor/editor.h"
 #include "editor_fixture.h"
 #include "model/curve.h"
-#include "plot/curvewin.h"
+#include "curves/curvewin.h"
 #include "project/project.h"
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "curvewin_fixture.h"
-#include "plot/imgexport.h"
+#include "curves/imgexport.h"
 #include "plot/ref.h"
 #include "../support/file_contents.h"
 
@@ -145,15 +145,16 @@ TEST_F(ExportTest, WritesEachFormatUnderTheChosenName) {
     struct format_case {
         int format;
         bool transparent;
-        const char* file;  // used as it is, without an added extension
+        const char* file;  // typed
+        const char* written;  // the format's extension added to a name without one
         const char* title;
         const char* filter;
         const char* pattern;
     };
     const format_case cases[] = {
-        {0, true, "plot.png", "Save Portable Network Graphics", "PNG file (*.png)", "*.png"},
-        {1, false, "plot", "Save Portable Document File", "PDF file (*.pdf)", "*.pdf"},
-        {2, true, "plot.svg", "Save Scalable Vector Graphics", "SVG file (*.svg)", "*.svg"},
+        {0, true, "plot.png", "plot.png", "Save Portable Network Graphics", "PNG file (*.png)", "*.png"},
+        {1, false, "plot", "plot.pdf", "Save Portable Document File", "PDF file (*.pdf)", "*.pdf"},
+        {2, true, "plot", "plot.svg", "Save Scalable Vector Graphics", "SVG file (*.svg)", "*.svg"},
     };
     for (const format_case& k : cases) {
         SCOPED_TRACE(k.file);
@@ -175,7 +176,7 @@ TEST_F(ExportTest, WritesEachFormatUnderTheChosenName) {
         ASSERT_EQ(r.filters.size(), 1u);
         EXPECT_EQ(r.filters[0].name, k.filter);
         EXPECT_EQ(r.filters[0].pattern, k.pattern);
-        EXPECT_EQ(IMG_FILE, path(k.file));
+        EXPECT_EQ(IMG_FILE, path(k.written));
         EXPECT_EQ(curve_at(3, 1).draw_to, 0);
     }
 
@@ -200,7 +201,8 @@ TEST_F(ExportTest, WritesEachFormatUnderTheChosenName) {
         }
     EXPECT_GT(red, 100) << "the red curve";
 
-    const std::string pdf = file_contents(path("plot"));
+    EXPECT_FALSE(g_file_test(path("plot").c_str(), G_FILE_TEST_EXISTS));
+    const std::string pdf = file_contents(path("plot.pdf"));
     EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
     EXPECT_TRUE(pdf_has_one_page_of(pdf, 400, 300));
 

@@ -17,20 +17,20 @@
 #include "model/bytes.h"
 #include "model/extrasets.h"
 #include "model/projectfile.h"
-#include "plot/registry.h"
+#include "curves/registry.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
 #include "project/workspace.h"
 #include "shell/cli.h"
-#include "shell/messages.h"
+#include "base/messages.h"
 #include "shell/startup.h"
-#include "shell/widgets.h"
+#include "base/widgets.h"
 
 namespace {
 
 std::string project_bytes(int p) {
     model::byte_writer out;
-    EXPECT_EQ(model::save_project(out, ws, p, 0), 0);
+    EXPECT_EQ(model::write_project_file(out, ws, p), 0);
     return out.data();
 }
 
@@ -295,6 +295,9 @@ TEST_F(FilesTest, AnalysedProjectOpensAgainWithEverySettingCurveStyleAndExtraSet
     EXPECT_EQ(workspace_rows(), (std::vector<std::string>{"<b>Project N° 0</b>"}));
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(ui.MainWindow)), "QUOL-Gtk - Project N° 0");
     EXPECT_EQ(shown_entries(), entries);
+    EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(widget("combocor"))), 1)
+        << "S(q) still reads the corrected data";
+    EXPECT_FALSE(gtk_widget_get_visible(ui.fbut[3])) << "no file to load";
     for (const char* check : {"racheck", "sqcheck"}) EXPECT_TRUE(active_toggle(check)) << check;
     EXPECT_TRUE(sensitive("calcra"));
     // Check buttons: a curve with points can be shown, none is shown yet.
@@ -361,6 +364,32 @@ TEST_F(FilesTest, WorkspaceOfThreeProjectsOpensAgain) {
     activate(menu_item("_Open workspace"));
     ASSERT_EQ(seam_.messages.size(), 1u);
     EXPECT_EQ(seam_.messages[0].text, "A workspace is already open !");
+}
+
+TEST_F(FilesTest, NamesTypedWithoutAnExtensionGetThatOfTheFileType) {
+    new_project();
+    answer(folder_ + "/glass");
+    activate(save_item());
+    EXPECT_EQ(active().path, folder_ + "/glass.nqp");
+    EXPECT_FALSE(active().changed);
+    answer(folder_ + "/session");
+    activate(menu_item("_Save workspace"));
+    model::workspace back;
+    EXPECT_EQ(model::open_save_workspace(back, 0, folder_ + "/session.nqw"), model::kFileOk);
+    EXPECT_FALSE(g_file_test((folder_ + "/glass").c_str(), G_FILE_TEST_EXISTS));
+    EXPECT_FALSE(g_file_test((folder_ + "/session").c_str(), G_FILE_TEST_EXISTS));
+    // "All files" chosen: still a project file.
+    seam_.files.push_back(FileChoice{folder_ + "/other", 1});
+    activate(save_as_item());
+    EXPECT_EQ(active().path, folder_ + "/other.nqp");
+    EXPECT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
+
+    // An empty name proposes "project.nqp", not the hidden ".nqp".
+    new_project();
+    active().name = "";
+    cancel();
+    activate(save_item());
+    EXPECT_EQ(seam_.requests.back().proposed_name, "project.nqp");
 }
 
 TEST_F(FilesTest, AFailingSaveReportsItsErrorAndKeepsThePreviousFile) {
@@ -459,9 +488,12 @@ TEST_F(FilesTest, CommandLineOpensProjectsAndWorkspaces) {
 
 namespace {
 
+// The point lines of a result file (its "#" provenance lines aside).
 int lines_in(const std::string& path) {
-    const std::string text = file_bytes(path);
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    std::istringstream in(file_bytes(path));
+    int points = 0;
+    for (std::string line; std::getline(in, line);) points += line.rfind('#', 0) != 0;
+    return points;
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "plot/curveview.h"
-#include "shell/seam.h"
+#include "curves/curveview.h"
+#include "base/seam.h"
 
 // The widgets of a curve record of the workspace.
 curve_view& view_for(const curve& c);
@@ -29,6 +29,10 @@ public:
     std::vector<RecordedMessage> messages;
     std::vector<std::string> questions;  // "title|text"
     std::deque<Answer> answers;          // given in order; a question with none left fails
+    // The questions before a changed project is closed, and their answers
+    // given in order (a question with none left fails).
+    std::vector<std::string> save_questions;
+    std::deque<SaveChoice> save_choices;
     std::function<int(GtkDialog*)> on_modal;
     // Answers to the file choosers, in order: the file and the filter chosen,
     // or nothing for a cancelled chooser. A chooser with none left fails.
@@ -48,6 +52,16 @@ public:
         const Answer a = answers.front();
         answers.pop_front();
         return a;
+    }
+    SaveChoice ask_save_changes(const std::string& question) override {
+        save_questions.push_back(question);
+        if (save_choices.empty()) {
+            ADD_FAILURE() << "unexpected question: " << question;
+            return SaveChoice::cancel;
+        }
+        const SaveChoice c = save_choices.front();
+        save_choices.pop_front();
+        return c;
     }
     std::optional<std::string> choose_file(const FileRequest& request) override {
         std::optional<FileChoice> f = choose_file_and_filter(request);

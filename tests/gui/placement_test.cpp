@@ -3,8 +3,8 @@
 // area, the tool boxes beside the main window and never over its menus and
 // toolbar, a plot taller than the area made to fit.
 #include "curvewin_fixture.h"
-#include "shell/placement.h"
-#include "shell/widgets.h"
+#include "base/placement.h"
+#include "base/widgets.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "project/project.h"
 #include "project/projectview.h"
 #include "project/workspace.h"
-#include "shell/projmenu.h"
-#include "shell/settings.h"
-#include "shell/widgets.h"
+#include "project/projmenu.h"
+#include "settings/settings.h"
+#include "base/widgets.h"
 
 namespace {
 
@@ -152,9 +152,10 @@ TEST_F(Projects, RenameReplacesTheNameOnlyOnOk) {
     };
     choose_in_project_menu(1, "_Edit name");
     EXPECT_EQ(ws.proj[1].name, "Si<O & glass");
-    // The name is shown as it is written, in bold for the active project.
-    EXPECT_EQ(workspace_rows()[1], "<b>Si&lt;O &amp; glass</b>");
-    EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(ui.MainWindow)), "QUOL-Gtk - Si<O & glass");
+    // The name is shown as it is written, in bold for the active project,
+    // after the "*" of a project changed since it was saved.
+    EXPECT_EQ(workspace_rows()[1], "<b>*Si&lt;O &amp; glass</b>");
+    EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(ui.MainWindow)), "QUOL-Gtk - *Si<O & glass");
 
     seam_.on_modal = [](GtkDialog* d) {
         gtk_entry_set_text(GTK_ENTRY(g_object_get_data(G_OBJECT(d), "entry")), "ignored");
@@ -168,7 +169,7 @@ TEST_F(Projects, RenameReplacesTheNameOnlyOnOk) {
         return static_cast<int>(GTK_RESPONSE_OK);
     };
     choose_in_project_menu(0, "_Edit name");
-    EXPECT_EQ(workspace_rows()[0], "");
+    EXPECT_EQ(workspace_rows()[0], "*");
 }
 
 TEST_F(Projects, MenusOfferWhatFitsTheRow) {

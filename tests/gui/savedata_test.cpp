@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "curvewin_fixture.h"
-#include "plot/popmenu.h"
-#include "plot/writecurve.h"
+#include "curves/popmenu.h"
+#include "curves/writecurve.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
 #include "plot/ref.h"
@@ -97,6 +97,38 @@ TEST_F(SaveDataTest, TheDialogProposesTheCurveNameThenTheLastFile) {
     EXPECT_EQ(r.file, "");
     EXPECT_EQ(seam_.requests[1].file, path("first.dat"));
     EXPECT_EQ(curve_at(3, 1).cfile, path("second.dat"));
+}
+
+// A name typed without an extension gets that of the chosen form; a file of
+// the completed name is replaced only when the user says so.
+TEST_F(SaveDataTest, ANameWithoutExtensionGetsThatOfTheChosenForm) {
+    const struct {
+        int filter;
+        const char* typed;
+        const char* written;
+    } cases[] = {{0, "Gr", "Gr.dat"}, {1, "Gr01", "Gr01.dat"}, {2, "Gr", "Gr.agr"}, {0, "Gr.txt", "Gr.txt"}};
+    for (const auto& k : cases) {
+        seam_.files.push_back(FileChoice{path(k.typed), k.filter});
+        save_from_menu_bar();
+        EXPECT_EQ(curve_at(3, 1).cfile, path(k.written)) << k.typed;
+        EXPECT_FALSE(file_contents(path(k.written)).empty()) << k.written;
+    }
+    EXPECT_FALSE(g_file_test(path("Gr").c_str(), G_FILE_TEST_EXISTS));
+    EXPECT_TRUE(seam_.questions.empty());
+
+    // "Gr" again for the existing Gr.dat: No keeps the file as it is.
+    std::ofstream(path("Gr.dat")) << "kept";
+    seam_.files.push_back(FileChoice{path("Gr"), 0});
+    seam_.answers.push_back(Answer::no);
+    save_from_menu_bar();
+    EXPECT_EQ(file_contents(path("Gr.dat")), "kept");
+    EXPECT_EQ(seam_.questions,
+              std::vector<std::string>{"Replace file|A file named \"Gr.dat\" already exists.\nDo you want to replace it?"});
+    seam_.files.push_back(FileChoice{path("Gr"), 0});
+    seam_.answers.push_back(Answer::yes);
+    save_from_menu_bar();
+    EXPECT_NE(file_contents(path("Gr.dat")), "kept");
+    EXPECT_TRUE(seam_.messages.empty());
 }
 
 TEST_F(SaveDataTest, AFileThatCannotBeWrittenIsNamedAndNotRemembered) {

@@ -1,13 +1,16 @@
 // The settings dialog driven through its widgets: what each entry accepts and
 // refuses, the checks of Apply, and numbers under a decimal-comma locale.
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui_fixture.h"
+#include "model/report.h"
 #include "project/project.h"
 #include "project/projectview.h"
-#include "shell/settings.h"
-#include "shell/widgets.h"
+#include "settings/settings.h"
+#include "base/widgets.h"
 
 namespace {
 
@@ -185,6 +188,50 @@ TEST_F(Settings, SpeciesWithoutAtomicNumberAreEachReported) {
     const std::string z = "The atomic number must be set for all species\nPlease check this parameter";
     EXPECT_EQ(seam_.texts(), (std::vector<std::string>{z, z}));
     EXPECT_EQ(page(), 0);
+}
+
+// Si 1, O 2 as a user who means SiO2 types it: Apply asks whether they are
+// proportions. No keeps them (the sample report marks the sum in red), Yes
+// divides them by the sum.
+TEST_F(Settings, ConcentrationsThatDoNotSumToOneAreAskedAbout) {
+    type("species", "2");
+    const char* const z[] = {"14", "8"};
+    const char* const conc[] = {"1", "2"};
+    for (int j = 0; j < 2; ++j) {
+        species(j);
+        type("Z", z[j]);
+        type("conc", conc[j]);
+        type("fp", "0.1");
+        type("fpp", "0.1");
+    }
+    for (const auto& [entry, value] : {std::pair{"wavel", "0.7107"}, {"abss", "0.5"}, {"abss2", "0"},
+                                       {"density", "0.0661"}, {"ddt", "0"}})
+        type(entry, value);
+    for (const char* list : {"geombox", "monobox", "comptonbox"}) choose(list, 0);
+    seam_.answers = {Answer::no};
+    click("settingsapply");
+    EXPECT_EQ(seam_.questions, std::vector<std::string>{"Concentrations|The concentrations sum to 3.000000. Use them "
+                                                        "as atomic fractions (each divided by the sum)?"});
+    EXPECT_EQ(p().trun, 0) << "applied as they are";
+    EXPECT_EQ(p().spec_prop[1], (std::vector<double>{1.0, 2.0}));
+    const model::report sample = model::workinfo(ws, ws.activep, 2);
+    const model::run red{"\n\n\tThe concentrations sum to 3.000000, not 1: they enter the sums as they are\n",
+                         "bold_red"};
+    EXPECT_NE(std::find(sample.begin(), sample.end(), red), sample.end());
+
+    open_settings(nullptr, GINT_TO_POINTER(0));
+    species(1);
+    type("conc", "4");
+    seam_.answers = {Answer::yes};
+    click("settingsapply");
+    EXPECT_EQ(seam_.questions.size(), 2u);
+    EXPECT_EQ(p().trun, 0);
+    EXPECT_DOUBLE_EQ(p().spec_prop[1][0], 0.2);
+    EXPECT_DOUBLE_EQ(p().spec_prop[1][1], 0.8);
+    EXPECT_EQ(text_of("conc"), "0.800000") << "the entry shows the fraction";
+    const model::report after = model::workinfo(ws, ws.activep, 2);
+    EXPECT_EQ(std::find(after.begin(), after.end(), red), after.end());
+    EXPECT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
 }
 
 TEST_F(Settings, ApplyUnlocksTheFourCalculations) {

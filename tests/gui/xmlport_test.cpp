@@ -13,9 +13,9 @@
 #include "project/projectview.h"
 #include "project/workspace.h"
 #include "shell/cli.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "shell/startup.h"
-#include "shell/widgets.h"
+#include "base/widgets.h"
 
 namespace {
 
@@ -138,6 +138,20 @@ TEST_F(XmlPort, ExportWritesTheTypedProjectExactly) {
     EXPECT_EQ(file_contents(file), kTypedProject);
     EXPECT_TRUE(seam_.messages.empty());
     EXPECT_EQ(nprojects(), 1);
+}
+
+TEST_F(XmlPort, ExportOfANameWithoutExtensionWritesAQpfFile) {
+    new_project();
+    fill_valid_settings();
+    for (int filter : {0, 1}) {  // the file type, or "All files"
+        seam_.files.push_back(FileChoice{path("typed"), filter});
+        if (filter == 1) seam_.answers.push_back(Answer::yes);  // replace typed.qpf
+        xml_menu(1);
+        EXPECT_EQ(file_contents(path("typed.qpf")), kTypedProject) << filter;
+        EXPECT_FALSE(g_file_test(path("typed").c_str(), G_FILE_TEST_EXISTS));
+    }
+    EXPECT_EQ(seam_.questions.size(), 1u);
+    EXPECT_TRUE(seam_.messages.empty());
 }
 
 TEST_F(XmlPort, ExportWithNoProjectAsksThenWritesANewOne) {

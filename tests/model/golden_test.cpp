@@ -98,6 +98,16 @@ model::workspace opened(const std::string& bytes, int& code) {
     return w;
 }
 
+// The extension block holding the input sources of each project in turn,
+// written by hand from its layout.
+std::string extension_block(std::initializer_list<std::array<int, 3>> sources) {
+    hand_bytes entries;
+    int project = 0;
+    for (const std::array<int, 3>& s : sources)
+        entries.str("input-sources").i32(project++).i32(12).ints({s[0], s[1], s[2]});
+    return hand_bytes().raw("QUOL-EXT").i32(1).str(entries.bytes()).bytes();
+}
+
 std::string saved(model::workspace& w, int p = 0) {
     model::byte_writer out;
     EXPECT_EQ(model::save_project(out, w, p, 0), model::kFileOk);
@@ -183,4 +193,56 @@ TEST(Golden, SmallProjectOpensFieldForFieldAndSavesBackTheSameBytes) {
     EXPECT_EQ(c.extrasets[e].style.color.blue, 15);
 
     EXPECT_EQ(saved(w), file) << "saved back unchanged, the colour pixel values included";
+}
+
+TEST(Golden, ProjectFileWithTheExtensionBlock) {
+    const std::string plain = unapplied();
+    const std::string block = extension_block({{1, 0, 2}});
+    ASSERT_EQ(block.size(), 8u + 4 + 4 + 4 + 13 + 4 + 4 + 12);
+    const std::string file = plain + block;
+
+    // The plain layout's reader opens it and stops where the block begins.
+    model::workspace w;
+    const int p = model::init_project(w);
+    model::byte_reader plain_reader(file);
+    std::vector<model::stored_set> sets;
+    ASSERT_EQ(model::open_project(plain_reader, w, 0, p, sets), model::kFileOk);
+    EXPECT_EQ(plain_reader.left(), block.size());
+    EXPECT_EQ(w.proj[p].name, "Empty");
+    EXPECT_EQ(w.proj[p].usecalc, (std::array<int, 3>{0, 0, 0}));
+
+    model::workspace back;
+    const int q = model::init_project(back);
+    model::byte_reader in(file);
+    ASSERT_EQ(model::read_project_file(in, back, q), model::kFileOk);
+    EXPECT_EQ(back.proj[q].name, "Empty");
+    EXPECT_EQ(back.proj[q].filename[1], std::optional<std::string>("bkg"));
+    EXPECT_EQ(back.proj[q].usecalc, (std::array<int, 3>{1, 0, 2}));
+    model::byte_writer out;
+    ASSERT_EQ(model::write_project_file(out, back, q), model::kFileOk);
+    EXPECT_EQ(out.data(), file);
+
+    // Without the block the file reads as before: every source a file.
+    model::workspace old;
+    const int r = model::init_project(old);
+    model::byte_reader old_in(plain);
+    ASSERT_EQ(model::read_project_file(old_in, old, r), model::kFileOk);
+    EXPECT_EQ(old.proj[r].usecalc, (std::array<int, 3>{0, 0, 0}));
+}
+
+TEST(Golden, WorkspaceFileWithTheExtensionBlockOfEveryProject) {
+    // Two projects before their first Apply: each in the project file's
+    // layout, then one block with the entries of both.
+    const std::string projects = unapplied() + unapplied();
+    const std::string file = hand_bytes().raw(workspace_header).ints({2, -1, -1}).raw(projects).bytes() +
+                             extension_block({{1, 1, 0}, {0, 1, 2}});
+    model::workspace w;
+    model::byte_reader in(file);
+    ASSERT_EQ(model::read_workspace(in, w), model::kFileOk);
+    ASSERT_EQ(w.nprojects(), 2);
+    EXPECT_EQ(w.proj[0].usecalc, (std::array<int, 3>{1, 1, 0}));
+    EXPECT_EQ(w.proj[1].usecalc, (std::array<int, 3>{0, 1, 2}));
+    model::byte_writer out;
+    ASSERT_EQ(model::write_workspace(out, w), model::kFileOk);
+    EXPECT_EQ(out.data(), file);
 }

@@ -2,10 +2,14 @@
 // data, for asked curves in each space; results stored and announced.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <tuple>
 
 #include "../support/curve_entries.h"
 #include "model/extrasets.h"
+#include "model/projectfile.h"
 #include "sample_project.h"
 
 namespace {
@@ -113,7 +117,7 @@ TEST(Results, StoringACurveSetsTheRangeAndTellsTheListeners) {
     model::workspace w = two_projects();
     std::vector<std::tuple<int, int, int, int>> heard;
     const int token = w.add_listener([&](const model::event& e) {
-        heard.emplace_back(e.what, e.project_id, e.r, e.c);
+        if (e.what != model::event::changed_state) heard.emplace_back(e.what, e.project_id, e.r, e.c);
     });
     const double x[] = {2.0, -1.0, 5.0}, y[] = {1, 2, 3};
     model::save_curve(w, 3, x, y, 1, 2);
@@ -163,6 +167,44 @@ TEST(Results, EditedPointsKeepTheRangesAndTellTheListeners) {
     const int id = w.proj[at.p].id;
     EXPECT_EQ(heard, (std::vector<std::tuple<int, int, int, int>>{{model::event::curve_edited, id, 1, 2},
                                                                   {model::event::curve_edited, id, 1, 2}}));
+}
+
+// "Changed since saved": a result stored or points applied mark a project,
+// saving it (alone or in a workspace) clears the mark, a project read has
+// none; the listeners hear each turn once.
+TEST(Results, ChangedSinceSavedFollowsResultsEditsSavesAndOpens) {
+    model::workspace w = two_projects();
+    EXPECT_FALSE(w.proj[0].changed);
+    EXPECT_FALSE(w.proj[1].changed);
+    std::vector<std::pair<int, bool>> heard;
+    w.add_listener([&](const model::event& e) {
+        if (e.what == model::event::changed_state)
+            heard.emplace_back(e.project_id, w.proj[model::proj_by_id(w, e.project_id)].changed);
+    });
+    const int id0 = w.proj[0].id, id1 = w.proj[1].id;
+    const double x[] = {1, 2, 3}, y[] = {4, 5, 6};
+    model::save_curve(w, 3, x, y, 1, 2);  // project 1, the active one
+    model::save_curve(w, 3, x, y, 1, 1);
+    EXPECT_TRUE(w.proj[1].changed);
+    EXPECT_FALSE(w.proj[0].changed);
+    model::set_points(w, {0, 1, 2}, {1}, {2});
+    EXPECT_TRUE(w.proj[0].changed);
+
+    const std::string path = ::testing::TempDir() + "quol_changed_" + std::to_string(getpid());
+    ASSERT_EQ(model::open_save(w, 1, 1, path + ".nqp"), model::kFileOk);
+    EXPECT_FALSE(w.proj[1].changed);
+    EXPECT_TRUE(w.proj[0].changed);
+    ASSERT_EQ(model::open_save_workspace(w, 1, path + ".nqw"), model::kFileOk);
+    EXPECT_FALSE(w.proj[0].changed);
+    EXPECT_EQ(heard, (std::vector<std::pair<int, bool>>{{id1, true}, {id0, true}, {id1, false}, {id0, false}}));
+
+    ASSERT_EQ(model::open_save(w, 0, 0, path + ".nqp"), model::kFileOk);
+    EXPECT_FALSE(w.proj.back().changed);
+    ASSERT_EQ(model::open_save_workspace(w, 0, path + ".nqw"), model::kFileOk);
+    for (const model::project& p : w.proj) EXPECT_FALSE(p.changed) << p.name;
+    EXPECT_EQ(heard.size(), 4u) << "reading marks nothing";
+    std::remove((path + ".nqp").c_str());
+    std::remove((path + ".nqw").c_str());
 }
 
 TEST(Results, NewProjectsAreNamedAfterTheirIndexWithFreshIds) {

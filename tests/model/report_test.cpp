@@ -2,6 +2,7 @@
 // a project whose analysis is done.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "model/readiness.h"
@@ -322,6 +323,52 @@ TEST_F(Reports, Gr) {
                       runs({{"\t0.050000\t", "bold_blue"}, {"Å", ""}, {"-1", "sup"},
                             {"\n\nEstimated number density after G(r) slope:\t", "italic"},
                             {"\t0.066100\t", "bold_blue"}, {"Atoms / Å", ""}, {"3", "sup"}})}));
+}
+
+// An input taken from an earlier result names that result in place of a file
+// (a file name the project still holds included), with the input's points.
+TEST_F(Reports, InputsFromAnEarlierResultNameIt) {
+    model::project& p = w.proj[done];
+    store(w, 2, 0, {0.5, 1.0, 22.5});
+    const struct {
+        int kind, k, source;
+        const char* title;
+        const char* label;
+        const char* row;
+    } cases[] = {
+        {6, 0, model::kSourcePrevious, kSq, kCorrected, "Data correction result"},
+        {7, 1, model::kSourcePrevious, kBq, kQsq, "S(q) result"},
+        {8, 2, model::kSourcePrevious, kGr, kQsq, "Bending correction result"},
+        {8, 2, model::kSourceSqResult, kGr, kQsq, "S(q) result"},
+    };
+    const char* const counts[] = {"4\t\t20.000000\n", "3\t\t22.500000\n", "2\t\t18.250000\n"};
+    for (const auto& c : cases) {
+        p.usecalc = {0, 0, 0};
+        p.usecalc[c.k] = c.source;
+        const report r = of(done, c.kind);
+        EXPECT_TRUE(contains(r, input_block(c.title, c.label,
+                                            runs({{c.row, "bold"}, {"\t\t", ""}, {counts[c.k], "bold_blue"}}))))
+            << c.row << "\n" << dump(r);
+    }
+}
+
+// The first peaks that the summary of a series gives, in the S(q) and g(r)
+// reports once the curves are there.
+TEST_F(Reports, FirstPeaksOfSqAndGr) {
+    std::vector<double> x, s, g;
+    for (int i = 0; i <= 300; ++i) {
+        x.push_back(0.01 * i);
+        s.push_back(1.0 + std::exp(-std::pow((x.back() - 1.52) / 0.2, 2)));
+        g.push_back(5.0 * std::exp(-std::pow((x.back() - 1.61) / 0.08, 2)));
+    }
+    model::save_curve(w, static_cast<int>(x.size()), x.data(), s.data(), 1, 2);
+    model::save_curve(w, static_cast<int>(x.size()), x.data(), g.data(), 3, 1);
+    EXPECT_TRUE(contains(of(done, 6), runs({{"\n\n\nFirst peak of S(q):\t", "italic"},
+                                            {"1.520000\t", "bold_blue"}, {"Å", ""}, {"-1", "sup"}})))
+        << dump(of(done, 6));
+    EXPECT_TRUE(contains(of(done, 8), runs({{"\n\nFirst peak of G(r):\t", "italic"},
+                                            {"\t1.610000\t", "bold_blue"}, {"Å", ""}})))
+        << dump(of(done, 8));
 }
 
 TEST_F(Reports, DataCorrectionCases) {

@@ -12,6 +12,7 @@
 
 #include "../support/file_contents.h"
 #include "command.h"
+#include "model/projectfile.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ TEST_F(BatchRunnerTest, FailuresGiveANonzeroStatusAndSayWhy) {
          path("none.dat") + ": Error loading file: file does not exist"},
         {"missing background", missing_background, kBatchFailed,
          path("none.dat") + ": Error loading file: file does not exist"},
-        {"output folder is a file", blocked, kBatchFailed, "cannot create the output folder"},
+        {"output folder is a file", blocked, kBatchUsage, "the output folder '" + path("blocker") + "' is not a folder"},
         {"limit above Qmax",
          {"--start", "sq", "--species", "Si:1", "--wavelength", "0.7107", "--compton", "in",
           "--recoil", "1", "--high-angle", "15.5", "--rmax", "5", "--dr", "0.05", "--density",
@@ -204,10 +205,60 @@ TEST_F(BatchRunnerTest, BackgroundsOfAnotherLengthAreWarnedAbout) {
     }
 }
 
+// As the desktop program: a slope density that is not positive keeps G(r)
+// only, the project keeps no g(r) and no density, and the user is told.
+TEST_F(BatchRunnerTest, ANegativeSlopeDensityKeepsGrOnly) {
+    const std::string rising = table("rising.dat", 0.02, 0.02, 500, [](double q) {
+        return q * std::exp(-4.0 * (q - 1.0) * (q - 1.0));
+    });
+    const Outcome r = run({"--start", "gr", "--rmax", "10", "--dr", "0.02", "--slope-density",
+                           "-o", path("out"), rising});
+    ASSERT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_TRUE(written("Gr.dat"));
+    EXPECT_FALSE(written("gr.dat"));
+    EXPECT_NE(r.err.find("quol-batch: warning: the slope density (-"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("is not positive; g(r) computed with it is meaningless: only G(r) is kept, "
+                         "no gr.dat\n"),
+              std::string::npos)
+        << r.err;
+    model::workspace w;
+    ASSERT_EQ(model::open_save(w, 0, 0, path("out/rising.nqp")), model::kFileOk);
+    const model::project& p = w.proj[0];
+    EXPECT_GT(p.curves[3][1].ndata, 0);
+    EXPECT_EQ(p.curves[3][3].ndata, 0);
+    EXPECT_EQ(p.exp_prop[18], model::kUnsetValue);
+    EXPECT_EQ(p.calcok[3], 0);
+}
+
+// --species Si:1,O:2 gives proportions: each is divided by the sum, which is
+// said once, and the results are those of the fractions.
+TEST_F(BatchRunnerTest, SpeciesProportionsAreDividedByTheirSum) {
+    const std::string raw_file = raw();
+    Args proportions = full_run(raw_file), fractions = full_run(raw_file);
+    proportions[1] = "Si:1,O:2";
+    fractions[1] = "Si:0.25,O:0.5";  // sums to 0.75
+    const Outcome p = run(proportions);
+    ASSERT_EQ(p.status, kBatchOk) << p.err;
+    EXPECT_NE(p.err.find("quol-batch: note: the concentrations sum to 3: each is divided by the sum "
+                         "(atomic fractions)\n"),
+              std::string::npos)
+        << p.err;
+    EXPECT_EQ(p.err.find("warning"), std::string::npos) << p.err;
+    const std::string sq = file_contents(path("out/sq.dat"));
+    const Outcome f = run(fractions);
+    ASSERT_EQ(f.status, kBatchOk) << f.err;
+    EXPECT_NE(f.err.find("sum to 0.75"), std::string::npos) << f.err;
+    EXPECT_EQ(file_contents(path("out/sq.dat")), sq) << "1:2 and 0.25:0.5 are the same fractions";
+}
+
 TEST_F(BatchRunnerTest, HelpAndUnusedOptions) {
     const Outcome h = run({"-h"});
     EXPECT_EQ(h.status, kBatchOk);
     EXPECT_NE(h.out.find("Usage: quol-batch"), std::string::npos);
+    // Every column of the summary is described.
+    for (const char* column : {"file", "status", "points", "normalisation_constant", "slope_density",
+                               "sq_first_peak_q", "gr_first_peak_r", "warnings"})
+        EXPECT_NE(h.out.find(std::string("\n  ") + column + "  "), std::string::npos) << column;
     const Outcome u = run({"--start", "gr", "--geometry", "capillary", "--rmax", "5", "--dr",
                            "0.01", "--slope-density", "-o", path("out"), shell()});
     EXPECT_EQ(u.status, kBatchOk);
@@ -224,9 +275,12 @@ TEST_F(BatchRunnerTest, NonFiniteResultsFailTheRun) {
         Args extra;
         const char* calculation;
         const char* written;  // the last file written before it
+        const char* dropped = "";  // an option of the run left out
     };
+    // (A concentration of 1e308 no longer serves: concentrations are divided
+    // by their sum.)
     const Case cases[] = {
-        {"concentration 1e308", {"--species", "Si:1e308"}, "S(q)", "corrected.dat"},
+        {"normalisation constant 1e308", {"--constant", "1e308"}, "S(q)", "corrected.dat", "--high-angle"},
         {"capillary with mu*R 1e300", {"--geometry", "capillary", "--mu-sample", "1e300"},
          "Data correction", nullptr},
     };
@@ -235,8 +289,10 @@ TEST_F(BatchRunnerTest, NonFiniteResultsFailTheRun) {
         fs::remove_all(dir_ / "out");
         Args args = full_run(raw());
         // The case's options replace the run's own.
-        for (std::size_t k = 0; k < c.extra.size(); k += 2) {
-            auto at = std::find(args.begin(), args.end(), c.extra[k]);
+        Args replaced = c.extra;
+        replaced.push_back(c.dropped);
+        for (std::size_t k = 0; k < replaced.size(); k += 2) {
+            auto at = std::find(args.begin(), args.end(), replaced[k]);
             if (at != args.end()) args.erase(at, at + 2);
         }
         args.insert(args.begin(), c.extra.begin(), c.extra.end());

@@ -1,6 +1,7 @@
 // quol-batch on a saved project and on series of inputs, run on the bundled
 // example's data.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,8 +216,9 @@ TEST_F(BatchSeriesTest, ProjectSettingsEqualTheSameOptions) {
         {"as saved", -10.0, {}, {}},
         {"with the bending point", 15.0, {}, {"--bending", "15"}},
         {"bending skipped", 15.0, {"--no-bending"}, {}},
-        {"an option overrides", -10.0, {"--rmax", "8", "--species", "Si:1"},
-         {"--rmax", "8", "--species", "Si:1"}},
+        // (Si alone gives a negative slope density: no g(r) to compare.)
+        {"an option overrides", -10.0, {"--rmax", "8", "--species", "Si:0.3,O:0.7"},
+         {"--rmax", "8", "--species", "Si:0.3,O:0.7"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,13 +334,13 @@ TEST_F(BatchSeriesTest, ASeriesLosesNothingWhenOneInputIsBad) {
     ASSERT_EQ(table.size(), 5u);
     EXPECT_EQ(table[0],
               "file\tstatus\tpoints\tnormalisation_constant\tslope_density\tsq_first_peak_q"
-              "\tgr_first_peak_r");
+              "\tgr_first_peak_r\twarnings");
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::vector<std::string> row = fields(table[i + 1]);
-        ASSERT_EQ(row.size(), 7u) << table[i + 1];
+        ASSERT_EQ(row.size(), 8u) << table[i + 1];
         EXPECT_EQ(row[0], inputs[i]);
         if (i == 1) {
-            EXPECT_EQ(row[1], data("bad.dat") + ": " + kBadInputError);
+            EXPECT_EQ(row[1], "error: " + data("bad.dat") + ": " + kBadInputError);
             for (std::size_t k = 2; k < row.size(); ++k) EXPECT_EQ(row[k], "") << k;
             continue;
         }
@@ -347,7 +349,7 @@ TEST_F(BatchSeriesTest, ASeriesLosesNothingWhenOneInputIsBad) {
         EXPECT_NEAR(std::stod(row[3]), 0.025, 0.025 * 0.01) << table[i + 1];
         if (i > 0) EXPECT_NE(row[3], fields(table[1])[3]) << "each input its own constant";
         EXPECT_NEAR(std::stod(row[4]), 0.0662, 0.0662 * 0.15);
-        EXPECT_NEAR(std::stod(row[5]), 4.8, 0.05);   // the model's highest maximum below 5
+        EXPECT_NEAR(std::stod(row[5]), 4.8, 0.05);   // the model's first maximum above half height, its highest
         EXPECT_NEAR(std::stod(row[6]), 1.61, 0.02);  // Si-O
     }
     for (const char* stem : {"s1", "s2", "s3"}) {
@@ -395,8 +397,9 @@ TEST_F(BatchSeriesTest, ASeriesLosesNothingWhenOneInputIsBad) {
     EXPECT_NE(r.out.find(path("out/summary.tsv") + ": 4 inputs\n"), std::string::npos) << r.out;
 }
 
-// A pattern longer than the background: the warning about the lengths comes
-// first, the error of the correction is the status.
+// A pattern longer than the background: the warnings about the lengths and
+// the abscissae come first, the error of the correction (the background does
+// not reach the pattern's end) is the status.
 TEST_F(BatchSeriesTest, TheStatusIsTheFirstErrorNotAWarning) {
     const std::string project = save(example_project());
     std::ofstream(data("long.dat")) << file_contents(data("raw.dat")) << "150.1 10\n150.2 10\n";
@@ -410,9 +413,66 @@ TEST_F(BatchSeriesTest, TheStatusIsTheFirstErrorNotAWarning) {
         << r.err;
     const std::vector<std::string> table = summary_table_of(path("out/summary.tsv"));
     ASSERT_EQ(table.size(), 3u);
-    EXPECT_EQ(fields(table[2])[1], "Too few background points");
+    const std::string refused = "The background does not cover 2\u03b8 from 3.000000 to 150.100000";
+    EXPECT_EQ(fields(table[2])[1], "error: " + refused);
     EXPECT_EQ(fields(table[2])[2], "1473");
-    EXPECT_NE(r.err.find("] long: Too few background points\n"), std::string::npos) << r.err;
+    EXPECT_EQ(fields(table[2])[7], data("background.dat") +
+                                       ": The number of data points changes between data sets You "
+                                       "might want to check this | " + data("background.dat") +
+                                       ": interpolated onto the abscissae of " + data("long.dat") +
+                                       " (they differ)");
+    EXPECT_NE(r.err.find("] long: " + refused + "\n"), std::string::npos) << r.err;
+}
+
+// A background longer than the patterns: each input succeeds with the
+// warning, which reaches its progress line and its summary row.
+TEST_F(BatchSeriesTest, WarningsReachTheProgressLineAndTheSummary) {
+    const std::string project = save(example_project());
+    std::ofstream(data("long_bg.dat")) << file_contents(data("background.dat")) << "150.1 10\n150.2 10\n";
+    const Outcome r = run({"--project", project, "--background", data("long_bg.dat"), "-o", path("out"),
+                           noisy("s1.dat", 1), noisy("s2.dat", 2)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> table = summary_table_of(path("out/summary.tsv"));
+    ASSERT_EQ(table.size(), 3u);
+    for (int row = 1; row <= 2; ++row) {
+        const std::vector<std::string> f = fields(table[row]);
+        ASSERT_EQ(f.size(), 8u) << table[row];
+        EXPECT_EQ(f[1], "warning");
+        EXPECT_EQ(f[7], data("long_bg.dat") +
+                            ": The number of data points changes between data sets You might want to check this");
+    }
+    for (const char* stem : {"s1", "s2"})
+        EXPECT_NE(r.err.find("] " + std::string(stem) + ": ok (1 warning)\n"), std::string::npos) << r.err;
+}
+
+// A project whose concentrations sum to 3 (Si 1, O 2): divided by the sum,
+// said once, and each input's row warns; the results are those of the
+// atomic fractions.
+TEST_F(BatchSeriesTest, ConcentrationsOfAProjectThatDoNotSumToOne) {
+    model::project p = example_project();
+    const std::vector<double> fractions = p.spec_prop[1];
+    const std::string fractions_project = save(p, "fractions.nqp");
+    for (double& c : p.spec_prop[1]) c *= 3.0;
+    const std::string proportions = save(p, "proportions.nqp");
+    const Outcome r = run({"--project", proportions, "-o", path("out"), noisy("s1.dat", 1), noisy("s2.dat", 2)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string note = "the concentrations sum to 3: each is divided by the sum (atomic fractions)";
+    const std::size_t at = r.err.find("quol-batch: note: " + note + "\n");
+    EXPECT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("note:", at + std::string("quol-batch: note:").size()), std::string::npos) << "said once";
+    const std::vector<std::string> table = summary_table_of(path("out/summary.tsv"));
+    ASSERT_EQ(table.size(), 3u);
+    for (int row = 1; row <= 2; ++row) {
+        EXPECT_EQ(fields(table[row])[1], "warning");
+        EXPECT_EQ(fields(table[row])[7], "concentrations normalised: " + note);
+    }
+    const Outcome f = run({"--project", fractions_project, "-o", path("fractions"), data("s1.dat")});
+    ASSERT_EQ(f.status, 0) << f.err;
+    EXPECT_EQ(f.err.find("note:"), std::string::npos) << f.err;
+    const Points a = read_points(dir_ / "out" / "s1" / "sq.dat"), b = read_points(dir_ / "fractions" / "sq.dat");
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i].second, b[i].second, 1e-8) << i;
 }
 
 std::vector<fs::path> tree(const fs::path& root) {
@@ -559,6 +619,14 @@ TEST_F(BatchSeriesTest, AnXmlProjectSuppliesSampleAndExperiment) {
     ASSERT_EQ(x.status, 0) << x.err;
     ASSERT_EQ(o.status, 0) << o.err;
     expect_same_results(dir_ / "xml", dir_ / "options");
+    // The same document saved under a name without ".qpf".
+    std::ofstream(data("sio2-settings")) << kExampleXml;
+    Args unnamed = from_xml;
+    unnamed[1] = data("sio2-settings");
+    unnamed[3] = path("unnamed");
+    const Outcome u = run(unnamed);
+    ASSERT_EQ(u.status, 0) << u.err;
+    expect_same_results(dir_ / "unnamed", dir_ / "options");
 
     // Without the analysis options the run is refused as the tool box would.
     const Outcome bare = run({"--project", data("sio2.qpf"), data("raw.dat")});
@@ -731,3 +799,66 @@ TEST_F(BatchSeriesTest, ProtectedResultsAreNotReplaced) {
         fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
     }
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// Runs quol-batch with its address space limited to `megabytes`: its exit
+// status (128 + the signal when one ended it) and its messages.
+Outcome run_limited(const Args& args, long megabytes, const fs::path& messages) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlim_t limit = static_cast<rlim_t>(megabytes) << 20;
+        const rlimit r{limit, limit};
+        FILE* err = std::fopen(messages.c_str(), "w");
+        if (setrlimit(RLIMIT_AS, &r) != 0 || !err || dup2(fileno(err), 2) < 0) _exit(99);
+        std::vector<char*> argv = {const_cast<char*>(QUOL_BINARY_DIR "/quol-batch")};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(98);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), "",
+            file_contents(messages.string())};
+}
+
+}  // namespace
+
+// A project too large for the memory left: the message and status 2, as for
+// any project that cannot be read. The smallest address space in which a
+// small project's run ends normally is found first; the large project's
+// points alone need more than is then added.
+TEST_F(BatchSeriesTest, MemoryRunningOutWhileReadingTheProjectIsReported) {
+    const std::string small = save(example_project()), large = data("large.nqp");
+    const Args options = {"--mu-sample", "-1", "-o", path("out")};  // refused after reading
+    long enough = 0;
+    for (long mb = 64; mb <= 4096 && !enough; mb += 32) {
+        Args args = {"--project", small};
+        args.insert(args.end(), options.begin(), options.end());
+        if (run_limited(args, mb, dir_ / "err.txt").status == 2) enough = mb;
+    }
+    ASSERT_GT(enough, 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        model::workspace big;
+        sample::full_project(big, 1, 4);
+        sample::store(big, 3, 1, 4000000);  // 64 MB of points
+        model::byte_writer out;
+        model::save_project(out, big, 0, 0);
+        _exit(model::replace_file(large, out.data()));
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Args args = {"--project", large};
+    args.insert(args.end(), options.begin(), options.end());
+    // At most 96 MB more than the small run needs; the points need 128 MB
+    // besides the file's bytes.
+    const Outcome r = run_limited(args, enough + 64, dir_ / "err.txt");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("quol-batch: --project: " + large + ": Impossible to allocate memory\n", 0), 0u)
+        << r.err;
+}
+#endif

@@ -479,3 +479,65 @@ TEST_F(Correction, NonFiniteResultIsRefusedWithItsCause) {
 }
 
 }  // namespace
+
+namespace {
+
+// A smooth background for the sets below.
+double smooth_background(double two_theta) { return 50.0 + 10.0 * std::cos(two_theta / 9.0); }
+
+// The sample scan with the background given by its abscissae `bx`.
+DrArgs with_background(const std::vector<double>& bx) {
+    DrArgs a = angle_scan(10.0, 0.5, 61);
+    a.mode = 1;
+    a.background_x = bx;
+    for (double x : bx) a.background.push_back(smooth_background(x));
+    return a;
+}
+
+std::vector<double> grid(double first, double step, int count) {
+    std::vector<double> x;
+    for (int i = 0; i < count; ++i) x.push_back(first + step * i);
+    return x;
+}
+
+}  // namespace
+
+// A background on the sample's own abscissae is subtracted as before, point
+// by point and bit for bit; one shifted, thinned or longer is interpolated
+// onto them; one that does not reach the sample's ends is refused.
+TEST_F(Correction, BackgroundsOnOtherAbscissaeAreInterpolated) {
+    const RecordedCurve by_index = run(with_background(grid(10.0, 0.5, 61)));
+    DrArgs without_abscissae = with_background(grid(10.0, 0.5, 61));
+    without_abscissae.background_x.clear();
+    EXPECT_EQ(run(without_abscissae).y, by_index.y);
+    DrArgs nearly = with_background(grid(10.0, 0.5, 61));
+    for (double& x : nearly.background_x) x *= 1.0 + 5e-10;
+    EXPECT_EQ(run(nearly).y, by_index.y) << "within 1e-9 relative: the same abscissae";
+
+    const std::vector<double> shifted = grid(9.8, 0.5, 63), thinned = grid(10.0, 1.0, 31),
+                              fine = grid(9.0, 0.1, 320);
+    for (const std::vector<double>* bx : {&shifted, &thinned, &fine}) {
+        const RecordedCurve c = run(with_background(*bx));
+        ASSERT_EQ(c.y.size(), by_index.y.size());
+        double worst = 0.0;
+        for (std::size_t i = 0; i < c.y.size(); ++i)
+            worst = std::max(worst, std::fabs(c.y[i] - by_index.y[i]) / std::fabs(by_index.y[i]));
+        EXPECT_LT(worst, 1e-4) << "from " << bx->front() << " step " << (*bx)[1] - (*bx)[0];
+    }
+
+    const struct {
+        std::vector<double> bx;
+        std::string error;
+    } refused[] = {
+        {grid(10.5, 0.5, 61), "The background does not cover 2\u03b8 from 10.000000 to 39.500000"},
+        {grid(9.0, 0.5, 60), "The background does not cover 2\u03b8 from 10.000000 to 39.500000"},
+        {{10.0, 12.0, 11.0, 40.0}, "The background abscissae must increase"},
+    };
+    for (const auto& k : refused) {
+        capture_.clear();
+        EXPECT_EQ(dr(with_background(k.bx), capture_), 0);
+        ASSERT_EQ(capture_.errors.size(), 1u);
+        EXPECT_EQ(capture_.errors[0][0], k.error);
+        EXPECT_FALSE(capture_.has(0, 3));
+    }
+}

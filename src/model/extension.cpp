@@ -1,0 +1,100 @@
+#include "model/extension.h"
+
+#include <string_view>
+
+#include "model/readiness.h"
+
+namespace model {
+
+namespace {
+
+constexpr std::string_view kMagic{"QUOL-EXT", 8};
+constexpr int kVersion = 1;
+
+// One setting of the block: its key and how its value is written and read.
+// A reader takes what the value holds and keeps the default of a field that
+// is missing or out of its range.
+struct setting {
+    const char* key;
+    void (*write)(byte_writer& out, const project& p);
+    void (*read)(byte_reader& in, project& p);
+};
+
+// "input-sources": 3 int32, where the inputs of S(q), of the bending
+// correction and of g(r) come from (readiness.h: kSourceFile,
+// kSourcePrevious, and for g(r) also kSourceSqResult).
+void write_sources(byte_writer& out, const project& p) {
+    out.ints(p.usecalc.data(), p.usecalc.size());
+}
+
+void read_sources(byte_reader& in, project& p) {
+    for (int k = 0; k < static_cast<int>(p.usecalc.size()); ++k) {
+        int value;
+        if (!in.i32(value)) return;
+        if (value == kSourceFile || source_of(k, value)) p.usecalc[k] = value;
+    }
+}
+
+// Every setting of the block, in the order it is written. To keep a new
+// setting: its field in `project` (with its default in new_project), a
+// writer and a reader above, and a row here under a key never used before.
+// A key keeps its meaning for good: its value may only grow at its end.
+const setting kSettings[] = {
+    {"input-sources", write_sources, read_sources},
+};
+
+const setting* find_setting(std::string_view key) {
+    for (const setting& s : kSettings)
+        if (key == s.key) return &s;
+    return nullptr;
+}
+
+bool counted(byte_reader& in, std::string_view& bytes) {
+    int n;
+    return in.i32(n) && n >= 0 && in.raw(static_cast<std::size_t>(n), bytes);
+}
+
+bool read_entries(byte_reader& in, workspace& w, int base, int count) {
+    while (in.left() > 0) {
+        std::string_view key, value;
+        int project;
+        if (!counted(in, key) || !in.i32(project) || !counted(in, value)) return false;
+        const setting* s = find_setting(key);
+        if (!s || project < 0 || project >= count) continue;
+        byte_reader fields(value);
+        s->read(fields, w.proj[base + project]);
+    }
+    return true;
+}
+
+}  // namespace
+
+void write_extension(byte_writer& out, const workspace& w, int first, int count) {
+    byte_writer entries;
+    for (int i = 0; i < count; ++i)
+        for (const setting& s : kSettings) {
+            byte_writer value;
+            s.write(value, w.proj[first + i]);
+            entries.str(s.key);
+            entries.i32(i);
+            entries.str(value.data());
+        }
+    out.bytes(kMagic);
+    out.i32(kVersion);
+    out.str(entries.data());
+}
+
+bool read_extension(byte_reader& in, workspace& w, int base, int count) {
+    while (in.left() > 0) {
+        std::string_view magic, block;
+        if (!in.raw(kMagic.size(), magic) || magic != kMagic) return true;
+        int version;
+        if (!in.i32(version) || !counted(in, block)) return false;
+        if (version != kVersion) continue;
+        byte_reader entries(block);
+        if (!read_entries(entries, w, base, count)) return false;
+    }
+    return true;
+}
+
+}  // namespace model
