@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
 """Writes src/analysis/form_factors.cpp from the tab-separated coefficient table
-(columns Z, symbol, a1..a5, b1..b5, c; lines starting with # are comments).
+(columns Z, symbol, a1..a5, b1..b5, c; lines starting with # are comments), by
+default the published table kept in data/form_factors_wk1995.tsv.
 
-Usage: tools/gen_form_factors.py TABLE.tsv > src/analysis/form_factors.cpp
+Usage: tools/gen_form_factors.py [TABLE.tsv] > src/analysis/form_factors.cpp
 """
+import os
 import sys
+
+DEFAULT_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'data',
+                             'form_factors_wk1995.tsv')
 
 
 def main(path):
@@ -31,4 +36,4 @@ def main(path):
 
 
 if __name__ == '__main__':
-    main(sys.argv[1])
+    main(sys.argv[1] if len(sys.argv) > 1 else DEFAULT_TABLE)

@@ -48,8 +48,8 @@ TEST(Tables, VocabulariesAndConstants) {
 // The compiled table must agree with the authors' published coefficients, kept
 // beside the project; the program itself never reads that file.
 TEST(Tables, FormFactorsMatchPublishedTable) {
-    std::ifstream in(QUOL_SOURCE_DIR "/../shared/data/form_factors_wk1995.tsv");
-    if (!in) GTEST_SKIP() << "published table not present beside the project";
+    std::ifstream in(QUOL_SOURCE_DIR "/data/form_factors_wk1995.tsv");
+    ASSERT_TRUE(in) << "the published table belongs in data/";
     std::string line;
     int rows = 0;
     while (std::getline(in, line)) {
