@@ -5,7 +5,7 @@ file(GLOB sources ${DIR}/*.h ${DIR}/*.cpp)
 set(bad "")
 foreach(f IN LISTS sources)
   file(STRINGS ${f} hits REGEX
-    "^[ \t]*#[ \t]*include[ \t]*[<\"](gtk|gdk|glib|gio|gobject|cairo|pango|plot/|shell/|project/|editor/)")
+    "^[ \t]*#[ \t]*include[ \t]*[<\"](gtk|gdk|glib|gio|gobject|cairo|pango|plot/|shell/|base/|curves/|toolbox/|settings/|project/|editor/)")
   foreach(h IN LISTS hits)
     string(APPEND bad "\n  ${f}: ${h}")
   endforeach()

@@ -8,16 +8,8 @@ pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
 # The plot engine: draws a curve's plot with cairo and Pango into any cairo
 # context or file, from the model's records. No GTK: quol-batch may draw with
 # it. A check (at configure time and as a test) refuses GTK and GDK includes.
-set(QUOL_PLOT_ENGINE autoscale axes clip dashes datasets frame glyphs legend plotfile
-    plotsources render text ticks)
-set(QUOL_PLOT_SOURCES)
-set(QUOL_PLOT_FILES)
-foreach(f IN LISTS QUOL_PLOT_ENGINE)
-  list(APPEND QUOL_PLOT_SOURCES ${CMAKE_SOURCE_DIR}/src/plot/${f}.cpp)
-endforeach()
-foreach(f IN ITEMS clip color curve dashes drawing glyphs ref render ticks)
-  list(APPEND QUOL_PLOT_FILES ${CMAKE_SOURCE_DIR}/src/plot/${f}.h)
-endforeach()
+file(GLOB QUOL_PLOT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/plot/*.cpp)
+file(GLOB QUOL_PLOT_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/plot/*.h)
 list(APPEND QUOL_PLOT_FILES ${QUOL_PLOT_SOURCES})
 execute_process(COMMAND ${CMAKE_COMMAND} "-DFILES=${QUOL_PLOT_FILES}"
                 -P ${CMAKE_SOURCE_DIR}/cmake/check_gtk_free.cmake
@@ -33,14 +25,14 @@ add_library(quol_plot STATIC ${QUOL_PLOT_SOURCES})
 target_include_directories(quol_plot PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(quol_plot PUBLIC quol_model PkgConfig::CAIRO PkgConfig::PANGOCAIRO m)
 
-file(GLOB_RECURSE QUOL_APP_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/shell/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/project/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/plot/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/editor/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/analysis/toolbox/*.cpp)
+# The desktop program's folders (their layers: cmake/layers.cmake).
+set(QUOL_APP_SOURCES)
+foreach(layer IN ITEMS base project curves toolbox settings editor shell)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp)
+  list(APPEND QUOL_APP_SOURCES ${sources})
+endforeach()
 set(QUOL_MAIN_SOURCE ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
-list(REMOVE_ITEM QUOL_APP_SOURCES ${QUOL_MAIN_SOURCE} ${QUOL_PLOT_SOURCES})
+list(REMOVE_ITEM QUOL_APP_SOURCES ${QUOL_MAIN_SOURCE})
 
 # The program's resources, laid out in the build tree as in an installation
 # (quol.gui, pixmaps/, locale/ beside the program), so that build/quol runs as

@@ -115,11 +115,9 @@ std::string ylegend(int calculation, int curve) {
 std::string charint(int k) { return std::to_string(k); }
 
 int save_to_file(const std::string& path, int n, const double* x, const double* y,
-                 int x_scale, int y_scale, int aspect, int calculation, int curve, int form,
-                 const std::string& preamble) {
+                 int x_scale, int y_scale, int aspect, int calculation, int curve, int form) {
     std::ofstream out(path, write_mode());
     if (!out) return kCurveFileNotCreated;
-    out << preamble;
     if (form == kFormGrace) {
         write_grace_header(out, x_scale, y_scale, calculation, curve, true);
         out << "@    s0 legend  " << ylegend(calculation, curve) << '\n'

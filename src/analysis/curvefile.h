@@ -43,11 +43,9 @@ std::string charint(int k);
 std::string data_lines(int n, const double* x, const double* y, int form);
 
 // Writes one data set to `path` (created or overwritten). Scales are 1 for a
-// logarithmic axis; aspect is nonzero for a curve drawn as bars. `preamble`
-// (comment lines, each ending in a line break) is written before the points.
+// logarithmic axis; aspect is nonzero for a curve drawn as bars.
 int save_to_file(const std::string& path, int n, const double* x, const double* y,
-                 int x_scale, int y_scale, int aspect, int calculation, int curve, int form,
-                 const std::string& preamble = std::string());
+                 int x_scale, int y_scale, int aspect, int calculation, int curve, int form);
 
 // A file being written set by set: made by prep_file, filled by append_to_file.
 // The file is closed by the last set, or when the object is destroyed.

@@ -42,22 +42,26 @@ std::string trimmed(const std::string& line) {
     return line.substr(first, last - first + 1);
 }
 
+bool starts_with(const std::string& s, const char* start) { return s.rfind(start, 0) == 0; }
+
 // A column name as integration programs write it ("2th_deg", "q_nm^-1").
 DataAbscissa column_unit(const std::string& word) {
-    if (word.find("2th_deg") == 0) return DataAbscissa::kTwoThetaDegrees;
-    if (word.find("2th_rad") == 0) return DataAbscissa::kTwoThetaRadians;
-    if (word.find("q_a^-1") == 0) return DataAbscissa::kQPerAngstrom;
-    if (word.find("q_nm^-1") == 0) return DataAbscissa::kQPerNanometre;
+    if (starts_with(word, "2th_deg")) return DataAbscissa::kTwoThetaDegrees;
+    if (starts_with(word, "2th_rad")) return DataAbscissa::kTwoThetaRadians;
+    if (starts_with(word, "q_a^-1")) return DataAbscissa::kQPerAngstrom;
+    if (starts_with(word, "q_nm^-1")) return DataAbscissa::kQPerNanometre;
     return DataAbscissa::kUnknown;
 }
 
-// An axis or column line: "2-Theta Angle (Degrees)", "Q (nm-1)", "q,I".
+// An axis or column line, which names the abscissa first: "2-Theta Angle
+// (Degrees)", "Q (nm-1)", "q,I". A line that mentions one later (such as the
+// options line of quol-batch's own results) names none.
 DataAbscissa axis_line(const std::string& l, const std::vector<std::string>& w) {
-    if (contains(l, "2-theta") || contains(l, "2theta") || contains(l, "two-theta") ||
-        contains(l, "2\xce\xb8"))
-        return contains(l, "rad") ? DataAbscissa::kTwoThetaRadians : DataAbscissa::kTwoThetaDegrees;
     const std::string& first = w.front();
-    if (first != "q" && first.find("q(") != 0 && first.find("q[") != 0 && first.find("q/") != 0)
+    if (starts_with(first, "2-theta") || starts_with(first, "2theta") ||
+        starts_with(first, "two-theta") || starts_with(first, "2\xce\xb8"))
+        return contains(l, "rad") ? DataAbscissa::kTwoThetaRadians : DataAbscissa::kTwoThetaDegrees;
+    if (first != "q" && !starts_with(first, "q(") && !starts_with(first, "q[") && !starts_with(first, "q/"))
         return DataAbscissa::kUnknown;
     if (contains(l, "nm")) return DataAbscissa::kQPerNanometre;
     if (contains(l, "angstrom") || contains(l, "a^-1") || contains(l, "a-1") ||

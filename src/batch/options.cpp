@@ -519,7 +519,9 @@ Run:
   --start S             first calculation: correction (default), sq, bending
                         or gr
   -o DIR                output folder (default: the current folder), created
-                        when missing
+                        when missing; a run holds it to itself while it writes
+                        (a second run into it is refused) and replaces each
+                        file whole
   --jobs N              analyse N files at a time (default: one per core)
   --outputs LIST        write only these results, e.g. corrected,sq,gr (names:
                         corrected, qsq, sq, qsq_bent, Gr, gr; default all)

@@ -200,7 +200,10 @@ std::string settings_text(const BatchOptions& options) {
         group = s.group;
         text += s.name + (s.value.empty() ? "" : " " + settings_word(s.value)) + '\n';
     }
-    text += "# Output folder and input files\n-o " + settings_word(options.output_dir) + '\n';
+    if (options.output_dir == "." && options.inputs.empty()) return text;
+    text += "# Output folder and input files\n";
+    // The default output folder, the current one, is left to the run.
+    if (options.output_dir != ".") text += "-o " + settings_word(options.output_dir) + '\n';
     for (const std::string& input : options.inputs) text += settings_word(input) + '\n';
     return text;
 }

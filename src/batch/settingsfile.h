@@ -21,7 +21,7 @@ std::string read_settings_file(const std::string& path, std::vector<std::string>
 std::vector<std::string> settings_arguments(const BatchOptions& options);
 
 // The settings as a settings file, one option per line in groups, with the
-// output folder and the inputs at the end.
+// output folder (unless it is the current one) and the inputs at the end.
 std::string settings_text(const BatchOptions& options);
 
 // The arguments as one line for a POSIX shell: a word with characters the

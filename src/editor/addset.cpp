@@ -3,7 +3,7 @@
 // shows or hides it there.
 #include "editor/editor.h"
 #include "plot/drawing.h"
-#include "plot/registry.h"
+#include "curves/registry.h"
 #include "project/project.h"
 #include "model/calculations.h"
 

@@ -4,8 +4,8 @@
 
 #include "editor/editor.h"
 #include "project/project.h"
-#include "shell/messages.h"
-#include "shell/numbers.h"
+#include "base/messages.h"
+#include "base/numbers.h"
 
 namespace {
 

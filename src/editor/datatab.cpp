@@ -8,10 +8,10 @@
 #include "plot/dashes.h"
 #include "plot/drawing.h"
 #include "plot/glyphs.h"
-#include "plot/registry.h"
+#include "curves/registry.h"
 #include "project/project.h"
-#include "shell/messages.h"
-#include "shell/numbers.h"
+#include "base/messages.h"
+#include "base/numbers.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "editor/tableops.h"
 #include "plot/ref.h"
 #include "project/project.h"
-#include "shell/numbers.h"
-#include "shell/placement.h"
+#include "base/numbers.h"
+#include "base/placement.h"
 
 namespace {
 

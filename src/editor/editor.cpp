@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <memory>
 
-#include "plot/curvewin.h"
-#include "plot/registry.h"
-#include "project/alloc.h"
+#include "curves/curvewin.h"
+#include "curves/registry.h"
+#include "base/alloc.h"
 #include "project/project.h"
-#include "shell/messages.h"
-#include "shell/numbers.h"
+#include "base/messages.h"
+#include "base/numbers.h"
 #include "plot/ref.h"
-#include "shell/seam.h"
-#include "shell/widgets.h"
+#include "base/seam.h"
+#include "base/widgets.h"
 
 namespace {
 

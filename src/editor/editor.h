@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "plot/curveview.h"
+#include "curves/curveview.h"
 
 // Handler data of the controls that need more than the curve: the index of
 // the value they edit (0 x, 1 y; for the frame limits 0 x min, 1 x max,

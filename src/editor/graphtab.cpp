@@ -2,12 +2,12 @@
 #include <cmath>
 
 #include "editor/editor.h"
-#include "plot/curvewin.h"
+#include "curves/curvewin.h"
 #include "plot/render.h"
-#include "project/alloc.h"
+#include "base/alloc.h"
 #include "project/project.h"
-#include "shell/messages.h"
-#include "shell/numbers.h"
+#include "base/messages.h"
+#include "base/numbers.h"
 
 namespace {
 

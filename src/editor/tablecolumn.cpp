@@ -2,9 +2,9 @@
 #include <functional>
 
 #include "editor/tableops.h"
-#include "shell/messages.h"
-#include "shell/numbers.h"
-#include "shell/seam.h"
+#include "base/messages.h"
+#include "base/numbers.h"
+#include "base/seam.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "shell/menuitems.h"
-#include "shell/numbers.h"
-#include "shell/paths.h"
-#include "shell/projmenu.h"
+#include "base/menuitems.h"
+#include "base/numbers.h"
+#include "base/paths.h"
+#include "project/projmenu.h"
 
 namespace {
 

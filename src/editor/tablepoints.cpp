@@ -1,7 +1,7 @@
 #include "editor/tablepoints.h"
 
-#include "plot/curvewin.h"
-#include "plot/popmenu.h"
+#include "curves/curvewin.h"
+#include "curves/popmenu.h"
 #include "project/project.h"
 
 namespace {

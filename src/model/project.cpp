@@ -57,4 +57,10 @@ void name_species(project& p) {
     }
 }
 
+std::string species_label(const project& p, int j) {
+    std::string symbol = j >= 0 && j < static_cast<int>(p.spec_symbol.size()) ? p.spec_symbol[j] : "";
+    while (!symbol.empty() && symbol.back() == ' ') symbol.pop_back();
+    return "Species " + std::to_string(j + 1) + (symbol.empty() ? "" : " (" + symbol + ")");
+}
+
 }  // namespace model

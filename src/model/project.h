@@ -65,5 +65,7 @@ void name_curves(project& p, int c);
 // species' atomic number (Z = 1 to 98, empty otherwise).
 void set_species(project& p, int nspec);
 void name_species(project& p);
+// "Species 2 (O)": species j's number from 1 and its symbol when it has one.
+std::string species_label(const project& p, int j);
 
 }  // namespace model

@@ -70,6 +70,19 @@ std::string check_chemistry(const project& p) {
     return "";
 }
 
+std::string incomplete_species(const project& p, const value_given& given) {
+    static const char* const value_names[] = {"the atomic number", "the concentration", "f′", "f″",
+                                              "the form factor"};
+    for (int j = 0; j < p.nspec; ++j)
+        for (int row = 0; row < 5; ++row)
+            if (!given(j, row)) return species_label(p, j) + ": " + value_names[row] + " is not set";
+    return "";
+}
+
+std::string incomplete_species(const project& p) {
+    return incomplete_species(p, [&p](int j, int row) { return p.spec_prop[row][j] != 0.0; });
+}
+
 double concentration_sum(const project& p) {
     double sum = 0.0;
     for (int j = 0; j < p.nspec && j < static_cast<int>(p.spec_prop[1].size()); ++j) sum += p.spec_prop[1][j];

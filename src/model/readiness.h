@@ -5,6 +5,7 @@
 // quol-batch share one text per check.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,14 @@ std::string check_species_count(int nspec);
 std::string check_species(double z, double concentration);
 // Every property of every species (f', f'', form factor) is set.
 std::string check_chemistry(const project& p);
+// Whether value `row` (0 Z, 1 concentration, 2 f', 3 f'', 4 the form factor)
+// of species j holds something. The settings dialog knows a typed 0 from the
+// untouched default; the project alone takes 0 for unset.
+using value_given = std::function<bool(int j, int row)>;
+// The first species value not given, named with its species ("Species 2
+// (O): f″ is not set"), or "" when all are given.
+std::string incomplete_species(const project& p, const value_given& given);
+std::string incomplete_species(const project& p);
 
 // The concentrations enter the sums as they are: they must be atomic
 // fractions. True when their sum differs from 1 by more than 1e-4.

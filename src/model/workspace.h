@@ -3,8 +3,8 @@
 //
 // How the desktop program plugs in. The model holds data only: projects,
 // curves (points and drawing properties), extra-set tables, the numbering of
-// those tables and the files. Widgets live in view records of the shell,
-// project and plot folders, keyed by project id and curve identity
+// those tables and the files. Widgets live in view records of the desktop
+// program's project and curves folders, keyed by project id and curve identity
 // {project id, calculation id, curve id}: a curve's check button, its window
 // and data table, a project's curve tables, species selector and report view.
 // A view registers a listener on the workspace and reacts to the events below

@@ -1,6 +1,6 @@
 // The curve record of the plots is the model's: points and every drawing
 // property, no widget. Windows and buttons live in the curve views
-// (plot/curveview.h).
+// (curves/curveview.h).
 #pragma once
 
 #include "model/calculations.h"

@@ -143,9 +143,12 @@ void draw_lines(const drawing& d, const std::vector<double>& xs, const std::vect
             }
             ++i;
         }
-        // Joins between the pieces of a path: rounded, as a curve through
-        // its points is.
-        cairo_set_line_join(d.cr, CAIRO_LINE_JOIN_ROUND);
+        // Round joins: no miter spikes where the line turns sharply, and
+        // the merged points of a strip cover the pixels all points would.
+        // A line of a pixel or thinner is bevelled instead: the difference
+        // is below a pixel, and a round join costs much where a merged strip
+        // turns back.
+        cairo_set_line_join(d.cr, st.thickness > 1 ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_BEVEL);
         cairo_stroke(d.cr);
     }
     if (st.glyph < 1 || n < 2) return;

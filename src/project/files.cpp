@@ -7,14 +7,12 @@
 #include <system_error>
 
 #include "model/projectfile.h"
-#include "plot/registry.h"
+#include "project/hooks.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
 #include "project/workspace.h"
-#include "shell/calcswitch.h"
-#include "shell/messages.h"
-#include "shell/seam.h"
-#include "shell/settings.h"
+#include "base/messages.h"
+#include "base/seam.h"
 
 namespace {
 
@@ -98,10 +96,10 @@ void show_opened_project(int index) {
     ws.activep = index;
     project& p = active();
     if (p.run) {
-        new_curve_tables();
-        for (int c = 0; c < kCalculations; ++c) add_curve_buttons(c);
+        hooks().new_curve_tables();
+        for (int c = 0; c < kCalculations; ++c) hooks().add_curve_buttons(c);
     }
-    if (p.nspec > 0) initcombospec();
+    if (p.nspec > 0) hooks().initcombospec();
     add_project_to_workspace();
     newspace = 0;
     active_project_changed(index);

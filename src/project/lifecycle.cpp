@@ -5,18 +5,15 @@
 #include <algorithm>
 
 #include "analysis/tables.h"
-#include "plot/registry.h"
-#include "project/alloc.h"
+#include "base/alloc.h"
 #include "project/files.h"
 #include "project/mainview.h"
 #include "project/project.h"
 #include "project/projectview.h"
 #include "project/workspace.h"
-#include "shell/calcswitch.h"
-#include "shell/curvetbox.h"
-#include "shell/messages.h"
-#include "shell/settings.h"
-#include "shell/widgets.h"
+#include "project/hooks.h"
+#include "base/messages.h"
+#include "base/widgets.h"
 
 namespace {
 
@@ -32,13 +29,13 @@ void set_main_title(const std::string& title) {
 void show_species_page(project& p) {
     if (pview(p).spec_combo) {
         gtk_widget_show(pview(p).spec_combo);
-        show_spec_info(gtk_combo_box_get_active(GTK_COMBO_BOX(pview(p).spec_combo)));
+        hooks().show_spec_info(gtk_combo_box_get_active(GTK_COMBO_BOX(pview(p).spec_combo)));
         update_entry_int(ui.prop[0], p.nspec);
     } else {
         entry_show(ui.prop[0], "");
         gtk_widget_set_sensitive(ui.prop[0], TRUE);
-        clear_element_labels();
-        update_sp(-1);
+        hooks().clear_element_labels();
+        hooks().update_sp(-1);
     }
 }
 
@@ -47,21 +44,19 @@ void close_only_project() {
     if (p.run)
         for (int c = 0; c < kCalculations; ++c) {
             p.visok[c] = 0;
-            hide_curves(0, c);
-            erase_curves(0, c);
+            hooks().hide_curves(0, c);
+            hooks().erase_curves(0, c);
             p.dialok[c] = 0;
         }
-    turnactions();
-    turnchecks();
-    turndialog();
-    destroy_curve_widgets(0);
+    hooks().turn_switches();
+    hooks().destroy_curve_widgets(0);
     model::close_project(ws, 0);
     clean_view();
-    update_sp(-1);
-    update_experiment(-1);
+    hooks().update_sp(-1);
+    hooks().update_experiment(-1);
     entry_show(ui.prop[0], "");
     gtk_widget_set_sensitive(ui.prop[0], FALSE);
-    clear_element_labels();
+    hooks().clear_element_labels();
     set_main_title("QUOL-Gtk");
     newspace = 1;
 }
@@ -70,10 +65,10 @@ void close_one_of_many(int index) {
     if (pview(ws.proj[index]).view) clean_view();
     if (ws.proj[index].run)
         for (int c = 0; c < kCalculations; ++c) {
-            hide_curves(index, c);
-            erase_curves(index, c);
+            hooks().hide_curves(index, c);
+            hooks().erase_curves(index, c);
         }
-    destroy_curve_widgets(index);
+    hooks().destroy_curve_widgets(index);
     model::close_project(ws, index);
     activate_project(nullptr, GINT_TO_POINTER(nprojects() - 1));
 }
@@ -96,15 +91,13 @@ int active_project_changed(int index) {
 int update_project() {
     project& p = active();
     show_species_page(p);
-    update_experiment(ws.activep);
+    hooks().update_experiment(ws.activep);
     if (p.run)
         for (GtkWidget* table : pview(p).ctable)
             if (table) gtk_widget_show(table);
     set_main_title("QUOL-Gtk - " + shown_name(p));
-    turnactions();
-    turnchecks();
-    turndialog();
-    refresh_toolboxes();
+    hooks().turn_switches();
+    hooks().refresh_toolboxes();
     return 1;
 }
 
@@ -114,7 +107,7 @@ void hide_current_project(int index) {
     if (p.run)
         for (int c = 0; c < kCalculations; ++c) {
             if (pview(p).ctable[c]) gtk_widget_hide(pview(p).ctable[c]);
-            close_expander(c);
+            hooks().close_expander(c);
         }
     if (pview(p).view) clean_view();
 }

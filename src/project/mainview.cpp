@@ -2,9 +2,9 @@
 
 #include "project/project.h"
 #include "project/projectview.h"
-#include "shell/paths.h"
-#include "shell/projmenu.h"
-#include "shell/widgets.h"
+#include "base/paths.h"
+#include "project/projmenu.h"
+#include "base/widgets.h"
 
 namespace {
 

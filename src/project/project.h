@@ -3,7 +3,7 @@
 // (indices stay dense and in order; records move when projects are created
 // or closed), or by its `id` where the reference must survive such changes.
 // Widgets of a project or curve live in their view records
-// (project/projectview.h, plot/curveview.h).
+// (project/projectview.h, curves/curveview.h).
 #pragma once
 
 #include "model/workspace.h"
@@ -29,6 +29,9 @@ inline project& active() { return ws.proj[ws.activep]; }
 inline std::string shown_name(const project& p) { return (p.changed ? "*" : "") + p.name; }
 // The user changed something the project file keeps in the active project.
 inline void mark_active_changed() { model::set_changed(ws, ws.activep, true); }
+
+// 1 when input `input` (0 to 5) of project `p` is available, else 0.
+int test_data(int p, int input);
 
 // Forgets every project and restores the start-up indices (no widget is
 // touched; the views' listeners stay).

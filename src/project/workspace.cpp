@@ -1,11 +1,11 @@
 #include "project/workspace.h"
 
-#include "editor/reports.h"
+#include "project/reports.h"
 #include "project/lifecycle.h"
 #include "project/mainview.h"
 #include "project/project.h"
-#include "shell/projmenu.h"
-#include "shell/widgets.h"
+#include "project/projmenu.h"
+#include "base/widgets.h"
 
 int newspace = 1;
 

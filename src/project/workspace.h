@@ -49,5 +49,11 @@ void on_close_workspace(GtkWidget* widget, gpointer ask);
 // Closes every project without a question.
 void close_all_projects();
 
+// The quit confirmation: Yes quits, No shows the main window again.
+void show_question(GtkWidget* widget = nullptr, gpointer data = nullptr);
+// Closes every project without asking and leaves the main loop.
+void on_quit_activate(GtkWidget* widget = nullptr, gpointer data = nullptr);
+// The window manager's close request of the main window asks the quit question.
+gboolean on_MainWindow_delete_event(GtkWidget* widget, GdkEvent* event, gpointer data);
 // Forgets the tree (its widgets belong to the main window).
 void reset_workspace();

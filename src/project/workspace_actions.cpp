@@ -1,10 +1,11 @@
-// Project menu actions on the workspace: New, Close workspace, and the rename
-// dialog.
+// Project menu actions on the workspace: New, Close workspace, Quit, and the
+// rename dialog.
 #include "project/files.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
 #include "project/workspace.h"
-#include "shell/seam.h"
+#include "base/seam.h"
+#include "base/widgets.h"
 
 void on_new_activate(GtkWidget*, gpointer) {
     init_project();
@@ -25,6 +26,31 @@ void on_close_workspace(GtkWidget*, gpointer ask) {
 
 void close_all_projects() {
     for (int i = nprojects() - 1; i >= 0; --i) close_project(i);
+}
+
+void show_question(GtkWidget*, gpointer) {
+    // The questions about the changed projects replace the confirmation.
+    if (any_project_changed()) {
+        if (may_close_all_projects()) on_quit_activate();
+        else gtk_widget_show_all(ui.MainWindow);
+        return;
+    }
+    switch (seam().ask("Leaving QuolGTK", "Are you sure you want to quit ?")) {
+    case Answer::yes: on_quit_activate(); break;
+    // The window manager may have hidden the window on its close request.
+    case Answer::no: gtk_widget_show_all(ui.MainWindow); break;
+    case Answer::none: break;
+    }
+}
+
+void on_quit_activate(GtkWidget*, gpointer) {
+    close_all_projects();
+    if (gtk_main_level() > 0) gtk_main_quit();
+}
+
+gboolean on_MainWindow_delete_event(GtkWidget*, GdkEvent*, gpointer) {
+    show_question();
+    return TRUE;  // the window stays unless the user confirmed
 }
 
 int cask(const std::string& question, int index) {

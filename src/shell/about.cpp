@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "shell/paths.h"
-#include "shell/seam.h"
-#include "shell/widgets.h"
+#include "base/paths.h"
+#include "base/seam.h"
+#include "base/widgets.h"
 
 void create_aboutdialog(GtkWidget*, gpointer) {
     GtkWidget* about = gtk_about_dialog_new();

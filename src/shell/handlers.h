@@ -7,14 +7,14 @@
 
 #include <cstddef>
 
-#include "analysis/toolbox/toolboxes.h"
+#include "toolbox/toolboxes.h"
 #include "project/lifecycle.h"
 #include "project/workspace.h"
 #include "shell/about.h"
-#include "shell/curvetbox.h"
+#include "curves/curvetbox.h"
 #include "shell/help.h"
-#include "shell/messages.h"
-#include "shell/settings.h"
+#include "base/messages.h"
+#include "settings/settings.h"
 
 struct HandlerEntry {
     const char* name;

@@ -1,6 +1,6 @@
 #include "shell/help.h"
 
-#include "shell/widgets.h"
+#include "base/widgets.h"
 
 namespace {
 

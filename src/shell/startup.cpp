@@ -10,12 +10,11 @@
 #include "project/files.h"
 #include "project/lifecycle.h"
 #include "shell/handlers.h"
-#include "shell/messages.h"
-#include "shell/paths.h"
-#include "shell/widgets.h"
-#include "shell/xmlport.h"
+#include "base/messages.h"
+#include "base/paths.h"
+#include "base/widgets.h"
+#include "project/xmlport.h"
 
-GRef<GtkBuilder> BuilderGtk;
 std::string GtkErr;
 
 namespace {
@@ -55,6 +54,7 @@ void start_toolkit(int* argc, char*** argv) {
 }
 
 GtkWidget* create_window() {
+    install_hooks();
     BuilderGtk.reset(gtk_builder_new());
     GError* error = nullptr;
     if (!gtk_builder_add_from_file(BuilderGtk, PACKAGE_XML_FILE.c_str(), &error)) {

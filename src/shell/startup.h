@@ -7,9 +7,8 @@
 #include <string>
 
 #include "shell/cli.h"
-#include "plot/ref.h"
+#include "base/widgets.h"
 
-extern GRef<GtkBuilder> BuilderGtk;
 extern std::string GtkErr;  // the UI description's load error, if any
 
 // Binds the text domain of the UI description to PACKAGE_LOCALE_DIR.
@@ -17,6 +16,13 @@ void bind_text_domain();
 // Initialises the toolkit without letting it set the process locale, so that
 // numbers are read and written with a decimal point whatever the environment.
 void start_toolkit(int* argc, char*** argv);
+// Gives the lower folders of the program the functions of the higher ones
+// they call (project/hooks.h, curves/hooks.h). Run by create_window.
+void install_hooks();
+// Loads the icons, builds the parts of the interface that the program makes
+// itself, fills the widget tables and connects their signals. Run once by
+// create_window.
+void assign_widgets();
 // Loads the UI description, takes "MainWindow" and fills the widget tables;
 // nullptr when the UI description cannot be loaded (GtkErr tells why).
 GtkWidget* create_window();

@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "editor/datatable.h"
-#include "plot/curveview.h"
-#include "plot/registry.h"
+#include "curves/curveview.h"
+#include "curves/registry.h"
 #include "project/mainview.h"
 #include "project/project.h"
 #include "project/projectview.h"
 #include "project/workspace.h"
-#include "shell/projmenu.h"
-#include "shell/seam.h"
+#include "project/projmenu.h"
+#include "base/seam.h"
 #include "shell/startup.h"
-#include "shell/widgets.h"
+#include "base/widgets.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "analysis/toolbox/toolboxes.h"
+#include "toolbox/toolboxes.h"
 #include "analysis_fixture.h"
 #include "pattern.h"
-#include "plot/registry.h"
+#include "curves/registry.h"
 #include "project/project.h"
-#include "shell/calcwindow.h"
-#include "shell/numbers.h"
-#include "shell/widgets.h"
+#include "toolbox/calcwindow.h"
+#include "base/numbers.h"
+#include "base/widgets.h"
 
 namespace {
 

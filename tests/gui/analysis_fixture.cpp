@@ -5,10 +5,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "analysis/toolbox/toolboxes.h"
+#include "toolbox/toolboxes.h"
 #include "pattern.h"
 #include "project/workspace.h"
-#include "shell/widgets.h"
+#include "base/widgets.h"
 
 void AnalysisTest::SetUp() {
     GuiTest::SetUp();

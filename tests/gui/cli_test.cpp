@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/cli.h"
-#include "shell/paths.h"
+#include "base/paths.h"
 
 namespace {
 

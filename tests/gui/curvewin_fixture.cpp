@@ -2,8 +2,8 @@
 
 #include <glib/gstdio.h>
 
-#include "plot/curvewin.h"
-#include "plot/registry.h"
+#include "curves/curvewin.h"
+#include "curves/registry.h"
 #include "project/project.h"
 
 void CurveWindowTest::SetUp() {

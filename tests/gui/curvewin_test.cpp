@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "curvewin_fixture.h"
-#include "plot/curvewin.h"
-#include "plot/popmenu.h"
-#include "plot/registry.h"
+#include "curves/curvewin.h"
+#include "curves/popmenu.h"
+#include "curves/registry.h"
 #include "plot/ref.h"
 #include "project/lifecycle.h"
 #include "project/project.h"

@@ -11,9 +11,9 @@
 #include "curvewin_fixture.h"
 #include "editor/datatable.h"
 #include "editor/tableops.h"
-#include "plot/popmenu.h"
-#include "plot/registry.h"
-#include "plot/writecurve.h"
+#include "curves/popmenu.h"
+#include "curves/registry.h"
+#include "curves/writecurve.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
 

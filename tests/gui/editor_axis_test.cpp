@@ -4,7 +4,7 @@
 
 #include "editor/editor.h"
 #include "editor_fixture.h"
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 namespace {
 

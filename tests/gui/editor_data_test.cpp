@@ -3,10 +3,10 @@
 // which projects share the plot.
 #include "editor/editor.h"
 #include "editor_fixture.h"
-#include "plot/registry.h"
+#include "curves/registry.h"
 #include "project/project.h"
 #include "project/workspace.h"
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 namespace {
 

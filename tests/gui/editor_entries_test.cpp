@@ -7,9 +7,9 @@
 #include "editor/editor.h"
 #include "editor_fixture.h"
 #include "model/curve.h"
-#include "plot/curvewin.h"
+#include "curves/curvewin.h"
 #include "project/project.h"
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 namespace {
 
@@ -197,8 +197,9 @@ TEST_F(EntriesTest, EveryValueAndLabelReadsWhole) {
                 gtk_widget_get_allocation(w, &a);
                 if (GTK_IS_ENTRY(w)) {
                     const char* text = gtk_entry_get_text(GTK_ENTRY(w));
-                    if (gtk_entry_get_alignment(GTK_ENTRY(w)) == 1.0f)  // a number
+                    if (gtk_entry_get_alignment(GTK_ENTRY(w)) == 1.0f) {  // a number
                         EXPECT_GE(a.width, text_width(w, text) + 8) << page << ": " << text;
+                    }
                 } else if (GTK_IS_LABEL(w) && std::strlen(gtk_label_get_text(GTK_LABEL(w))) > 0) {
                     const char* text = gtk_label_get_text(GTK_LABEL(w));
                     EXPECT_GE(a.width, text_width(w, text)) << page << ": " << text;

@@ -5,11 +5,11 @@
 
 #include "editor/editor.h"
 #include "editor_fixture.h"
-#include "plot/curvewin.h"
+#include "curves/curvewin.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
 #include "model/projectfile.h"
-#include "shell/numbers.h"
+#include "base/numbers.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "curvewin_fixture.h"
-#include "plot/imgexport.h"
+#include "curves/imgexport.h"
 #include "plot/ref.h"
 #include "../support/file_contents.h"
 

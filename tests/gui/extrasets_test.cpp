@@ -6,7 +6,7 @@
 #include "../support/curve_entries.h"
 #include "analysis_fixture.h"
 #include "model/extrasets.h"
-#include "plot/registry.h"
+#include "curves/registry.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
 #include "project/workspace.h"

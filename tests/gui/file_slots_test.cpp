@@ -2,11 +2,11 @@
 // labels, failures, the background switch, and the data format.
 #include <glib/gstdio.h>
 
-#include "analysis/toolbox/toolboxes.h"
+#include "toolbox/toolboxes.h"
 #include "analysis_fixture.h"
 #include "pattern.h"
 #include "project/project.h"
-#include "shell/widgets.h"
+#include "base/widgets.h"
 
 namespace {
 
@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
     Reader, FailedLoadTest,
     ::testing::Values(FailedLoad{"Missing", nullptr, "Error loading file: file does not exist"},
                       FailedLoad{"Header", "Q I\n1 2\n",
-                                 "Error loading file: format not supported\nbad.dat: line 1 (\"Q I\") gives no two "
-                                 "numbers, and no three lines in a row after it do"},
+                                 "Error loading file: format not supported\nbad.dat: line 1 (\"Q I\") "
+                                 "gives no two numbers, and no three lines in a row after it do"},
                       FailedLoad{"Empty", "", "Error loading file: format not supported\nbad.dat: the file is empty"},
                       FailedLoad{"Folder", "/", "Error loading file: file exists but cannot be read"}),
     [](const ::testing::TestParamInfo<FailedLoad>& info) { return std::string(info.param.name); });

@@ -17,14 +17,14 @@
 #include "model/bytes.h"
 #include "model/extrasets.h"
 #include "model/projectfile.h"
-#include "plot/registry.h"
+#include "curves/registry.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
 #include "project/workspace.h"
 #include "shell/cli.h"
-#include "shell/messages.h"
+#include "base/messages.h"
 #include "shell/startup.h"
-#include "shell/widgets.h"
+#include "base/widgets.h"
 
 namespace {
 
@@ -488,9 +488,12 @@ TEST_F(FilesTest, CommandLineOpensProjectsAndWorkspaces) {
 
 namespace {
 
+// The point lines of a result file (its "#" provenance lines aside).
 int lines_in(const std::string& path) {
-    const std::string text = file_bytes(path);
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    std::istringstream in(file_bytes(path));
+    int points = 0;
+    for (std::string line; std::getline(in, line);) points += line.rfind('#', 0) != 0;
+    return points;
 }
 
 }  // namespace

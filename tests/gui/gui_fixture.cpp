@@ -2,10 +2,10 @@
 
 #include "project/project.h"
 #include "project/workspace.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "shell/startup.h"
 #include "shell/state.h"
-#include "shell/widgets.h"
+#include "base/widgets.h"
 
 void GuiTest::SetUp() {
     reset_app_state();

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "plot/curveview.h"
-#include "shell/seam.h"
+#include "curves/curveview.h"
+#include "base/seam.h"
 
 // The widgets of a curve record of the workspace.
 curve_view& view_for(const curve& c);

@@ -21,7 +21,7 @@
 #include "project/workspace.h"
 #include "shell/cli.h"
 #include "shell/startup.h"
-#include "shell/widgets.h"
+#include "base/widgets.h"
 
 namespace {
 

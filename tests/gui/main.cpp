@@ -3,7 +3,7 @@
 // fails the test during which it is logged (or the run, outside of a test).
 #include <gtest/gtest.h>
 
-#include "shell/paths.h"
+#include "base/paths.h"
 #include "shell/startup.h"
 
 namespace {

@@ -1,9 +1,10 @@
 // Measured files with headers, loaded through the data correction tool box as
 // a user does: what is read, what is refused, and the notes and warnings the
 // program shows after loading.
-#include "analysis/toolbox/toolboxes.h"
+#include "toolbox/toolboxes.h"
 #include "analysis_fixture.h"
 #include "project/project.h"
+#include "shell/widgets.h"
 
 namespace {
 
@@ -21,6 +22,18 @@ struct Expected {
     const char* message;  // "" no message
     MessageType type;
 };
+
+// The text a message shows: an information's markup parsed, an error's
+// bug-report line left out.
+std::string shown(const RecordedMessage& m) {
+    if (m.type == MessageType::error) return m.text.substr(0, m.text.find(kBugLine));
+    if (m.type != MessageType::info) return m.text;
+    char* plain = nullptr;
+    if (!pango_parse_markup(m.text.c_str(), -1, 0, nullptr, &plain, nullptr, nullptr)) return "(bad markup)";
+    const std::string text = plain;
+    g_free(plain);
+    return text;
+}
 
 }  // namespace
 
@@ -84,8 +97,7 @@ TEST_F(MeasuredFilesTest, HeaderKindsLoadThroughTheToolBox) {
         }
         ASSERT_EQ(seam_.messages.size(), 1u);
         EXPECT_EQ(seam_.messages[0].type, c.type);
-        const std::string& text = seam_.messages[0].text;
-        EXPECT_EQ(text.substr(0, text.find(kBugLine)), c.message);
+        EXPECT_EQ(shown(seam_.messages[0]), c.message);
     }
 }
 

@@ -6,11 +6,12 @@
 #include "gui_fixture.h"
 #include "model/report.h"
 #include "project/project.h"
-#include "shell/calcswitch.h"
-#include "shell/curvetbox.h"
-#include "shell/messages.h"
-#include "shell/texttags.h"
-#include "shell/widgets.h"
+#include "project/workspace.h"
+#include "toolbox/calcswitch.h"
+#include "curves/curvetbox.h"
+#include "base/messages.h"
+#include "base/texttags.h"
+#include "base/widgets.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // area, the tool boxes beside the main window and never over its menus and
 // toolbar, a plot taller than the area made to fit.
 #include "curvewin_fixture.h"
-#include "shell/placement.h"
-#include "shell/widgets.h"
+#include "base/placement.h"
+#include "base/widgets.h"
 
 namespace {
 
@@ -98,7 +98,9 @@ TEST_F(PlacementTest, ToolBoxesOpenBesideTheMainWindowInsideTheWorkArea) {
             SCOPED_TRACE(gtk_window_get_title(GTK_WINDOW(boxes[i])));
             EXPECT_TRUE(inside(kArea, b)) << b.x << ", " << b.y << " " << b.width << " x " << b.height;
             EXPECT_FALSE(b.overlaps(bars())) << "over the menus and toolbar";
-            if (i == 0) EXPECT_EQ(!b.overlaps(main), k.beside);
+            if (i == 0) {
+                EXPECT_EQ(!b.overlaps(main), k.beside);
+            }
             if (b.overlaps(main)) continue;
             for (size_t j = 0; j < i; ++j)
                 EXPECT_FALSE(b.overlaps(on_screen(boxes[j]))) << "beside, over another tool box";

@@ -8,9 +8,9 @@
 #include "project/project.h"
 #include "project/projectview.h"
 #include "project/workspace.h"
-#include "shell/projmenu.h"
-#include "shell/settings.h"
-#include "shell/widgets.h"
+#include "project/projmenu.h"
+#include "settings/settings.h"
+#include "base/widgets.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "project/project.h"
 #include "project/projectview.h"
 #include "project/workspace.h"
-#include "shell/widgets.h"
+#include "base/widgets.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "curvewin_fixture.h"
-#include "plot/popmenu.h"
-#include "plot/writecurve.h"
+#include "curves/popmenu.h"
+#include "curves/writecurve.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
 #include "plot/ref.h"

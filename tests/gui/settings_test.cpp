@@ -9,8 +9,8 @@
 #include "model/report.h"
 #include "project/project.h"
 #include "project/projectview.h"
-#include "shell/settings.h"
-#include "shell/widgets.h"
+#include "settings/settings.h"
+#include "base/widgets.h"
 
 namespace {
 

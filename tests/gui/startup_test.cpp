@@ -11,8 +11,8 @@
 #include "shell/cli.h"
 #include "shell/handlers.h"
 #include "shell/startup.h"
-#include "shell/paths.h"
-#include "shell/widgets.h"
+#include "base/paths.h"
+#include "base/widgets.h"
 
 namespace {
 

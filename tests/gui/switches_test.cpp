@@ -2,12 +2,12 @@
 // the curve tool box, and the curve windows opened from the curve lists.
 #include "analysis_fixture.h"
 #include "pattern.h"
-#include "plot/registry.h"
+#include "curves/registry.h"
 #include "project/project.h"
 #include "project/projectview.h"
 #include "project/workspace.h"
-#include "shell/messages.h"
-#include "shell/widgets.h"
+#include "base/messages.h"
+#include "base/widgets.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "gui_fixture.h"
 #include "project/project.h"
-#include "shell/messages.h"
-#include "shell/settings.h"
-#include "shell/widgets.h"
+#include "base/messages.h"
+#include "settings/settings.h"
+#include "base/widgets.h"
 
 namespace {
 

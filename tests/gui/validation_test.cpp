@@ -2,7 +2,7 @@
 // with their warnings; a passing check lets the calculation run.
 #include <functional>
 
-#include "analysis/toolbox/toolboxes.h"
+#include "toolbox/toolboxes.h"
 #include "analysis_fixture.h"
 #include "pattern.h"
 #include "project/project.h"

@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-#include "analysis/toolbox/toolboxes.h"
+#include "toolbox/toolboxes.h"
 #include "analysis_fixture.h"
 #include "pattern.h"
 #include "project/project.h"
 #include "project/workspace.h"
-#include "shell/numbers.h"
-#include "shell/widgets.h"
+#include "base/numbers.h"
+#include "base/widgets.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "project/projectview.h"
 #include "project/workspace.h"
 #include "shell/cli.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "shell/startup.h"
-#include "shell/widgets.h"
+#include "base/widgets.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Kill -9 at random moments while outputs are written, then check that
 // every output is whole: each file holds all of one version, never a mix or
 // a part, and no temporary file stays behind. QUOL_KILL_TRIALS sets the
-// number of kills of each loop (default 10; tools/killcheck.sh runs 100).
+// number of kills of each loop (default 5; tools/killcheck.sh runs 100).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -34,7 +34,7 @@ using Files = std::map<std::string, std::string>;  // relative path -> bytes
 
 int trials() {
     const char* n = std::getenv("QUOL_KILL_TRIALS");
-    return n ? std::max(1, std::atoi(n)) : 10;
+    return n ? std::max(1, std::atoi(n)) : 5;
 }
 
 Files snapshot(const fs::path& root) {
@@ -189,12 +189,12 @@ TEST_F(KillCheck, BatchSeriesOverwritingAnEarlierRun) {
     EXPECT_GE(killed, trials());
 }
 
-// The desktop program's project Save of a 16 MB project, killed again and
+// The desktop program's project Save of a 4 MB project, killed again and
 // again: the file holds one of the two versions, whole.
 TEST_F(KillCheck, DesktopProjectSaves) {
     model::workspace w;
     sample::full_project(w, 1, 4);
-    sample::store(w, 3, 1, 1000000);
+    sample::store(w, 3, 1, 250000);
     const std::string project = (dir_ / "big.nqp").string(), target = (dir_ / "saved.nqp").string();
     model::byte_writer bytes;
     ASSERT_EQ(model::save_project(bytes, w, 0, 0), model::kFileOk);

@@ -9,7 +9,7 @@
 
 #include "project/files.h"
 #include "project/project.h"
-#include "shell/paths.h"
+#include "base/paths.h"
 #include "shell/startup.h"
 
 namespace {

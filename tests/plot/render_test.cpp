@@ -470,7 +470,8 @@ curve dense_curve(int n, double noise_px = 30) {
 }
 
 // The same points as the plot draws them without merging any: one path
-// through every point, cut to the frame where it leaves it.
+// through every point, with the plot's joins, cut to the frame where it
+// leaves it.
 image every_segment(const curve& c, int w = 840, int h = 600) {
     image img = new_image(w, h);
     CairoRef cr(cairo_create(img.surface));
@@ -480,7 +481,7 @@ image every_segment(const curve& c, int w = 840, int h = 600) {
     cairo_clip(cr);
     cairo_set_source_rgb(cr, 1, 0, 0);
     cairo_set_line_width(cr, c.thickness);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_join(cr, c.thickness > 1 ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_BEVEL);
     for (int i = 0; i < c.ndata; ++i) cairo_line_to(cr, 100 + c.data[0][i], 530 - c.data[1][i]);
     cairo_stroke(cr);
     cairo_surface_flush(img.surface);

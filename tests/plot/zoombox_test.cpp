@@ -1,6 +1,6 @@
 // The rectangle a zoom drag draws over the plot: its colour and text tell
 // the direction of the drag.
-#include "plot/pointer.h"
+#include "curves/pointer.h"
 #include "plot_image.h"
 
 #include <gtest/gtest.h>

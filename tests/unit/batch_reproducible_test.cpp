@@ -251,7 +251,8 @@ TEST_F(BatchReproducibleTest, IntegratedFilesAreCheckedAgainstTheOptions) {
          "2\u03b8 in degrees (\"2th_deg\") but the data format is Q\n"},
         {"Q in a 2theta run", {"--format", "2theta", "--wavelength", "0.2064", q_nm}, 1,
          "but the data format is 2\u03b8\n"},
-        {"2theta at another wavelength", {"--format", "2theta", "--wavelength", "0.7107", two_theta}, 0,
+        // The warning comes first; at that wavelength Qmax is below the limit.
+        {"2theta at another wavelength", {"--format", "2theta", "--wavelength", "0.7107", two_theta}, 2,
          "quol-batch: warning: " + two_theta + ": the file's wavelength 0.2064 \u00c5"},
         {"2theta as written", {"--format", "2theta", "--wavelength", "0.2064", two_theta}, 0, ""},
         {"Q in 1/nm", {"--format", "q", "--wavelength", "0.2064", q_nm}, 0,

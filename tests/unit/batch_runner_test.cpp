@@ -170,7 +170,7 @@ TEST_F(BatchRunnerTest, FailuresGiveANonzeroStatusAndSayWhy) {
          path("none.dat") + ": Error loading file: file does not exist"},
         {"missing background", missing_background, kBatchFailed,
          path("none.dat") + ": Error loading file: file does not exist"},
-        {"output folder is a file", blocked, kBatchFailed, "cannot create the output folder"},
+        {"output folder is a file", blocked, kBatchUsage, "the output folder '" + path("blocker") + "' is not a folder"},
         {"limit above Qmax",
          {"--start", "sq", "--species", "Si:1", "--wavelength", "0.7107", "--compton", "in",
           "--recoil", "1", "--high-angle", "15.5", "--rmax", "5", "--dr", "0.05", "--density",

@@ -1,6 +1,7 @@
 // quol-batch on a saved project and on series of inputs, run on the bundled
 // example's data.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -812,3 +813,66 @@ TEST_F(BatchSeriesTest, ProtectedResultsAreNotReplaced) {
         fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
     }
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// Runs quol-batch with its address space limited to `megabytes`: its exit
+// status (128 + the signal when one ended it) and its messages.
+Outcome run_limited(const Args& args, long megabytes, const fs::path& messages) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlim_t limit = static_cast<rlim_t>(megabytes) << 20;
+        const rlimit r{limit, limit};
+        FILE* err = std::fopen(messages.c_str(), "w");
+        if (setrlimit(RLIMIT_AS, &r) != 0 || !err || dup2(fileno(err), 2) < 0) _exit(99);
+        std::vector<char*> argv = {const_cast<char*>(QUOL_BINARY_DIR "/quol-batch")};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(98);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), "",
+            file_contents(messages.string())};
+}
+
+}  // namespace
+
+// A project too large for the memory left: the message and status 2, as for
+// any project that cannot be read. The smallest address space in which a
+// small project's run ends normally is found first; the large project's
+// points alone need more than is then added.
+TEST_F(BatchSeriesTest, MemoryRunningOutWhileReadingTheProjectIsReported) {
+    const std::string small = save(example_project()), large = data("large.nqp");
+    const Args options = {"--mu-sample", "-1", "-o", path("out")};  // refused after reading
+    long enough = 0;
+    for (long mb = 64; mb <= 4096 && !enough; mb += 32) {
+        Args args = {"--project", small};
+        args.insert(args.end(), options.begin(), options.end());
+        if (run_limited(args, mb, dir_ / "err.txt").status == 2) enough = mb;
+    }
+    ASSERT_GT(enough, 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        model::workspace big;
+        sample::full_project(big, 1, 4);
+        sample::store(big, 3, 1, 4000000);  // 64 MB of points
+        model::byte_writer out;
+        model::save_project(out, big, 0, 0);
+        _exit(model::replace_file(large, out.data()));
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    Args args = {"--project", large};
+    args.insert(args.end(), options.begin(), options.end());
+    // At most 96 MB more than the small run needs; the points need 128 MB
+    // besides the file's bytes.
+    const Outcome r = run_limited(args, enough + 64, dir_ / "err.txt");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("quol-batch: --project: " + large + ": Impossible to allocate memory\n", 0), 0u)
+        << r.err;
+}
+#endif

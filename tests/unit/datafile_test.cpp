@@ -195,6 +195,9 @@ TEST(DataFileHeader, CommentsAndHeadersArePassedOver) {
         {"empty lines and comments inside the run", "title\n1 2\n\n# c\n3 4\n5 6\n", 3,
          {1, 3, 5}, {2, 4, 6}, {}, 2, A::kUnknown, 0},
         {"header with two points only", "Q I\n1 2\n3 4\n", kDataNoPoint, {}, {}, {}, 0, A::kQ, 0},
+        {"quol-batch's own result", "# quol-batch (QUOL 2.0)\n# input: 2theta.dat sha256 00\n"
+                                    "# options: --format 2theta --wavelength 0.7107 2theta.dat\n1 2\n",
+         1, {1}, {2}, {}, 4, A::kUnknown, 0.7107},
         {"comments only", "# a\n# b\n", kDataNoPoint, {}, {}, {}, 0, A::kUnknown, 0},
         {"one number per line after a comment", "# c\n1\n2\n3\n4\n", 2, {1, 3}, {2, 4}, {}, 2,
          A::kUnknown, 0},

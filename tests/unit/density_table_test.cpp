@@ -51,11 +51,13 @@ std::string percent(std::optional<double> rho, double truth) {
     return buf;
 }
 
-std::optional<double> fitted(const NmArgs& a, Modification m, double r_min, double* k = nullptr) {
+std::optional<double> fitted(const NmArgs& a, Modification m, double r_min, double* k = nullptr,
+                             double damping = 0.0) {
     RecordingCallbacks record;
     DensityFitArgs f;
     f.normalisation = a;
     f.transform.modification = m;
+    f.transform.damping = damping;
     f.r_min = r_min;
     const std::optional<DensityFit> fit = fit_density(f, record);
     if (!fit) {
@@ -78,12 +80,14 @@ void row(const std::string& name, const ChainInput& in, double rho) {
     const std::optional<double> fit_none = fitted(in.nm, Modification::none, 1.0);
     const std::optional<double> fit_lorch = fitted(in.nm, Modification::lorch, 1.0);
     const std::optional<double> fit_auto = fitted(in.nm, Modification::lorch, 0.0, &k_fit);
-    std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", name.c_str(),
+    const std::optional<double> fit_damped =
+        fitted(in.nm, Modification::exponential, 1.3, nullptr, 0.005);
+    std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", name.c_str(),
                 in.k > 0 ? percent(slope_density(in.nm, in.k), rho).c_str() : "n/a",
                 k_high ? percent(slope_density(in.nm, *k_high), rho).c_str() : "refused",
                 k_km ? percent(slope_density(in.nm, *k_km), rho).c_str() : "refused",
                 percent(fit_none, rho).c_str(), percent(fit_lorch, rho).c_str(),
-                percent(fit_auto, rho).c_str(),
+                percent(fit_auto, rho).c_str(), percent(fit_damped, rho).c_str(),
                 in.k > 0 && fit_lorch ? percent(k_fit, in.k).c_str()
                                       : (k_km && fit_lorch ? percent(k_fit, *k_km).c_str() : "-"));
 }
@@ -92,8 +96,9 @@ void row(const std::string& name, const ChainInput& in, double rho) {
 
 TEST(DensityTable, DISABLED_MethodsByData) {
     std::printf("| data | slope, exact K | slope, high-angle K | slope, Krogh-Moe K | fit, no window"
-                " | fit, Lorch | fit, Lorch, r_min from peak | K of the last fit |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+                " | fit, Lorch | fit, Lorch, r_min from peak | fit, damping 0.005, r_min 1.3"
+                " | K of the fit with r_min from peak |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (double q_max : {10.0, 15.0, 20.0, 30.0})
         for (double counts : {1e4, 1e5, 1e6}) {
             char name[64];

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bending.h"
@@ -206,6 +208,11 @@ LinearErrors correlated_errors(std::size_t n) {
     return e;
 }
 
+// cd's modification function at q, the transform ending at q_end.
+double modification_of(const CdArgs& a, double q, double q_end) {
+    return modification(transform_settings(a), q, q_end);
+}
+
 TEST(PairErrors, VariancesOfGAndGMatchTheDenseCovariance) {
     const std::size_t n = 300;
     CdArgs a;
@@ -216,7 +223,14 @@ TEST(PairErrors, VariancesOfGAndGMatchTheDenseCovariance) {
         a.q.push_back(0.05 * (i + 1));
         a.f.push_back(std::sin(1.6 * a.q.back()) * std::exp(-0.01 * a.q.back() * a.q.back()));
     }
+    // The exponential damping on all the data, and Lorch's function up to 12
+    // 1/Angstrom.
+    for (const auto& [modification, q_max] :
+         {std::pair{Modification::exponential, 0.0}, std::pair{Modification::lorch, 12.0}})
     for (int choice : {0, 1}) {
+        SCOPED_TRACE("upper Q limit " + std::to_string(q_max));
+        a.modification = modification;
+        a.q_max = q_max;
         a.density_choice = choice;
         a.rho_exp = 0.07;
         RecordingCallbacks record;
@@ -243,8 +257,10 @@ TEST(PairErrors, VariancesOfGAndGMatchTheDenseCovariance) {
         const double dq = a.q[1] - a.q[0];
         const auto transform_row = [&](double at) {
             std::vector<double> t(n, 0.0);
-            for (std::size_t i = 0; i + 1 < n; ++i)
-                t[i] = 2.0 / kPiF * dq * std::exp(-a.damping * a.q[i] * a.q[i]) * std::sin(at * a.q[i]);
+            const std::size_t used = cd_points_used(a);
+            for (std::size_t i = 0; i < used; ++i)
+                t[i] = 2.0 / kPiF * dq * modification_of(a, a.q[i], a.q[used]) *
+                       std::sin(at * a.q[i]);
             return t;
         };
         std::vector<double> density_grad(n, 0.0);

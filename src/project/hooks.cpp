@@ -1,0 +1,6 @@
+#include "project/hooks.h"
+
+project_hooks& hooks() {
+    static project_hooks h;
+    return h;
+}

@@ -1,0 +1,109 @@
+// The S(q) tool box "sqbox".
+#include "analysis/normalisation.h"
+#include "analysis/tables.h"
+#include "toolbox/common.h"
+#include "toolbox/toolboxes.h"
+#include "base/alloc.h"
+#include "project/project.h"
+#include "base/messages.h"
+#include "base/numbers.h"
+#include "toolbox/sources.h"
+#include "base/widgets.h"
+
+namespace {
+
+constexpr int kRecoilList = 4;
+// Entries of the additive correction and of the two methods' parameters.
+constexpr int kCorr = 10;
+GtkWidget* method_entry(int w) { return ui.prop[11 + w]; }  // "ham", "tem"
+
+GtkWidget* checkcorr() { return widget("checkcorr"); }
+
+NmArgs nm_args(const project& p) {
+    NmArgs a;
+    for (int j = 0; j < p.nspec; ++j) {
+        SpeciesParams s{};
+        for (int row = 0; row < kSpeciesRows; ++row) s[row] = p.spec_prop[row][j];
+        a.species.push_back(s);
+    }
+    a.q = p.curves[1][0].data[0];
+    a.intensity = p.curves[1][0].data[1];
+    a.lambda = p.exp_prop[0];
+    a.compton = static_cast<int>(p.exp_prop[14]);
+    a.q_limit = p.exp_prop[6];
+    a.recoil = static_cast<int>(p.exp_prop[16]);
+    a.method = p.params[2];
+    a.k_user = p.exp_prop[7];
+    a.additive = p.toggles[3] ? p.exp_prop[5] : 0.0;
+    return a;
+}
+
+}  // namespace
+
+void init_sq(int state) {
+    project& p = active();
+    if (!p.run) state = 0;
+    for (int k = 0; k < 3; ++k) show_param(ui.prop[kCorr + k], p.exp_prop[5 + k], state);
+    set_active_quietly(checkcorr(), p.toggles[3], G_CALLBACK(on_checkcorr_toggled));
+    gtk_widget_set_sensitive(ui.prop[kCorr], p.toggles[3]);
+    for (int w = 0; w < 2; ++w) {
+        set_active_quietly(ui.chktam[w], p.params[2] == w, G_CALLBACK(on_checktam_toggled));
+        gtk_widget_set_sensitive(method_entry(w), p.params[2] == w);
+    }
+    set_result_check(1, state);
+    show_source(0);
+    const double k = active().exp_prop[17];
+    set_view_text(widget("ncview"), k == kUnset ? "" : format_result(k));
+    const double recoil = active().exp_prop[16];
+    gtk_combo_box_set_active(GTK_COMBO_BOX(ui.pbox[kRecoilList]),
+                             state && recoil >= 1 && recoil <= 3 ? static_cast<int>(recoil) - 1 : -1);
+}
+
+int test_sq(int index, int verbose) { return validate(index, 1, verbose); }
+
+void on_Calcsq_released(GtkWidget*, gpointer) {
+    if (!has_active_project() || !test_sq(ws.activep, 1)) return;
+    const NmArgs args = nm_args(active());
+    run_calculation(1, [&args] { return nm(args, interface_callbacks()); });
+}
+
+void displaync(double constant) {
+    if (!has_active_project()) return;
+    active().exp_prop[17] = constant;
+    set_view_text(widget("ncview"), constant == 0 ? "" : format_result(constant));
+}
+
+void on_checkcorr_toggled(GtkToggleButton* button, gpointer) {
+    if (!has_active_project()) return;
+    project& p = active();
+    p.exp_prop[5] = 0;
+    const bool on = gtk_toggle_button_get_active(button);
+    gtk_widget_set_sensitive(ui.prop[kCorr], on);
+    p.toggles[3] = on;
+    entry_show(ui.prop[kCorr], on ? format_double(0) : "");
+    p.calcok[1] = 0;
+    mark_active_changed();
+}
+
+void on_checktam_toggled(GtkToggleButton* button, gpointer data) {
+    if (!has_active_project()) return;
+    const int w = GPOINTER_TO_INT(data);
+    const int o = 1 - w;
+    project& p = active();
+    if (!gtk_toggle_button_get_active(button)) {
+        gtk_widget_set_sensitive(method_entry(w), FALSE);
+        gtk_widget_set_sensitive(method_entry(o), TRUE);
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(ui.chktam[o]), TRUE);
+    } else {
+        gtk_widget_set_sensitive(method_entry(w), TRUE);
+        entry_show(method_entry(w), "");
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(ui.chktam[o]), FALSE);
+        gtk_widget_set_sensitive(method_entry(o), FALSE);
+        entry_show(method_entry(o), "");
+        active().exp_prop[6 + w] = 0.0;
+        active().exp_prop[6 + o] = kUnset;
+        active().params[2] = w;
+    }
+    p.calcok[1] = 0;
+    mark_active_changed();
+}
