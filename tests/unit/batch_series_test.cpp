@@ -445,6 +445,20 @@ TEST_F(BatchSeriesTest, WarningsReachTheProgressLineAndTheSummary) {
         EXPECT_NE(r.err.find("] " + std::string(stem) + ": ok (1 warning)\n"), std::string::npos) << r.err;
 }
 
+// A file whose reading stops before its end: the reader's warning is the
+// row's warning too.
+TEST_F(BatchSeriesTest, AReadingStoppedEarlyWarnsInTheSummary) {
+    const std::string project = save(example_project());
+    std::ofstream(data("cut.dat")) << file_contents(data("raw.dat")) << "nan 3\n150.2 10\n";
+    const Outcome r = run({"--project", project, "-o", path("out"), data("raw.dat"), data("cut.dat")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> table = summary_table_of(path("out/summary.tsv"));
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(fields(table[1])[1], "ok");
+    EXPECT_EQ(fields(table[2])[1], "warning");
+    EXPECT_NE(fields(table[2])[7].find("reading stopped at line"), std::string::npos) << table[2];
+}
+
 // A project whose concentrations sum to 3 (Si 1, O 2): divided by the sum,
 // said once, and each input's row warns; the results are those of the
 // atomic fractions.
