@@ -4,7 +4,7 @@
 #include "toolbox/toolboxes.h"
 #include "analysis_fixture.h"
 #include "project/project.h"
-#include "shell/widgets.h"
+#include "base/widgets.h"
 
 namespace {
 
