@@ -113,7 +113,8 @@ private:
             return false;
         }
         for (const std::string& note : m.notes) err_ << kProgram << note << '\n';
-        for (const std::string& warning : m.warnings) err_ << kProgram << "warning: " << warning << '\n';
+        // Warnings reach the summary of a series too.
+        for (const std::string& warning : m.warnings) capture_.warn(warning);
         c.x = std::move(m.x);
         c.y = std::move(m.y);
         c.sigma = std::move(m.sigma);
