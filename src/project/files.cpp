@@ -113,6 +113,9 @@ void show_opened_projects(int first, int active_before) {
         return;
     }
     for (int i = first; i < nprojects(); ++i) show_opened_project(i);
+    // Showing a project sets its widgets, whose handlers may mark it: it is
+    // as it was read.
+    for (int i = first; i < nprojects(); ++i) model::set_changed(ws, i, false);
 }
 
 bool ask_empty_project() {

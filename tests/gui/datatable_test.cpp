@@ -576,6 +576,7 @@ TEST_F(DataTableTest, ClosingAProjectClosesItsTablesOnly) {
     data_table& other = open_from_plot();
     EXPECT_EQ(rows_of(other), numbered({7, 8}, {70, 80}));
 
+    seam_.save_choices = {SaveChoice::discard};  // it holds results not saved
     on_close_activate(nullptr, GINT_TO_POINTER(0));  // the first project
     settle();
     EXPECT_EQ(find_data_table(first), nullptr);

@@ -104,6 +104,7 @@ TEST_F(ExtraSetTest, ClosingAnEarlierProjectKeepsTheStylesOfTheOthers) {
     c.extrasets[e].style.color = {0, 1, 2, 3};
     const int id = ws.proj[1].id;
 
+    seam_.save_choices = {SaveChoice::discard};  // it holds results not saved
     on_close_activate(nullptr, GINT_TO_POINTER(0));
     ASSERT_EQ(nprojects(), 1);
     EXPECT_EQ(model::proj_by_id(ws, id), 0);

@@ -436,6 +436,7 @@ TEST_F(FilesTest, CommandLineOpensProjectsAndWorkspaces) {
     truncate_copy(nqp, cut, 100);
     truncate_copy(nqp, curve_cut, project.size() - 8);
     truncate_copy(nqw, bad_space, space.size() - 8);
+    seam_.save_choices.assign(nprojects(), SaveChoice::discard);  // results not saved
     on_close_workspace(nullptr, GINT_TO_POINTER(0));
 
     const std::string project_error = "Impossible to open project file: \n%s\nError code: %d\n";
@@ -481,6 +482,7 @@ TEST_F(FilesTest, CommandLineOpensProjectsAndWorkspaces) {
         EXPECT_EQ(newspace, c.projects == 0 ? 1 : 0);
         new_project();
         EXPECT_EQ(nprojects(), c.projects + 1);
+        seam_.save_choices.assign(nprojects(), SaveChoice::discard);  // results not saved
         on_close_workspace(nullptr, GINT_TO_POINTER(0));
         seam_.messages.clear();
     }

@@ -134,7 +134,7 @@ TEST_F(Unsaved, SavingAndOpeningClearTheMarkAndEachKindOfChangeSetsIt) {
         gtk_menu_item_activate(GTK_MENU_ITEM(ui.iow[2]));  // Save, to its own file
         EXPECT_FALSE(active().changed) << c.what;
     }
-    EXPECT_EQ(seam_.requests.size(), 1u) << "the later saves went to the project's file";
+    EXPECT_EQ(seam_.requests.size(), 2u) << "one chooser to save, one to load the data: the later saves went to the project's file";
     ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
 
     // Opened again: not changed, although opening shows every result.
