@@ -13,8 +13,8 @@
 #include "project/lifecycle.h"
 #include "project/project.h"
 #include "project/workspace.h"
-#include "shell/messages.h"
-#include "shell/widgets.h"
+#include "base/messages.h"
+#include "base/widgets.h"
 
 namespace {
 
