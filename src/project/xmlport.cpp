@@ -49,7 +49,7 @@ void import_into_new_project(const std::string& path, const char* failure) {
 
 void import_xml() {
     const std::optional<std::string> path =
-        seam().choose_file(xml_request("Import Quol XML Project File", false));
+        choose_file(xml_request("Import Quol XML Project File", false));
     if (path) import_into_new_project(*path, model::kXmlImportFailed);
 }
 
@@ -58,7 +58,7 @@ void export_xml() {
         seam().ask(model::kEmptyProjectTitle, model::kEmptyProjectQuestion) != Answer::yes)
         return;
     const std::optional<std::string> path =
-        seam().choose_file(xml_request("Export Quol XML Project File", true));
+        choose_file(xml_request("Export Quol XML Project File", true));
     if (!path) return;
     if (!has_active_project()) {
         // The new project gets its row like any other, so that the tree's

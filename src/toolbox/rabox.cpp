@@ -120,13 +120,15 @@ void on_Correctdata_released(GtkWidget*, gpointer) {
     const DrArgs args = dr_args(active());
     if (point_counts_differ(active(), args.mode))
         show_warning("The number of data points changes between data sets\nYou might want to check this");
+    if (!run_calculation(0, [&args] { return dr(args, interface_callbacks()); })) return;
+    // Said once the correction is done: a set that does not cover the
+    // sample is refused by the correction itself.
     const std::size_t used = args.x.empty() ? 0 : args.x.size() - 1;
     for (const auto& [set, x, name] : {std::tuple{1, &args.background_x, "background"},
                                        std::tuple{2, &args.cell_x, "substrate/cell"}})
         if ((args.mode & set) && !same_abscissae(args.x, *x, used))
             show_warning(std::string("The ") + name +
                          " is interpolated onto the abscissae of the sample\n(they differ)");
-    run_calculation(0, [&args] { return dr(args, interface_callbacks()); });
 }
 
 void on_formatbox_changed(GtkComboBox* combo, gpointer) {

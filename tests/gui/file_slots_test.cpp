@@ -123,13 +123,15 @@ TEST_F(FileSlotTest, BackgroundSwitchHidesAndRestoresItsLabels) {
     EXPECT_EQ(active().toggles[0], 1);
     EXPECT_EQ(label("backlab"), "short.dat");
     EXPECT_EQ(label("nlback"), "3  Q points\n Q<sub>max</sub> = 3.000000");
-    // A background too short for the correction: the warning, the routine's
-    // own error, then the two dialogs of a failed run; nothing is marked done.
+    // A background that does not reach over the sample: the warning, the
+    // routine's own error, then the two dialogs of a failed run; nothing is
+    // marked done and nothing says it was interpolated.
     press("Calcra");
     const std::vector<std::string> texts = seam_.texts();
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0], "The number of data points changes between data sets\nYou might want to check this");
-    EXPECT_EQ(texts[1].substr(0, texts[1].find('\n')), "Too few background points");
+    EXPECT_EQ(texts[1].substr(0, texts[1].find('\n')),
+              "The background does not cover Q from 0.500000 to 15.980000");
     EXPECT_EQ(texts[2].substr(0, texts[2].find(kBugLine)), "My error message");
     EXPECT_EQ(seam_.messages[3].type, MessageType::warning);
     EXPECT_EQ(texts[3], "My warning message");

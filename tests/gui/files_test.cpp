@@ -431,11 +431,20 @@ TEST_F(FilesTest, CommandLineOpensProjectsAndWorkspaces) {
     ASSERT_EQ(model::open_save_workspace(ws, 1, nqw), 0);
     const std::string project = project_bytes(0), space = workspace_bytes();
     const std::string plain = folder_ + "/one", cut = folder_ + "/cut.nqp",
-                      curve_cut = folder_ + "/curve.nqp", bad_space = folder_ + "/cut.nqw";
+                      curve_cut = folder_ + "/curve.nqp", bad_space = folder_ + "/cut.nqw",
+                      ext_cut = folder_ + "/ext.nqp", ext_space = folder_ + "/ext.nqw";
+    // The plain layout ends where the extension block starts: cutting 8
+    // bytes before it damages the last curve, cutting the block itself
+    // damages the later settings.
+    const size_t project_end = project.rfind("QUOL-EXT"), space_end = space.rfind("QUOL-EXT");
+    ASSERT_NE(project_end, std::string::npos);
+    ASSERT_NE(space_end, std::string::npos);
     truncate_copy(nqp, plain, std::string::npos);
     truncate_copy(nqp, cut, 100);
-    truncate_copy(nqp, curve_cut, project.size() - 8);
-    truncate_copy(nqw, bad_space, space.size() - 8);
+    truncate_copy(nqp, curve_cut, project_end - 8);
+    truncate_copy(nqw, bad_space, space_end - 8);
+    truncate_copy(nqp, ext_cut, project.size() - 8);
+    truncate_copy(nqw, ext_space, space.size() - 8);
     seam_.save_choices.assign(nprojects(), SaveChoice::discard);  // results not saved
     on_close_workspace(nullptr, GINT_TO_POINTER(0));
 
@@ -458,6 +467,8 @@ TEST_F(FilesTest, CommandLineOpensProjectsAndWorkspaces) {
         {{"quol", curve_cut}, 0, "", project_error, curve_cut, 5},
         {{"quol", folder_ + "/missing.nqp"}, 0, "", project_error, folder_ + "/missing.nqp", 1},
         {{"quol", bad_space}, 1, "", space_error, bad_space, 1},
+        {{"quol", ext_cut}, 0, "", project_error, ext_cut, 1},
+        {{"quol", ext_space}, 0, "", space_error, ext_space, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());

@@ -86,7 +86,11 @@ TEST_F(MeasuredFilesTest, HeaderKindsLoadThroughTheToolBox) {
         ASSERT_EQ(seam_.messages.size(), 1u);
         EXPECT_EQ(seam_.messages[0].type, c.type);
         const std::string& text = seam_.messages[0].text;
-        EXPECT_EQ(text.substr(0, text.find(kBugLine)), c.message);
+        // An information message is shown as markup: its text comes escaped.
+        gchar* escaped = g_markup_escape_text(c.message, -1);
+        const std::string expected = c.type == MessageType::info ? escaped : c.message;
+        g_free(escaped);
+        EXPECT_EQ(text.substr(0, text.find(kBugLine)), expected);
     }
 }
 
