@@ -106,7 +106,7 @@ bool write_result_project(const BatchOptions& options, const RunTarget& target,
     set_settings(p, options, results);
     set_files(p, options, target);
     set_sources(p, options);
-    p.initok[0] = p.params[0] >= 0;
+    p.initok[0] = p.params[model::kParamDataFormat] >= 0;
     model::init_curve_slots(p);
     store_curves(w, options, results);
     // Replaced whole; the run flushes all its files to the disk at its end.

@@ -95,9 +95,9 @@ std::string damaged_settings(const project& p) {
         check_flags("shown flag", p.visok.data(), kCalculations),
         check_flags("computed flag", p.calcok.data(), kCalculations),
         check_curve_counts(p),
-        check_range("data format", &p.params[0], 1, -1, kDataFormats - 1),
-        check_flags("normalisation method", &p.params[2], 1),
-        check_flags("density choice", &p.params[3], 1),
+        check_range("data format", &p.params[kParamDataFormat], 1, -1, kDataFormats - 1),
+        check_flags("normalisation method", &p.params[kParamMethod], 1),
+        check_flags("density choice", &p.params[kParamDensityChoice], 1),
         check_flags("switch", p.toggles.data(), static_cast<int>(p.toggles.size())),
     });
     for (const stored_list& l : kLists)

@@ -17,7 +17,7 @@ void init_bq(int state) {
     project& p = active();
     if (!p.run) state = 0;
     show_source(1);
-    show_param(ui.prop[kBendingPoint], active().exp_prop[8], state);
+    show_param(ui.prop[kBendingPoint], active().exp_prop[model::kExpQBend], state);
     gtk_widget_set_sensitive(ui.prop[kBendingPoint], state);
     set_result_check(2, state);
 }
@@ -28,7 +28,7 @@ void on_Calcbq_released(GtkWidget*, gpointer) {
     if (!has_active_project() || !test_bq(ws.activep, 1)) return;
     const project& p = active();
     ZdArgs args;
-    args.q_bend = p.exp_prop[8];
+    args.q_bend = p.exp_prop[model::kExpQBend];
     args.x = p.curves[2][0].data[0];
     args.y = p.curves[2][0].data[1];
     run_calculation(2, [&args] { return zd(args, interface_callbacks()); });

@@ -46,7 +46,7 @@ slot_curve slot_destination(int slot) { return slot < 3 ? slot_curve{0, slot} : 
 
 std::string slot_abscissa(int slot) {
     if (slot >= 3) return "Q";
-    const int format = has_active_project() ? active().params[0] : -1;
+    const int format = has_active_project() ? active().params[model::kParamDataFormat] : -1;
     return format == 0 || format == 1 ? tdata[format] : "";
 }
 
@@ -54,7 +54,7 @@ namespace {
 
 model::InputAbscissa slot_input_abscissa(int slot) {
     if (slot >= 3) return model::InputAbscissa::kQ;
-    const int format = has_active_project() ? active().params[0] : -1;
+    const int format = has_active_project() ? active().params[model::kParamDataFormat] : -1;
     return format == 0 ? model::InputAbscissa::kTwoTheta
                        : format == 1 ? model::InputAbscissa::kQ : model::InputAbscissa::kAny;
 }
@@ -77,7 +77,7 @@ void show_reader_messages(const model::Measurement& m) {
 }  // namespace
 
 int read_data(int slot, int calculation, int curve, const std::string& path, model::Measurement& m) {
-    const double wavelength = has_active_project() ? active().exp_prop[0] : 0.0;
+    const double wavelength = has_active_project() ? active().exp_prop[model::kExpWavelength] : 0.0;
     m = model::read_measurement({path, base_name(path), slot_input_abscissa(slot), wavelength},
                                 interface_callbacks());
     const int n = m.result;
