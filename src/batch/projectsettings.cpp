@@ -9,6 +9,7 @@
 #include "model/fieldchecks.h"
 #include "model/projectfile.h"
 #include "model/xmlfile.h"
+#include "normalisation.h"
 #include "tables.h"
 
 namespace {
@@ -144,4 +145,68 @@ std::string read_project_settings(const std::string& path, ProjectSettings& sett
     } catch (const std::bad_alloc&) {
         return path + ": " + kNoMemory;
     }
+}
+
+namespace {
+
+// The project keeps a choice as its number, and kUnset when none was made.
+double choice(int value) { return value > 0 ? value : kUnset; }
+
+void store_species(const std::vector<SpeciesOption>& species, model::project& p) {
+    model::set_species(p, static_cast<int>(species.size()));
+    for (std::size_t j = 0; j < species.size(); ++j) {
+        const SpeciesOption& s = species[j];
+        const SpeciesParams values = species_params(s.z, s.concentration, s.fp, s.fpp);
+        for (int row = 0; row < model::kSpeciesRows; ++row) p.spec_prop[row][j] = values[row];
+    }
+    model::name_species(p);
+}
+
+void store_experiment(const BatchOptions& o, model::project& p) {
+    auto& e = p.exp_prop;
+    e[model::kExpWavelength] = o.wavelength;
+    e[model::kExpMuSample] = o.mu_sample;
+    e[model::kExpMuCell] = o.mu_cell;
+    e[model::kExpDensity] = o.density;
+    e[model::kExpDeadTime] = o.dead_time;
+    e[model::kExpGeometry] = choice(o.geometry);
+    e[model::kExpPolarisation] = choice(o.polarisation);
+    e[model::kExpCompton] = choice(o.compton);
+}
+
+void store_analysis(const BatchOptions& o, model::project& p) {
+    auto& e = p.exp_prop;
+    e[model::kExpAdditive] = o.has_additive ? o.additive : kUnset;
+    e[model::kExpQLimit] = o.q_limit;
+    e[model::kExpKUser] = o.k_user;
+    e[model::kExpQBend] = o.bending ? o.q_bend : kUnset;
+    e[model::kExpRmax] = o.rmax;
+    e[model::kExpDr] = o.dr;
+    e[model::kExpDamping] = o.damping;
+    e[model::kExpSmoothing] = choice(o.smoothing);
+    e[model::kExpRecoil] = choice(o.recoil);
+    e[model::kExpConstant] = kUnset;
+    e[model::kExpSlopeDensity] = kUnset;
+    p.params[model::kParamDataFormat] = o.data_type - 1;
+    p.params[model::kParamUnused] = 0;
+    p.params[model::kParamMethod] = o.method == 1 ? 1 : 0;
+    p.params[model::kParamDensityChoice] = o.slope_density ? 1 : 0;
+    p.toggles[model::kToggleBackground] = !o.background.empty();
+    p.toggles[model::kToggleCell] = !o.cell.empty();
+    p.toggles[model::kToggleSmoothing] = o.smoothing > 0;
+    p.toggles[model::kToggleAdditive] = o.has_additive;
+}
+
+}  // namespace
+
+void store_settings(const BatchOptions& options, model::project& p) {
+    store_species(options.species, p);
+    store_experiment(options, p);
+    store_analysis(options, p);
+}
+
+model::project settings_project(const BatchOptions& options) {
+    model::project p = model::new_project(0, "");
+    store_settings(options, p);
+    return p;
 }

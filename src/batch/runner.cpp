@@ -14,12 +14,14 @@
 #include "curvefile.h"
 #include "datafile.h"
 #include "format.h"
+#include "model/calcargs.h"
 #include "model/calculations.h"
 #include "model/measurement.h"
 #include "model/readiness.h"
 #include "model/savefile.h"
 #include "normalisation.h"
 #include "pdf.h"
+#include "projectsettings.h"
 #include "provenance.h"
 #include "settingsfile.h"
 #include "resultproject.h"
@@ -30,7 +32,8 @@ class BatchRun {
 public:
     BatchRun(const BatchOptions& options, const RunTarget& target, std::ostream& out,
              std::ostream& err)
-        : o_(options), t_(target), out_(out), err_(err), capture_(err) {}
+        : o_(options), settings_(settings_project(options)), t_(target), out_(out), err_(err),
+          capture_(err) {}
 
     RunOutcome run() {
         RunOutcome r;
@@ -186,36 +189,15 @@ private:
     }
 
     int correction() {
-        DrArgs a;
-        a.lambda = o_.wavelength;
-        a.mu_sample = o_.mu_sample;
-        a.mu_cell = o_.mu_cell;
-        a.dead_time = o_.dead_time;
-        a.geometry = o_.geometry;
-        a.polarisation = o_.polarisation;
-        a.data_type = o_.data_type;
-        a.compton = o_.compton;
-        a.smoothing = o_.smoothing;
+        DrArgs a = model::dr_args(settings_);
         a.x = input_.x;
         a.intensity = input_.y;
-        if (!o_.background.empty()) {
-            if (!load_subtracted(o_.background, 1, a.background_x, a.background)) return kBatchFailed;
-            a.mode |= 1;
-        }
-        if (!o_.cell.empty()) {
-            if (!load_subtracted(o_.cell, 2, a.cell_x, a.cell)) return kBatchFailed;
-            a.mode |= 2;
-        }
+        if ((a.mode & 1) && !load_subtracted(o_.background, 1, a.background_x, a.background))
+            return kBatchFailed;
+        if ((a.mode & 2) && !load_subtracted(o_.cell, 2, a.cell_x, a.cell)) return kBatchFailed;
         a.trace = o_.trace ? &out_ : nullptr;
         if (!dr(a, capture_)) return failed(kStageCorrection);
         return pass_on("corrected.dat", 0, 3);
-    }
-
-    std::vector<SpeciesParams> species() const {
-        std::vector<SpeciesParams> all;
-        for (const SpeciesOption& s : o_.species)
-            all.push_back(species_params(s.z, s.concentration, s.fp, s.fpp));
-        return all;
     }
 
     int sq() {
@@ -225,17 +207,9 @@ private:
             report("--high-angle: " + limit + " (Qmax = " + fixed6(q_max) + ")");
             return kBatchUsage;
         }
-        NmArgs a;
-        a.species = species();
+        NmArgs a = model::nm_args(settings_);
         a.q = input_.x;
         a.intensity = input_.y;
-        a.lambda = o_.wavelength;
-        a.compton = o_.compton;
-        a.q_limit = o_.q_limit;
-        a.recoil = o_.recoil;
-        a.method = o_.method;
-        a.k_user = o_.k_user;
-        a.additive = o_.has_additive ? o_.additive : 0.0;
         if (!nm(a, capture_)) return failed(kStageSq);
         report_constant();
         const int status = pass_on("qsq.dat", 1, 1);
@@ -243,8 +217,7 @@ private:
     }
 
     int bending() {
-        ZdArgs a;
-        a.q_bend = o_.q_bend;
+        ZdArgs a = model::zd_args(settings_);
         a.x = input_.x;
         a.y = input_.y;
         if (!zd(a, capture_)) return failed(kStageBending);
@@ -252,12 +225,7 @@ private:
     }
 
     int gr() {
-        CdArgs a;
-        a.density_choice = o_.slope_density ? 1 : 0;
-        a.rho_exp = o_.density;
-        a.rmax = o_.rmax;
-        a.damping = o_.damping;
-        a.dr = o_.dr;
+        CdArgs a = model::cd_args(settings_);
         a.f = input_.y;
         a.q = input_.x;
         if (!cd(a, capture_)) return failed(kStageGr);
@@ -278,6 +246,7 @@ private:
     }
 
     const BatchOptions& o_;
+    const model::project settings_;  // the options as a project: the calculations' arguments
     const RunTarget& t_;
     std::ostream& out_;
     std::ostream& err_;

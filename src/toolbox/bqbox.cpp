@@ -1,5 +1,5 @@
 // The bending correction tool box "bqbox".
-#include "analysis/bending.h"
+#include "model/calcargs.h"
 #include "toolbox/common.h"
 #include "toolbox/toolboxes.h"
 #include "project/project.h"
@@ -27,8 +27,7 @@ int test_bq(int index, int verbose) { return validate(index, 2, verbose); }
 void on_Calcbq_released(GtkWidget*, gpointer) {
     if (!has_active_project() || !test_bq(ws.activep, 1)) return;
     const project& p = active();
-    ZdArgs args;
-    args.q_bend = p.exp_prop[model::kExpQBend];
+    ZdArgs args = model::zd_args(p);
     args.x = p.curves[2][0].data[0];
     args.y = p.curves[2][0].data[1];
     run_calculation(2, [&args] { return zd(args, interface_callbacks()); });

@@ -1,5 +1,5 @@
 // The g(r)/G(r) tool box "grbox".
-#include "analysis/pdf.h"
+#include "model/calcargs.h"
 #include "analysis/tables.h"
 #include "toolbox/common.h"
 #include "toolbox/toolboxes.h"
@@ -49,12 +49,7 @@ int test_gr(int index, int verbose) { return validate(index, 3, verbose); }
 void on_Calcgr_released(GtkWidget*, gpointer) {
     if (!has_active_project() || !test_gr(ws.activep, 1)) return;
     const project& p = active();
-    CdArgs args;
-    args.density_choice = p.params[model::kParamDensityChoice];
-    args.rho_exp = p.exp_prop[model::kExpDensity];
-    args.rmax = p.exp_prop[model::kExpRmax];
-    args.dr = p.exp_prop[model::kExpDr];
-    args.damping = p.exp_prop[model::kExpDamping];
+    CdArgs args = model::cd_args(p);
     args.q = p.curves[3][0].data[0];
     args.f = p.curves[3][0].data[1];
     slope_density = 0.0;

@@ -2,7 +2,7 @@
 #include <iostream>
 #include <tuple>
 
-#include "analysis/correction.h"
+#include "model/calcargs.h"
 #include "analysis/tables.h"
 #include "toolbox/common.h"
 #include "toolbox/datafiles.h"
@@ -69,19 +69,9 @@ bool point_counts_differ(const project& p, int mode) {
     return ((mode & 1) && p.curves[0][1].ndata != n) || ((mode & 2) && p.curves[0][2].ndata != n);
 }
 
-DrArgs dr_args(const project& p) {
-    DrArgs a;
-    a.lambda = p.exp_prop[model::kExpWavelength];
-    a.mu_sample = p.exp_prop[model::kExpMuSample];
-    a.mu_cell = p.exp_prop[model::kExpMuCell];
-    a.dead_time = p.exp_prop[model::kExpDeadTime];
-    a.geometry = static_cast<int>(p.exp_prop[model::kExpGeometry]);
-    a.polarisation = static_cast<int>(p.exp_prop[model::kExpPolarisation]);
-    a.compton = static_cast<int>(p.exp_prop[model::kExpCompton]);
-    // A level kept from before the switch was turned off does not smooth.
-    a.smoothing = p.toggles[model::kToggleSmoothing] ? static_cast<int>(p.exp_prop[model::kExpSmoothing]) : 0;
-    a.data_type = p.params[model::kParamDataFormat] + 1;
-    a.mode = (p.toggles[model::kToggleBackground] ? 1 : 0) + (p.toggles[model::kToggleCell] ? 2 : 0);
+// The settings' arguments with the data of the correction's input slots.
+DrArgs run_args(const project& p) {
+    DrArgs a = model::dr_args(p);
     a.x = p.curves[0][0].data[0];
     a.intensity = p.curves[0][0].data[1];
     if (a.mode & 1) {
@@ -117,7 +107,7 @@ int test_ra(int index, int verbose) { return validate(index, 0, verbose); }
 
 void on_Correctdata_released(GtkWidget*, gpointer) {
     if (!has_active_project() || !test_ra(ws.activep, 1)) return;
-    const DrArgs args = dr_args(active());
+    const DrArgs args = run_args(active());
     if (point_counts_differ(active(), args.mode))
         show_warning("The number of data points changes between data sets\nYou might want to check this");
     if (!run_calculation(0, [&args] { return dr(args, interface_callbacks()); })) return;

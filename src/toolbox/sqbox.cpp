@@ -1,5 +1,5 @@
 // The S(q) tool box "sqbox".
-#include "analysis/normalisation.h"
+#include "model/calcargs.h"
 #include "analysis/tables.h"
 #include "toolbox/common.h"
 #include "toolbox/toolboxes.h"
@@ -19,22 +19,11 @@ GtkWidget* method_entry(int w) { return ui.prop[11 + w]; }  // "ham", "tem"
 
 GtkWidget* checkcorr() { return widget("checkcorr"); }
 
-NmArgs nm_args(const project& p) {
-    NmArgs a;
-    for (int j = 0; j < p.nspec; ++j) {
-        SpeciesParams s{};
-        for (int row = 0; row < kSpeciesRows; ++row) s[row] = p.spec_prop[row][j];
-        a.species.push_back(s);
-    }
+// The settings' arguments with the data of S(q)'s input.
+NmArgs run_args(const project& p) {
+    NmArgs a = model::nm_args(p);
     a.q = p.curves[1][0].data[0];
     a.intensity = p.curves[1][0].data[1];
-    a.lambda = p.exp_prop[model::kExpWavelength];
-    a.compton = static_cast<int>(p.exp_prop[model::kExpCompton]);
-    a.q_limit = p.exp_prop[model::kExpQLimit];
-    a.recoil = static_cast<int>(p.exp_prop[model::kExpRecoil]);
-    a.method = p.params[model::kParamMethod];
-    a.k_user = p.exp_prop[model::kExpKUser];
-    a.additive = p.toggles[model::kToggleAdditive] ? p.exp_prop[model::kExpAdditive] : 0.0;
     return a;
 }
 
@@ -63,7 +52,7 @@ int test_sq(int index, int verbose) { return validate(index, 1, verbose); }
 
 void on_Calcsq_released(GtkWidget*, gpointer) {
     if (!has_active_project() || !test_sq(ws.activep, 1)) return;
-    const NmArgs args = nm_args(active());
+    const NmArgs args = run_args(active());
     run_calculation(1, [&args] { return nm(args, interface_callbacks()); });
 }
 
