@@ -1,11 +1,11 @@
 #include "resultproject.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <system_error>
 
 #include "format.h"
 #include "projectsettings.h"
+#include "model/pathnames.h"
 #include "model/projectfile.h"
 #include "model/readiness.h"
 #include "model/savefile.h"
@@ -19,10 +19,6 @@ bool slope_density_kept(const BatchOptions& o, const Capture& results) {
     return o.slope_density && results.density().value_or(0.0) > 0.0;
 }
 
-std::string base_name(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
-
 // What the run found, where the desktop program keeps it.
 void set_results(model::project& p, const BatchOptions& o, const Capture& results) {
     if (o.method == 0) p.exp_prop[model::kExpConstant] = results.constant().value_or(kUnset);
@@ -30,9 +26,9 @@ void set_results(model::project& p, const BatchOptions& o, const Capture& result
 }
 
 void set_files(model::project& p, const BatchOptions& o, const RunTarget& t) {
-    p.filename[input_slot(o.start)] = base_name(t.input);
-    if (!o.background.empty()) p.filename[1] = base_name(o.background);
-    if (!o.cell.empty()) p.filename[2] = base_name(o.cell);
+    p.filename[input_slot(o.start)] = model::base_name(t.input);
+    if (!o.background.empty()) p.filename[1] = model::base_name(o.background);
+    if (!o.cell.empty()) p.filename[2] = model::base_name(o.cell);
 }
 
 // Each calculation after the first one run takes the result before it, as

@@ -5,6 +5,7 @@
 
 #include "analysis/datafile.h"
 #include "analysis/tables.h"
+#include "model/pathnames.h"
 #include "toolbox/toolboxes.h"
 #include "curves/registry.h"
 #include "project/project.h"
@@ -31,13 +32,6 @@ FileRequest data_file_request(int slot) {
     r.purpose = "data file";
     r.filters = {{"(x,y) ASCII file", "*.*"}, {"dat file (*.dat)", "*.dat"}, {"All files (*)", "*"}};
     return r;
-}
-
-std::string base_name(const std::string& path) {
-    gchar* b = g_path_get_basename(path.c_str());
-    std::string name = b;
-    g_free(b);
-    return name;
 }
 
 }  // namespace
@@ -78,7 +72,7 @@ void show_reader_messages(const model::Measurement& m) {
 
 int read_data(int slot, int calculation, int curve, const std::string& path, model::Measurement& m) {
     const double wavelength = has_active_project() ? active().exp_prop[model::kExpWavelength] : 0.0;
-    m = model::read_measurement({path, base_name(path), slot_input_abscissa(slot), wavelength},
+    m = model::read_measurement({path, model::base_name(path), slot_input_abscissa(slot), wavelength},
                                 interface_callbacks());
     const int n = m.result;
     if (n < 1) return n;
@@ -116,7 +110,7 @@ int datafile_set(const std::string& path, const std::string& abscissa, int slot,
         show_reader_messages(m);
         return 1;
     }
-    show_error(m.error.empty() ? data_file_error(n) : model::error_lines(m, base_name(path)));
+    show_error(m.error.empty() ? data_file_error(n) : model::error_lines(m, model::base_name(path)));
     set_slot_labels(slot, "(None)", "");
     return 0;
 }
@@ -129,7 +123,7 @@ void on_datafile_set(GtkWidget*, gpointer data) {
     const std::optional<std::string> path = choose_file(data_file_request(slot));
     if (!path) return;
     project& p = active();
-    p.filename[slot] = base_name(*path);
+    p.filename[slot] = model::base_name(*path);
     if (main_slot(slot)) hide_curves(ws.activep, dest.calculation);
     p.calcok[dest.calculation] = 0;
     const int ok = datafile_set(*path, abscissa, slot, dest.calculation, dest.curve);
