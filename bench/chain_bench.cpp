@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "bending.h"
-#include "callbacks.h"
-#include "correction.h"
-#include "normalisation.h"
-#include "pdf.h"
+#include "analysis/bending.h"
+#include "analysis/callbacks.h"
+#include "analysis/correction.h"
+#include "analysis/normalisation.h"
+#include "analysis/pdf.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "pdf_errors.h"
+#include "analysis/pdf_errors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "sine_transform.h"
-#include "tables.h"
+#include "analysis/sine_transform.h"
+#include "analysis/tables.h"
 
 namespace {
 

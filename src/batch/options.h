@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tables.h"
+#include "analysis/tables.h"
 
 // The four calculations, in chain order.
 enum BatchStage { kStageCorrection = 0, kStageSq = 1, kStageBending = 2, kStageGr = 3 };

@@ -9,8 +9,8 @@
 #include "model/fieldchecks.h"
 #include "model/projectfile.h"
 #include "model/xmlfile.h"
-#include "normalisation.h"
-#include "tables.h"
+#include "analysis/normalisation.h"
+#include "analysis/tables.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "model/readiness.h"
 #include "model/savefile.h"
 #include "runner.h"
-#include "tables.h"
+#include "analysis/tables.h"
 
 namespace {
 

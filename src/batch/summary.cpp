@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "format.h"
-#include "peaks.h"
+#include "analysis/peaks.h"
 
 namespace {
 

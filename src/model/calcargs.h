@@ -4,10 +4,10 @@
 // input arrays, the trace and the interpolation grids are the caller's.
 #pragma once
 
-#include "bending.h"
-#include "correction.h"
-#include "normalisation.h"
-#include "pdf.h"
+#include "analysis/bending.h"
+#include "analysis/correction.h"
+#include "analysis/normalisation.h"
+#include "analysis/pdf.h"
 
 #include "model/project.h"
 

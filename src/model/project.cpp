@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tables.h"
+#include "analysis/tables.h"
 
 namespace model {
 

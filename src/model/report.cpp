@@ -5,8 +5,8 @@
 
 #include "model/readiness.h"
 #include "model/textnumber.h"
-#include "peaks.h"
-#include "tables.h"
+#include "analysis/peaks.h"
+#include "analysis/tables.h"
 
 namespace model {
 

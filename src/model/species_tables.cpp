@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "anomalous.h"
+#include "analysis/anomalous.h"
 
 namespace model {
 

@@ -9,7 +9,7 @@
 #include "model/savefile.h"
 #include "model/textnumber.h"
 #include "model/xmlfile.h"
-#include "tables.h"
+#include "analysis/tables.h"
 
 namespace model {
 
