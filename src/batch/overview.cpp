@@ -17,11 +17,11 @@
 namespace {
 
 constexpr int kPanel[2] = {700, 900};  // one plot, pixels
-const model::colour kColours[] = {{0, 0, 0, 0},         {0, 52428, 0, 0},     {0, 0, 39321, 0},
+const model::color kColors[] = {{0, 0, 0, 0},         {0, 52428, 0, 0},     {0, 0, 39321, 0},
                                   {0, 0, 0, 52428},     {0, 52428, 26214, 0}, {0, 39321, 0, 39321},
                                   {0, 0, 39321, 39321}, {0, 26214, 26214, 26214}};
 
-model::colour colour_of(std::size_t k) { return kColours[k % (sizeof kColours / sizeof *kColours)]; }
+model::color color_of(std::size_t k) { return kColors[k % (sizeof kColors / sizeof *kColors)]; }
 
 // The offset between neighbouring inputs: half the largest span of one
 // input's values, so that the curves stay apart without wasting the height.
@@ -52,7 +52,7 @@ struct Panel {
             c.data[0] = d.x;
             for (double y : d.y) c.data[1].push_back(y + offset * static_cast<double>(sets.size() - 1 - k));
             c.name = sq ? "S(Q)" : "g(r)";
-            c.datac = colour_of(k);
+            c.datac = color_of(k);
             curves.push_back(std::move(c));
             names.push_back(sets[k].name);
         }
@@ -61,7 +61,7 @@ struct Panel {
             model::extraset e;
             e.shown = 1;
             e.p = static_cast<int>(k);
-            e.style.color = colour_of(k);
+            e.style.color = color_of(k);
             first.extrasets.push_back(e);
         }
         first.x_axis_title = sq ? "q [Å-1]" : "r [Å]";
@@ -85,7 +85,7 @@ struct Panel {
 
     // Each input's name right of the frame, level with the end of its curve
     // (the mean of its last twentieth, which noise does not shift) and in its
-    // colour: a legend of a long series would not fit. A name moves down by
+    // color: a legend of a long series would not fit. A name moves down by
     // up to half its height to clear the one above, or else is left out.
     void name_curves(cairo_t* cr) const {
         const model::curve& first = curves.front();

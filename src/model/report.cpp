@@ -21,8 +21,8 @@ int report_kind(const std::string& label) {
 }
 
 std::string textcolor(int index) {
-    static const char* const colours[] = {"red", "blue", "green", "orange", "cyan", "pink"};
-    return index >= 0 && index < 6 ? colours[index] : "red";
+    static const char* const colors[] = {"red", "blue", "green", "orange", "cyan", "pink"};
+    return index >= 0 && index < 6 ? colors[index] : "red";
 }
 
 namespace {
