@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "format.h"
+#include "merge.h"
 #include "model/version.h"
 #include "projectsettings.h"
 #include "series.h"
 #include "settingsfile.h"
+#include "shard.h"
 
 namespace {
 
@@ -100,7 +103,17 @@ int batch_main(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << settings_text(options);
         return kBatchOk;
     }
+    if (problem.empty() && !options.merge_dir.empty()) {
+        if (options.given.size() > 1 || !options.inputs.empty())
+            problem = "--merge: takes no other option and no input";
+        else
+            return merge_series(options.merge_dir, out, err);
+    }
     if (problem.empty()) problem = check_batch_options(options);
+    if (problem.empty() && options.shard_slurm) {
+        problem = shard_from_slurm(options, [](const char* name) { return std::getenv(name); });
+        if (!problem.empty()) problem = "--shard slurm: " + problem;
+    }
     if (!problem.empty()) {
         err << kProgram << problem << "\nTry 'quol-batch -h' for help.\n";
         return kBatchUsage;

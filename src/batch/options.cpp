@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "model/readiness.h"
+#include "shard.h"
 
 namespace {
 
@@ -206,6 +207,12 @@ const OptionEntry kOptions[] = {
          return std::string();
      }},
     {"--outputs", true, kStageGr, outputs_into},
+    {"--shard", true, kStageGr, shard_into},
+    {"--merge", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         o.merge_dir = v;
+         return v.empty() ? std::string("the folder name is empty") : std::string();
+     }},
     {"--no-project", false, kStageGr,
      [](const std::string&, BatchOptions& o) {
          o.no_project = true;

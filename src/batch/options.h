@@ -60,6 +60,12 @@ struct BatchOptions {
     bool no_project = false;     // no STEM.nqp
     std::string settings_file;   // --settings FILE
     bool print_settings = false;
+    // --shard K/N: this run analyses the inputs K, K+N, K+2N... (counted
+    // from 0); shard_count 0: every input. --shard slurm: taken from the
+    // job array's environment when the run starts.
+    int shard_index = 0, shard_count = 0;
+    bool shard_slurm = false;
+    std::string merge_dir;       // --merge DIR: join the shard summaries of DIR
     bool help = false;
     bool version = false;
     std::vector<std::string> given;  // the options that were given, as named

@@ -22,6 +22,7 @@
 #include "pdf.h"
 #include "provenance.h"
 #include "settingsfile.h"
+#include "resultcurve.h"
 #include "resultproject.h"
 
 namespace {
@@ -50,8 +51,9 @@ public:
         }
         if (runs(o_, kStageSq)) r.constant = o_.method == 0 ? capture_.constant() : o_.k_user;
         if (o_.slope_density) r.density = capture_.density();
-        if (const Curve* sq = capture_.curve(1, 2)) r.sq = *sq;
-        if (const Curve* gr = capture_.curve(3, o_.slope_density ? 3 : 2)) r.gr = *gr;
+        // Drawn as the files hold them (resultcurve.h).
+        if (const Curve* sq = capture_.curve(1, 2)) r.sq = as_written(*sq);
+        if (const Curve* gr = capture_.curve(3, o_.slope_density ? 3 : 2)) r.gr = as_written(*gr);
         if (const Curve* g = capture_.curve(3, 1)) r.reduced_gr = *g;
         return r;
     }

@@ -15,6 +15,7 @@
 #include "overview.h"
 #include "provenance.h"
 #include "settingsfile.h"
+#include "shard.h"
 #include "summary.h"
 
 namespace {
@@ -42,15 +43,15 @@ std::string progress_of(const Item& item) {
 // and how far it has got; results go out in the order of the inputs.
 class Reporter {
 public:
-    Reporter(std::vector<Item>& items, std::ostream& out, std::ostream& err)
-        : items_(items), out_(out), err_(err) {}
+    Reporter(std::vector<Item>& items, bool series, std::ostream& out, std::ostream& err)
+        : items_(items), series_(series), out_(out), err_(err) {}
 
     void finished(Item& item) {
         const std::lock_guard<std::mutex> lock(mutex_);
         item.done = true;
         ++finished_;
         const std::string messages = item.err.str();
-        if (items_.size() == 1) {
+        if (!series_) {
             err_ << messages;
         } else {
             // Messages that do not start with the input's name get it above them.
@@ -69,6 +70,7 @@ public:
 
 private:
     std::vector<Item>& items_;
+    const bool series_;
     std::ostream& out_;
     std::ostream& err_;
     std::mutex mutex_;
@@ -96,11 +98,11 @@ void run_all(const BatchOptions& o, std::vector<Item>& items, Reporter& reporter
     for (std::thread& t : helpers) t.join();
 }
 
-// The provenance lines of the summary: every input, and the options that
-// repeat the whole series.
-std::string series_provenance(const BatchOptions& o) {
+// The provenance lines of the summary: every input of its rows, and the
+// options that repeat the whole series.
+std::string series_provenance(const BatchOptions& o, const std::vector<Item>& items) {
     std::vector<std::pair<std::string, std::string>> files;
-    for (const std::string& input : o.inputs) files.emplace_back("input", input);
+    for (const Item& item : items) files.emplace_back("input", item.target.input);
     if (runs(o, kStageCorrection)) {
         if (!o.background.empty()) files.emplace_back("background", o.background);
         if (!o.cell.empty()) files.emplace_back("cell", o.cell);
@@ -114,8 +116,11 @@ bool write_summary(const BatchOptions& o, const std::vector<Item>& items, std::o
                    std::ostream& err) {
     std::vector<SummaryRow> rows;
     for (const Item& item : items) rows.push_back({item.target.input, &item.outcome});
-    const std::string path = (fs::path(o.output_dir) / "summary.tsv").string();
-    const int e = model::replace_file(path, series_provenance(o) + summary_table(rows));
+    // A shard's rows go to a file of their own, for the merge.
+    const std::string name =
+        o.shard_count > 0 ? shard_summary_name(o.shard_index, o.shard_count) : "summary.tsv";
+    const std::string path = (fs::path(o.output_dir) / name).string();
+    const int e = model::replace_file(path, series_provenance(o, items) + summary_table(rows));
     if (e == 0) {
         out << path << ": " << rows.size() << " inputs\n";
         return true;
@@ -175,24 +180,28 @@ int run_series(const BatchOptions& o, std::ostream& out, std::ostream& err) {
         return kBatchUsage;
     }
     // Checked, made and locked before any input is read.
-    const OutputFolder folder(o.output_dir);
+    const OutputFolder folder(o.output_dir, o.shard_count > 0);
     if (!folder.problem().empty()) {
         err << kProgram << folder.problem() << '\n';
         return kBatchUsage;
     }
-    std::vector<Item> items(targets.size());
-    for (std::size_t i = 0; i < targets.size(); ++i) items[i].target = targets[i];
-    Reporter reporter(items, out, err);
+    const std::vector<std::size_t> shard =
+        shard_positions(targets.size(), o.shard_index, o.shard_count);
+    std::vector<Item> items(shard.size());
+    for (std::size_t i = 0; i < shard.size(); ++i) items[i].target = targets[shard[i]];
+    const bool series = targets.size() > 1;
+    Reporter reporter(items, series, out, err);
     // The files are flushed together, not each as it is written.
     Flusher flusher(o.output_dir);
     run_all(o, items, reporter, flusher);
-    bool ok = items.size() == 1 ||
-              (write_summary(o, items, out, err) & write_overview_of(o, items, out, err));
+    // The overview of a sharded series is drawn by the merge.
+    bool ok = !series || (write_summary(o, items, out, err) &
+                          (o.shard_count > 0 || write_overview_of(o, items, out, err)));
     if (const int e = flusher.finish()) {
         err << kProgram << o.output_dir << ": " << std::generic_category().message(e) << '\n';
         ok = false;
     }
-    if (items.size() == 1) return ok ? items[0].outcome.status : kBatchFailed;
+    if (!series) return ok ? (items.empty() ? kBatchOk : items[0].outcome.status) : kBatchFailed;
     for (const Item& item : items) ok = ok && item.outcome.status == kBatchOk;
     return ok ? kBatchOk : kBatchFailed;
 }
