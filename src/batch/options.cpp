@@ -536,6 +536,17 @@ Run:
   --settings FILE       read options from FILE: one or more per line, '#'
                         starts a comment, file names are relative to FILE's
                         folder; options given here override those of FILE
+  --shard K/N           analyse only the inputs K, K+N, K+2N... of those given
+                        (K from 0 to N-1), as one of N machines sharing the
+                        output folder: the results of each input are those of
+                        a run of the whole series, the rows go to
+                        summary.K-of-N.tsv, no overview is drawn
+  --shard slurm         K and N from the job array's environment, for
+                        sbatch --array=0-(N-1)
+  --merge DIR           join the shard summaries of DIR into summary.tsv, in
+                        the order of the inputs, and draw overview.png from
+                        the results (sq.dat, gr.dat): the files equal those
+                        of the whole series run on one machine
   --print-settings      print the run's settings (those of --project and
                         --settings with the options given) as a settings
                         file, and run nothing
