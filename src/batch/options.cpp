@@ -208,6 +208,11 @@ const OptionEntry kOptions[] = {
      }},
     {"--outputs", true, kStageGr, outputs_into},
     {"--shard", true, kStageGr, shard_into},
+    {"--resume", false, kStageGr,
+     [](const std::string&, BatchOptions& o) {
+         o.resume = true;
+         return std::string();
+     }},
     {"--merge", true, kStageGr,
      [](const std::string& v, BatchOptions& o) {
          o.merge_dir = v;
@@ -547,6 +552,12 @@ Run:
                         the order of the inputs, and draw overview.png from
                         the results (sq.dat, gr.dat): the files equal those
                         of the whole series run on one machine
+  --resume              keep each input of a series whose results in the
+                        output folder are complete and were made from the
+                        same bytes (SHA-256) with the same settings, and its
+                        row of summary.tsv; run the others. Without it, a run
+                        into a folder whose summary lists other inputs warns
+                        and names them
   --print-settings      print the run's settings (those of --project and
                         --settings with the options given) as a settings
                         file, and run nothing
@@ -555,7 +566,10 @@ Run:
 
 Options take their value as the next argument or after '='. Numbers use the
 decimal point. Progress of a series goes to standard error, one line per
-finished file. Exit status: 0 success, 1 a file or calculation failed,
-2 invalid options or an unreadable project.
+finished file. On SIGINT (Ctrl-C) or SIGTERM a run starts no further file,
+finishes those in progress, writes summary.tsv and overview.png for the
+files done and exits with 130 or 143; --resume runs the rest. Exit status:
+0 success, 1 a file or calculation failed, 2 invalid options or an
+unreadable project, 130/143 interrupted.
 )";
 }

@@ -66,6 +66,7 @@ struct BatchOptions {
     int shard_index = 0, shard_count = 0;
     bool shard_slurm = false;
     std::string merge_dir;       // --merge DIR: join the shard summaries of DIR
+    bool resume = false;         // keep the inputs whose results are complete
     bool help = false;
     bool version = false;
     std::vector<std::string> given;  // the options that were given, as named

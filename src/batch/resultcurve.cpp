@@ -48,5 +48,7 @@ Curve as_written(const Curve& c) {
 bool read_result_curve(const std::string& path, Curve& c) {
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return in.good() || in.eof() ? parse_points(text, c) && !c.x.empty() : false;
+    if ((in.good() || in.eof()) && parse_points(text, c) && !c.x.empty()) return true;
+    c = Curve();
+    return false;
 }

@@ -10,10 +10,12 @@
 
 #include "flusher.h"
 #include "format.h"
+#include "interrupt.h"
 #include "model/savefile.h"
 #include "outputfolder.h"
 #include "overview.h"
 #include "provenance.h"
+#include "resume.h"
 #include "settingsfile.h"
 #include "shard.h"
 #include "summary.h"
@@ -27,6 +29,8 @@ struct Item {
     std::ostringstream out, err;
     RunOutcome outcome;
     bool done = false;
+    bool kept = false;  // kept from an earlier run (--resume), with its row
+    std::string row;
 };
 
 // The progress line's word on an input: "ok", "ok (2 warnings)", or the
@@ -44,7 +48,9 @@ std::string progress_of(const Item& item) {
 class Reporter {
 public:
     Reporter(std::vector<Item>& items, bool series, std::ostream& out, std::ostream& err)
-        : items_(items), series_(series), out_(out), err_(err) {}
+        : items_(items), series_(series), out_(out), err_(err) {
+        for (const Item& item : items) finished_ += item.kept;
+    }
 
     void finished(Item& item) {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -68,6 +74,13 @@ public:
         out_.flush();
     }
 
+    // After an interruption: the results of the inputs done past one that
+    // was not started.
+    void rest() {
+        for (; printed_ < items_.size(); ++printed_) out_ << items_[printed_].out.str();
+        out_.flush();
+    }
+
 private:
     std::vector<Item>& items_;
     const bool series_;
@@ -79,12 +92,15 @@ private:
 };
 
 // The files of each input that succeeded go to the disk while the next run.
+// After SIGINT or SIGTERM no input starts.
 void run_all(const BatchOptions& o, std::vector<Item>& items, Reporter& reporter,
              Flusher& flusher) {
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i = next++; i < items.size(); i = next++) {
+        for (std::size_t i = next++; i < items.size() && !interrupt_signal(); i = next++) {
             Item& item = items[i];
+            if (item.kept) continue;
+            test_stop_point(i);
             item.outcome = run_input(o, item.target, item.out, item.err);
             reporter.finished(item);
             if (item.outcome.status == kBatchOk) flusher.request();
@@ -102,7 +118,8 @@ void run_all(const BatchOptions& o, std::vector<Item>& items, Reporter& reporter
 // options that repeat the whole series.
 std::string series_provenance(const BatchOptions& o, const std::vector<Item>& items) {
     std::vector<std::pair<std::string, std::string>> files;
-    for (const Item& item : items) files.emplace_back("input", item.target.input);
+    for (const Item& item : items)
+        if (item.done) files.emplace_back("input", item.target.input);
     if (runs(o, kStageCorrection)) {
         if (!o.background.empty()) files.emplace_back("background", o.background);
         if (!o.cell.empty()) files.emplace_back("cell", o.cell);
@@ -112,14 +129,19 @@ std::string series_provenance(const BatchOptions& o, const std::vector<Item>& it
     return provenance_lines(files, args);
 }
 
+// A shard's rows go to a file of their own, for the merge.
+std::string summary_path(const BatchOptions& o) {
+    const std::string name =
+        o.shard_count > 0 ? shard_summary_name(o.shard_index, o.shard_count) : "summary.tsv";
+    return (fs::path(o.output_dir) / name).string();
+}
+
 bool write_summary(const BatchOptions& o, const std::vector<Item>& items, std::ostream& out,
                    std::ostream& err) {
     std::vector<SummaryRow> rows;
-    for (const Item& item : items) rows.push_back({item.target.input, &item.outcome});
-    // A shard's rows go to a file of their own, for the merge.
-    const std::string name =
-        o.shard_count > 0 ? shard_summary_name(o.shard_index, o.shard_count) : "summary.tsv";
-    const std::string path = (fs::path(o.output_dir) / name).string();
+    for (const Item& item : items)
+        if (item.done) rows.push_back({item.target.input, &item.outcome, item.row});
+    const std::string path = summary_path(o);
     const int e = model::replace_file(path, series_provenance(o, items) + summary_table(rows));
     if (e == 0) {
         out << path << ": " << rows.size() << " inputs\n";
@@ -133,7 +155,7 @@ bool write_overview_of(const BatchOptions& o, const std::vector<Item>& items, st
                        std::ostream& err) {
     std::vector<OverviewSet> sets;
     for (const Item& item : items)
-        if (item.outcome.status == kBatchOk && !item.outcome.sq.x.empty() &&
+        if (item.done && item.outcome.status == kBatchOk && !item.outcome.sq.x.empty() &&
             !item.outcome.gr.x.empty())
             sets.push_back({item.target.name, &item.outcome.sq, &item.outcome.gr});
     if (sets.empty()) return true;
@@ -145,6 +167,35 @@ bool write_overview_of(const BatchOptions& o, const std::vector<Item>& items, st
     }
     err << kProgram << path << ": " << std::generic_category().message(e) << '\n';
     return false;
+}
+
+// Compares the run with the summary an earlier run left: the rows of other
+// inputs are named, as the new summary leaves them out; with --resume the
+// inputs whose results are complete are kept. Returns how many are kept.
+std::size_t take_earlier_run(const BatchOptions& o, const std::vector<RunTarget>& targets,
+                             std::vector<Item>& items, std::ostream& err) {
+    const EarlierSummary earlier(summary_path(o));
+    const std::vector<std::string> others = earlier.others(targets);
+    if (!others.empty()) {
+        err << kProgram << "warning: " << summary_path(o) << " lists " << others.size()
+            << " inputs that this run does not name; the new summary leaves them out, their "
+               "results stay in the folder:";
+        for (const std::string& name : others) err << ' ' << name;
+        err << '\n';
+    }
+    std::size_t kept = 0;
+    for (Item& item : items) {
+        const std::string* row = o.resume ? earlier.row_of(item.target.input) : nullptr;
+        if (!row || !results_complete(o, item.target, *row)) continue;
+        item.outcome = kept_outcome(item.target, *row);
+        item.row = *row;
+        item.kept = item.done = true;
+        ++kept;
+    }
+    if (o.resume)
+        err << kProgram << "--resume: " << kept << " of " << items.size()
+            << " inputs have complete results and are kept\n";
+    return kept;
 }
 
 }  // namespace
@@ -190,16 +241,27 @@ int run_series(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     std::vector<Item> items(shard.size());
     for (std::size_t i = 0; i < shard.size(); ++i) items[i].target = targets[shard[i]];
     const bool series = targets.size() > 1;
+    if (series) take_earlier_run(o, targets, items, err);
+    const InterruptWatch interrupts;
     Reporter reporter(items, series, out, err);
     // The files are flushed together, not each as it is written.
     Flusher flusher(o.output_dir);
     run_all(o, items, reporter, flusher);
+    const int signal = interrupt_signal();
+    if (signal) reporter.rest();
     // The overview of a sharded series is drawn by the merge.
     bool ok = !series || (write_summary(o, items, out, err) &
                           (o.shard_count > 0 || write_overview_of(o, items, out, err)));
     if (const int e = flusher.finish()) {
         err << kProgram << o.output_dir << ": " << std::generic_category().message(e) << '\n';
         ok = false;
+    }
+    if (signal) {
+        std::size_t done = 0;
+        for (const Item& item : items) done += item.done;
+        err << kProgram << signal_name(signal) << ": stopped after " << done << " of "
+            << items.size() << " inputs" << (series ? "; --resume runs the rest" : "") << '\n';
+        return interrupted_status(signal);
     }
     if (!series) return ok ? (items.empty() ? kBatchOk : items[0].outcome.status) : kBatchFailed;
     for (const Item& item : items) ok = ok && item.outcome.status == kBatchOk;
