@@ -11,6 +11,7 @@
 #include "series.h"
 #include "settingsfile.h"
 #include "shard.h"
+#include "watch.h"
 
 namespace {
 
@@ -67,6 +68,9 @@ std::string settings(const std::vector<std::string>& args, BatchOptions& options
     apply_layer(args, merged);
     if (merged.inputs.empty() && !project.inputs[merged.start].empty())
         merged.inputs.push_back(project.inputs[merged.start]);
+    // A watched folder gives the inputs; those of the project and of the
+    // settings file are not used.
+    if (!merged.watch.empty()) merged.inputs = options.inputs;
     options = merged;
     return "";
 }
@@ -122,5 +126,5 @@ int batch_main(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << kProgram << "warning: " << name << " is not used when the run starts at "
             << kStageNames[options.start] << '\n';
     normalise_species(options, err);
-    return run_series(options, out, err);
+    return options.watch.empty() ? run_series(options, out, err) : watch_folder(options, out, err);
 }

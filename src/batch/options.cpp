@@ -208,6 +208,23 @@ const OptionEntry kOptions[] = {
      }},
     {"--outputs", true, kStageGr, outputs_into},
     {"--shard", true, kStageGr, shard_into},
+    {"--watch", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         o.watch = v;
+         return v.empty() ? std::string("the folder name is empty") : std::string();
+     }},
+    {"--pattern", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         o.pattern = v;
+         return v.empty() ? std::string("the pattern is empty") : std::string();
+     }},
+    {"--settle", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         const std::string e = number_into(v, o.settle);
+         return e.empty() && !(o.settle >= 0.0 && o.settle <= 3600.0)
+                    ? "'" + v + "' is not a number of seconds from 0 to 3600"
+                    : e;
+     }},
     {"--resume", false, kStageGr,
      [](const std::string&, BatchOptions& o) {
          o.resume = true;
@@ -328,7 +345,9 @@ std::string check_input(const BatchOptions& o) {
         return "--no-bending: the bending point --bending QB is given too";
     if (o.start == kStageBending && !o.bending)
         return "--start bending: the bending point --bending QB is required";
-    const std::string missing = model::check_input(o.start, !o.inputs.empty());
+    if (!o.watch.empty() && !o.inputs.empty())
+        return "--watch: the files of the folder are the inputs; no input file is given";
+    const std::string missing = model::check_input(o.start, !o.inputs.empty() || !o.watch.empty());
     return missing.empty() ? missing : "input file: " + missing;
 }
 
@@ -558,6 +577,20 @@ Run:
                         row of summary.tsv; run the others. Without it, a run
                         into a folder whose summary lists other inputs warns
                         and names them
+  --watch FOLDER        analyse the files of FOLDER, those there and each new
+                        one once it is complete, as a series that grows: the
+                        summary and overview are rewritten after each, until
+                        SIGINT or SIGTERM (exit 130 or 143). A file is
+                        complete when no process holds it open for writing
+                        and its size and time of change stayed the same for
+                        --settle seconds; a file moved in whole is seen at
+                        once. Results go to -o DIR, which must be another
+                        folder; --resume keeps the files already analysed
+  --pattern GLOB        with --watch, only the files whose names match GLOB
+                        (e.g. '*.xy'; default every file whose name does not
+                        start with '.')
+  --settle S            with --watch, seconds a file must stay unchanged
+                        (default 1)
   --print-settings      print the run's settings (those of --project and
                         --settings with the options given) as a settings
                         file, and run nothing

@@ -67,6 +67,9 @@ struct BatchOptions {
     bool shard_slurm = false;
     std::string merge_dir;       // --merge DIR: join the shard summaries of DIR
     bool resume = false;         // keep the inputs whose results are complete
+    std::string watch;           // --watch FOLDER: analyse its files as they come
+    std::string pattern = "*";   // --pattern GLOB: the names of those files
+    double settle = 1.0;         // --settle S: seconds a new file must stay unchanged
     bool help = false;
     bool version = false;
     std::vector<std::string> given;  // the options that were given, as named

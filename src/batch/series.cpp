@@ -200,7 +200,7 @@ std::size_t take_earlier_run(const BatchOptions& o, const std::vector<RunTarget>
 
 }  // namespace
 
-std::vector<RunTarget> run_targets(const BatchOptions& o, std::string& problem) {
+std::vector<RunTarget> run_targets(const BatchOptions& o, std::string& problem, bool series) {
     std::vector<RunTarget> targets;
     std::map<std::string, std::string> by_name;
     const fs::path dir = o.output_dir;
@@ -216,7 +216,7 @@ std::vector<RunTarget> run_targets(const BatchOptions& o, std::string& problem) 
                       "' have the same name: their results would overwrite each other";
             return {};
         }
-        const bool series = o.inputs.size() > 1;
+        series = series || o.inputs.size() > 1;
         targets.push_back({input, (series ? dir / name : dir).string(),
                            (dir / (name + ".nqp")).string(), name});
     }
@@ -266,4 +266,59 @@ int run_series(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     if (!series) return ok ? (items.empty() ? kBatchOk : items[0].outcome.status) : kBatchFailed;
     for (const Item& item : items) ok = ok && item.outcome.status == kBatchOk;
     return ok ? kBatchOk : kBatchFailed;
+}
+
+struct GrowingSeries::State {
+    State(const BatchOptions& options, std::ostream& o, std::ostream& e)
+        : options(options), earlier(summary_path(options)), out(o), err(e),
+          reporter(items, true, o, e) {}
+
+    BatchOptions options;  // its inputs: those added
+    const EarlierSummary earlier;
+    std::ostream& out;
+    std::ostream& err;
+    std::vector<Item> items;
+    Reporter reporter;
+    int status = kBatchOk;
+};
+
+GrowingSeries::GrowingSeries(const BatchOptions& options, std::ostream& out, std::ostream& err)
+    : state_(std::make_unique<State>(options, out, err)) {
+    state_->options.inputs.clear();
+}
+
+GrowingSeries::~GrowingSeries() = default;
+
+std::size_t GrowingSeries::size() const { return state_->items.size(); }
+
+int GrowingSeries::status() const { return state_->status; }
+
+bool GrowingSeries::add(const std::string& input) {
+    State& s = *state_;
+    BatchOptions& o = s.options;
+    o.inputs.push_back(input);
+    std::string problem;
+    const std::vector<RunTarget> targets = run_targets(o, problem, true);
+    if (!problem.empty()) {
+        o.inputs.pop_back();
+        s.err << kProgram << "warning: " << problem << "; '" << input << "' is left out\n";
+        return false;
+    }
+    s.items.emplace_back();
+    Item& item = s.items.back();
+    item.target = targets.back();
+    const std::string* row = o.resume ? s.earlier.row_of(input) : nullptr;
+    if (row && results_complete(o, item.target, *row)) {
+        item.outcome = kept_outcome(item.target, *row);
+        item.row = *row;
+        item.kept = item.done = true;
+        s.err << kProgram << item.target.name << ": complete results kept (--resume)\n";
+    } else {
+        item.outcome = run_input(o, item.target, item.out, item.err);
+        s.reporter.finished(item);
+    }
+    if (item.outcome.status != kBatchOk) s.status = kBatchFailed;
+    if (!(write_summary(o, s.items, s.out, s.err) & write_overview_of(o, s.items, s.out, s.err)))
+        s.status = kBatchFailed;
+    return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,6 +59,29 @@ inline void expect_same_tree(const fs::path& a, const fs::path& b,
     for (const fs::path& f : in_a)
         if (!fs::is_directory(a / f))
             EXPECT_TRUE(file_contents(a / f) == file_contents(b / f)) << f << " differs";
+}
+
+inline const std::string kBatch = std::string(QUOL_BINARY_DIR) + "/quol-batch";
+
+// Starts quol-batch with `args`, its output and messages into files; it
+// stops itself as input `stop_at` (from 1) starts.
+inline pid_t start_batch(const Args& args, int stop_at, const std::string& out, const std::string& err) {
+    std::vector<char*> argv = {const_cast<char*>(kBatch.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::string stop = "QUOL_TEST_STOP_AT=" + std::to_string(stop_at);
+    std::vector<char*> env = {stop.data()};
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(127);
+        execve(argv[0], argv.data(), env.data());
+        _exit(127);
+    }
+    return pid;
 }
 
 class SeriesFolder : public ::testing::Test {
