@@ -98,6 +98,18 @@ TEST_F(WatchedFolder, EachFileIsAnalysedOnceAndOnlyWhenComplete) {
     }
     EXPECT_FALSE(fs::exists(dir_ / "out" / "notes"));
     EXPECT_NE(out.find("overview.png: 5 inputs drawn"), std::string::npos);
+
+    // Watched again with --resume: the five are kept, not run again.
+    const std::string summary = file_contents(path("out/summary.tsv"));
+    const pid_t again = start_batch(example_run(path("out"), {}, {"--watch", in.string(), "--pattern", "*.dat",
+                                                                  "--settle", "0.2", "--resume"}),
+                                    0, path("out2.txt"), path("err2.txt"));
+    ASSERT_TRUE(wait_for_text(path("err2.txt"), "e: complete results kept")) << file_contents(path("err2.txt"));
+    kill(again, SIGTERM);
+    ASSERT_EQ(waitpid(again, &wstatus, 0), again);
+    EXPECT_EQ(WEXITSTATUS(wstatus), 143);
+    EXPECT_EQ(file_contents(path("out2.txt")).find("gr.dat"), std::string::npos) << file_contents(path("out2.txt"));
+    EXPECT_EQ(file_contents(path("out/summary.tsv")), summary);
 }
 
 // A file that a process holds open for writing is not complete, whatever
