@@ -11,9 +11,9 @@
 #include "format.h"
 #include "model/savefile.h"
 #include "outputfolder.h"
-#include "overview.h"
-#include "resultcurve.h"
+#include "resume.h"
 #include "runner.h"
+#include "series.h"
 #include "shard.h"
 
 namespace {
@@ -125,37 +125,20 @@ Merged interleave(const std::map<int, ShardSummary>& shards) {
     return m;
 }
 
-// The overview from the result files of every input that succeeded.
-bool draw_overview(const fs::path& dir, const std::vector<std::string>& rows, std::ostream& out,
-                   std::ostream& err) {
+// The pictures of the series, from each input's row and result files.
+bool draw_merged(const fs::path& dir, const std::vector<std::string>& rows, std::ostream& out,
+                 std::ostream& err) {
+    std::vector<RunOutcome> outcomes;
     std::vector<std::string> names;
-    std::vector<Curve> curves;  // S(Q) and g(r) of each, in turn
     for (const std::string& row : rows) {
-        const std::string status = field_of(row, 1);
-        if (status != "ok" && status != "warning") continue;
-        const std::string name = fs::path(field_of(row, 0)).stem().string();
-        Curve sq, gr;
-        if (!read_result_curve((dir / name / "sq.dat").string(), sq) ||
-            !read_result_curve((dir / name / "gr.dat").string(), gr)) {
-            err << kProgram << "note: overview.png leaves out " << name
-                << ": its sq.dat or gr.dat is not in " << (dir / name).string() << '\n';
-            continue;
-        }
-        names.push_back(name);
-        curves.push_back(std::move(sq));
-        curves.push_back(std::move(gr));
+        const std::string input = field_of(row, 0);
+        names.push_back(fs::path(input).stem().string());
+        const fs::path results = dir / names.back();
+        outcomes.push_back(recorded_outcome(results.string(), row));
     }
-    std::vector<OverviewSet> sets;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        sets.push_back({names[i], &curves[2 * i], &curves[2 * i + 1]});
-    if (sets.empty()) return true;
-    const std::string path = (dir / "overview.png").string();
-    if (const int e = write_overview(path, sets)) {
-        err << kProgram << path << ": " << std::generic_category().message(e) << '\n';
-        return false;
-    }
-    out << path << ": " << sets.size() << " inputs drawn\n";
-    return true;
+    std::vector<DrawnInput> inputs;
+    for (std::size_t i = 0; i < rows.size(); ++i) inputs.push_back({names[i], &outcomes[i]});
+    return draw_series(dir.string(), inputs, out, err);
 }
 
 }  // namespace
@@ -182,7 +165,7 @@ int merge_series(const std::string& dir, std::ostream& out, std::ostream& err) {
         return kBatchFailed;
     }
     out << path << ": " << merged.rows.size() << " inputs\n";
-    bool ok = draw_overview(dir, merged.rows, out, err);
+    bool ok = draw_merged(dir, merged.rows, out, err);
     for (const std::string& row : merged.rows) ok = ok && field_of(row, 1).rfind("error", 0) != 0;
     return ok ? kBatchOk : kBatchFailed;
 }

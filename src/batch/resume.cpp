@@ -87,10 +87,15 @@ bool results_complete(const BatchOptions& o, const RunTarget& target, const std:
     return true;
 }
 
-RunOutcome kept_outcome(const RunTarget& target, const std::string& row) {
+RunOutcome recorded_outcome(const std::string& results_dir, const std::string& row) {
     const std::vector<std::string> f = tab_fields(row);
     RunOutcome r;
     const auto at = [&](std::size_t i) { return i < f.size() ? f[i] : std::string(); };
+    if (at(1).rfind("error", 0) == 0) {
+        r.status = kBatchFailed;
+        r.error = at(1).substr(std::min<std::size_t>(at(1).size(), 7));
+        return r;
+    }
     r.points = static_cast<int>(number(at(2)).value_or(0.0));
     r.constant = number(at(3));
     r.density = number(at(4));
@@ -98,7 +103,7 @@ RunOutcome kept_outcome(const RunTarget& target, const std::string& row) {
         end = std::min(at(7).find(" | ", begin), at(7).size());
         r.warnings.push_back(at(7).substr(begin, end - begin));
     }
-    const fs::path dir = target.results_dir;
+    const fs::path dir = results_dir;
     read_result_curve((dir / "sq.dat").string(), r.sq);
     read_result_curve((dir / "gr.dat").string(), r.gr);
     read_result_curve((dir / "Gr.dat").string(), r.reduced_gr);

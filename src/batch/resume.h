@@ -35,6 +35,7 @@ private:
 // density left out may be missing.
 bool results_complete(const BatchOptions& o, const RunTarget& target, const std::string& row);
 
-// The outcome of a kept input: the values of its row, and its S(Q), G(r)
-// and g(r) read from its result files.
-RunOutcome kept_outcome(const RunTarget& target, const std::string& row);
+// The outcome of an input as a run recorded it: the status and values of
+// its summary row, and its S(Q), G(r) and g(r) read from the result files
+// in `results_dir` (for one that succeeded).
+RunOutcome recorded_outcome(const std::string& results_dir, const std::string& row);

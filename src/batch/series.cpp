@@ -153,20 +153,10 @@ bool write_summary(const BatchOptions& o, const std::vector<Item>& items, std::o
 
 bool write_overview_of(const BatchOptions& o, const std::vector<Item>& items, std::ostream& out,
                        std::ostream& err) {
-    std::vector<OverviewSet> sets;
+    std::vector<DrawnInput> done;
     for (const Item& item : items)
-        if (item.done && item.outcome.status == kBatchOk && !item.outcome.sq.x.empty() &&
-            !item.outcome.gr.x.empty())
-            sets.push_back({item.target.name, &item.outcome.sq, &item.outcome.gr});
-    if (sets.empty()) return true;
-    const std::string path = (fs::path(o.output_dir) / "overview.png").string();
-    const int e = write_overview(path, sets);
-    if (e == 0) {
-        out << path << ": " << sets.size() << " inputs drawn\n";
-        return true;
-    }
-    err << kProgram << path << ": " << std::generic_category().message(e) << '\n';
-    return false;
+        if (item.done) done.push_back({item.target.name, &item.outcome});
+    return draw_series(o.output_dir, done, out, err);
 }
 
 // Compares the run with the summary an earlier run left: the rows of other
@@ -187,7 +177,7 @@ std::size_t take_earlier_run(const BatchOptions& o, const std::vector<RunTarget>
     for (Item& item : items) {
         const std::string* row = o.resume ? earlier.row_of(item.target.input) : nullptr;
         if (!row || !results_complete(o, item.target, *row)) continue;
-        item.outcome = kept_outcome(item.target, *row);
+        item.outcome = recorded_outcome(item.target.results_dir, *row);
         item.row = *row;
         item.kept = item.done = true;
         ++kept;
@@ -199,6 +189,25 @@ std::size_t take_earlier_run(const BatchOptions& o, const std::vector<RunTarget>
 }
 
 }  // namespace
+
+bool draw_series(const std::string& dir, const std::vector<DrawnInput>& inputs, std::ostream& out,
+                 std::ostream& err) {
+    std::vector<OverviewSet> sets;
+    for (const DrawnInput& input : inputs) {
+        const RunOutcome& o = *input.outcome;
+        if (o.status == kBatchOk && !o.sq.x.empty() && !o.gr.x.empty())
+            sets.push_back({input.name, &o.sq, &o.gr});
+    }
+    if (sets.empty()) return true;
+    const std::string path = (fs::path(dir) / "overview.png").string();
+    const int e = write_overview(path, sets);
+    if (e == 0) {
+        out << path << ": " << sets.size() << " inputs drawn\n";
+        return true;
+    }
+    err << kProgram << path << ": " << std::generic_category().message(e) << '\n';
+    return false;
+}
 
 std::vector<RunTarget> run_targets(const BatchOptions& o, std::string& problem, bool series) {
     std::vector<RunTarget> targets;
@@ -309,7 +318,7 @@ bool GrowingSeries::add(const std::string& input) {
     item.target = targets.back();
     const std::string* row = o.resume ? s.earlier.row_of(input) : nullptr;
     if (row && results_complete(o, item.target, *row)) {
-        item.outcome = kept_outcome(item.target, *row);
+        item.outcome = recorded_outcome(item.target.results_dir, *row);
         item.row = *row;
         item.kept = item.done = true;
         s.err << kProgram << item.target.name << ": complete results kept (--resume)\n";

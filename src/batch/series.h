@@ -17,6 +17,19 @@
 std::vector<RunTarget> run_targets(const BatchOptions& options, std::string& problem,
                                    bool series = false);
 
+// An input of a series that is done: its name (the file's stem) and outcome.
+struct DrawnInput {
+    std::string name;
+    const RunOutcome* outcome;
+};
+
+// Draws the pictures of a series (overview.png) into `dir` from the inputs
+// done, in the order of the inputs; those that failed or have no S(Q) and
+// g(r) are left out. Returns false when a picture cannot be written (said
+// on `err`).
+bool draw_series(const std::string& dir, const std::vector<DrawnInput>& inputs, std::ostream& out,
+                 std::ostream& err);
+
 // Runs every input of checked options and returns the exit status. Results
 // go to `out` in the order of the inputs; messages and, for several inputs,
 // one progress line per finished input to `err`.
