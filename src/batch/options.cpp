@@ -347,6 +347,8 @@ std::string check_input(const BatchOptions& o) {
         return "--start bending: the bending point --bending QB is required";
     if (!o.watch.empty() && !o.inputs.empty())
         return "--watch: the files of the folder are the inputs; no input file is given";
+    if (!o.watch.empty() && (o.shard_count > 0 || o.shard_slurm))
+        return "--watch: a watched folder is not split into shards (--shard)";
     const std::string missing = model::check_input(o.start, !o.inputs.empty() || !o.watch.empty());
     return missing.empty() ? missing : "input file: " + missing;
 }

@@ -320,12 +320,12 @@ bool GrowingSeries::add(const std::string& input) {
     if (row && results_complete(o, item.target, *row)) {
         item.outcome = recorded_outcome(item.target.results_dir, *row);
         item.row = *row;
-        item.kept = item.done = true;
-        s.err << kProgram << item.target.name << ": complete results kept (--resume)\n";
+        item.kept = true;
+        item.err << kProgram << item.target.name << ": complete results kept (--resume)\n";
     } else {
         item.outcome = run_input(o, item.target, item.out, item.err);
-        s.reporter.finished(item);
     }
+    s.reporter.finished(item);
     if (item.outcome.status != kBatchOk) s.status = kBatchFailed;
     if (!(write_summary(o, s.items, s.out, s.err) & write_overview_of(o, s.items, s.out, s.err)))
         s.status = kBatchFailed;

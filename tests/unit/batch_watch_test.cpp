@@ -137,6 +137,7 @@ TEST_F(WatchedFolder, FoldersThatCannotBeWatchedAreRefused) {
         {{"--watch", path("none")}, "--watch: '" },
         {{"--watch", path("incoming"), data("x.dat")}, "--watch: the files of the folder are the inputs"},
         {{"--watch", path("incoming"), "--settle", "-1"}, "--settle: '-1' is not a number of seconds"},
+        {{"--watch", path("incoming"), "--shard", "0/2"}, "--watch: a watched folder is not split"},
     };
     for (const Case& c : cases) {
         const Outcome r = run_batch(example_run(path("out"), {}, c.more));

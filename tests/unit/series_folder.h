@@ -56,9 +56,10 @@ inline void expect_same_tree(const fs::path& a, const fs::path& b,
                in_b.end());
     const std::vector<fs::path> in_a = tree(a);
     ASSERT_EQ(in_a, in_b);
-    for (const fs::path& f : in_a)
+    for (const fs::path& f : in_a) {
         if (!fs::is_directory(a / f))
             EXPECT_TRUE(file_contents(a / f) == file_contents(b / f)) << f << " differs";
+    }
 }
 
 inline const std::string kBatch = std::string(QUOL_BINARY_DIR) + "/quol-batch";
