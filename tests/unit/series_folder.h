@@ -57,8 +57,8 @@ inline void expect_same_tree(const fs::path& a, const fs::path& b,
     const std::vector<fs::path> in_a = tree(a);
     ASSERT_EQ(in_a, in_b);
     for (const fs::path& f : in_a) {
-        if (!fs::is_directory(a / f))
-            EXPECT_TRUE(file_contents(a / f) == file_contents(b / f)) << f << " differs";
+        if (fs::is_directory(a / f)) continue;
+        EXPECT_TRUE(file_contents(a / f) == file_contents(b / f)) << f << " differs";
     }
 }
 
