@@ -31,6 +31,8 @@ stop() {
     rm -rf "$work"
 }
 trap stop EXIT
+# A test stopped from outside (ctest's timeout) stops the daemons too.
+trap 'exit 1' TERM INT
 
 # The logs of the daemons, when something went wrong.
 logs() {
@@ -128,9 +130,10 @@ exec "$batch" ${settings[*]} --shard slurm -o "$work/sharded" ${inputs[*]}
 JOB
 chmod +x "$work/job.sh"
 mkdir -p "$work/sharded"
-sbatch --wait --array=0-3 --output="$work/task-%a.out" --chdir="$work" "$work/job.sh" \
+timeout 80 sbatch --wait --array=0-3 --output="$work/task-%a.out" --chdir="$work" "$work/job.sh" \
     > "$work/sbatch.out" 2>&1 ||
-    { cat "$work/sbatch.out" "$work"/task-*.out >&2; logs; fail "the array job failed"; }
+    { cat "$work/sbatch.out" "$work"/task-*.out >&2; squeue >&2; logs
+      fail "the array job failed or did not end within 80 s"; }
 for k in 0 1 2 3; do
     [ -f "$work/sharded/summary.$k-of-4.tsv" ] ||
         { cat "$work"/task-*.out >&2; fail "task $k wrote no summary.$k-of-4.tsv"; }
