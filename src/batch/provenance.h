@@ -12,3 +12,9 @@
 // options of the run, written as one line for the shell.
 std::string provenance_lines(const std::vector<std::pair<std::string, std::string>>& files,
                              const std::vector<std::string>& args);
+
+// The line of one file, "# ROLE: PATH sha256 HEX", and the lines around
+// such lines: those of a series that grows keep the lines of its inputs
+// instead of reading every input again.
+std::string provenance_file_line(const std::string& role, const std::string& path);
+std::string provenance_around(const std::string& file_lines, const std::vector<std::string>& args);

@@ -31,6 +31,7 @@ struct Item {
     bool done = false;
     bool kept = false;  // kept from an earlier run (--resume), with its row
     std::string row;
+    std::string provenance;  // its line in the summary, once known
 };
 
 // The progress line's word on an input: "ok", "ok (2 warnings)", or the
@@ -116,17 +117,20 @@ void run_all(const BatchOptions& o, std::vector<Item>& items, Reporter& reporter
 
 // The provenance lines of the summary: every input of its rows, and the
 // options that repeat the whole series.
-std::string series_provenance(const BatchOptions& o, const std::vector<Item>& items) {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const Item& item : items)
-        if (item.done) files.emplace_back("input", item.target.input);
+std::string series_provenance(const BatchOptions& o, std::vector<Item>& items) {
+    std::string lines;
+    for (Item& item : items) {
+        if (!item.done) continue;
+        if (item.provenance.empty()) item.provenance = provenance_file_line("input", item.target.input);
+        lines += item.provenance;
+    }
     if (runs(o, kStageCorrection)) {
-        if (!o.background.empty()) files.emplace_back("background", o.background);
-        if (!o.cell.empty()) files.emplace_back("cell", o.cell);
+        if (!o.background.empty()) lines += provenance_file_line("background", o.background);
+        if (!o.cell.empty()) lines += provenance_file_line("cell", o.cell);
     }
     std::vector<std::string> args = settings_arguments(o);
     args.insert(args.end(), o.inputs.begin(), o.inputs.end());
-    return provenance_lines(files, args);
+    return provenance_around(lines, args);
 }
 
 // A shard's rows go to a file of their own, for the merge.
@@ -136,7 +140,7 @@ std::string summary_path(const BatchOptions& o) {
     return (fs::path(o.output_dir) / name).string();
 }
 
-bool write_summary(const BatchOptions& o, const std::vector<Item>& items, std::ostream& out,
+bool write_summary(const BatchOptions& o, std::vector<Item>& items, std::ostream& out,
                    std::ostream& err) {
     std::vector<SummaryRow> rows;
     for (const Item& item : items)
