@@ -12,6 +12,7 @@
 #include "format.h"
 #include "interrupt.h"
 #include "model/savefile.h"
+#include "model/sha256.h"
 #include "outputfolder.h"
 #include "overview.h"
 #include "provenance.h"
@@ -31,7 +32,7 @@ struct Item {
     bool done = false;
     bool kept = false;  // kept from an earlier run (--resume), with its row
     std::string row;
-    std::string provenance;  // its line in the summary, once known
+    std::string sha256;  // of the input, once the summary has named it
 };
 
 // The progress line's word on an input: "ok", "ok (2 warnings)", or the
@@ -117,20 +118,25 @@ void run_all(const BatchOptions& o, std::vector<Item>& items, Reporter& reporter
 
 // The provenance lines of the summary: every input of its rows, and the
 // options that repeat the whole series.
+// Each input is hashed once: a series that grows (--watch) writes its
+// summary again after each new input.
 std::string series_provenance(const BatchOptions& o, std::vector<Item>& items) {
-    std::string lines;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::map<std::string, std::string> known;
     for (Item& item : items) {
         if (!item.done) continue;
-        if (item.provenance.empty()) item.provenance = provenance_file_line("input", item.target.input);
-        lines += item.provenance;
+        files.emplace_back("input", item.target.input);
+        if (item.sha256.empty() && !model::file_sha256(item.target.input, item.sha256))
+            item.sha256 = "(unreadable)";
+        known.emplace(item.target.input, item.sha256);
     }
     if (runs(o, kStageCorrection)) {
-        if (!o.background.empty()) lines += provenance_file_line("background", o.background);
-        if (!o.cell.empty()) lines += provenance_file_line("cell", o.cell);
+        if (!o.background.empty()) files.emplace_back("background", o.background);
+        if (!o.cell.empty()) files.emplace_back("cell", o.cell);
     }
     std::vector<std::string> args = settings_arguments(o);
     args.insert(args.end(), o.inputs.begin(), o.inputs.end());
-    return provenance_around(lines, args);
+    return provenance_lines(files, args, known);
 }
 
 // A shard's rows go to a file of their own, for the merge.
