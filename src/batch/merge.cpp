@@ -26,6 +26,7 @@ struct ShardSummary {
     std::string program;              // the first provenance line
     std::vector<std::string> inputs;  // its "# input:" lines
     std::string rest;                 // the other provenance lines
+    std::size_t series = 0;           // the number of inputs of the whole series
     std::string header;               // the table's header
     std::vector<std::string> rows;    // one per input, in order
 };
@@ -38,6 +39,7 @@ ShardSummary read_shard(const fs::path& path) {
         const bool comment = line.rfind('#', 0) == 0;
         if (comment && s.program.empty()) s.program = line;
         else if (comment && line.rfind("# input: ", 0) == 0) s.inputs.push_back(line);
+        else if (comment && read_shard_line(line, s.series)) continue;
         else if (comment) s.rest += line + '\n';
         else if (s.header.empty()) s.header = line;
         else s.rows.push_back(line);
@@ -76,19 +78,18 @@ std::map<int, ShardSummary> find_shards(const fs::path& dir, std::string& proble
 // Checks that the shards are parts of one series, run with the same settings.
 std::string check_shards(const std::map<int, ShardSummary>& shards) {
     const ShardSummary& zero = shards.begin()->second;
-    std::size_t total = 0;
-    for (const auto& [k, s] : shards) total += s.inputs.size();
     for (const auto& [k, s] : shards) {
         if (s.rows.size() != s.inputs.size())
             return "'" + s.name + "' holds " + std::to_string(s.rows.size()) + " rows for " +
                    std::to_string(s.inputs.size()) + " inputs";
-        if (s.program != zero.program || s.rest != zero.rest || s.header != zero.header)
+        if (s.program != zero.program || s.rest != zero.rest || s.header != zero.header ||
+            s.series != zero.series)
             return "'" + s.name + "' and '" + zero.name +
                    "' were run with other settings or other inputs";
-        const std::size_t share = shard_positions(total, k, static_cast<int>(shards.size())).size();
+        const std::size_t share = shard_positions(s.series, k, static_cast<int>(shards.size())).size();
         if (s.inputs.size() != share)
-            return "'" + s.name + "' holds " + std::to_string(s.inputs.size()) +
-                   " inputs; its share of the " + std::to_string(total) + " is " + std::to_string(share);
+            return "'" + s.name + "' holds " + std::to_string(s.inputs.size()) + " of its " +
+                   std::to_string(share) + " inputs: the shard did not finish (run it again with --resume)";
     }
     return "";
 }

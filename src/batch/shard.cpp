@@ -71,3 +71,19 @@ std::vector<std::size_t> shard_positions(std::size_t inputs, int index, int coun
 std::string shard_summary_name(int index, int count) {
     return "summary." + std::to_string(index) + "-of-" + std::to_string(count) + ".tsv";
 }
+
+std::string shard_line(int index, int count, std::size_t inputs) {
+    return "# shard: " + std::to_string(index) + " of " + std::to_string(count) + ", series of " +
+           std::to_string(inputs) + " inputs\n";
+}
+
+bool read_shard_line(const std::string& line, std::size_t& inputs) {
+    const std::string key = ", series of ";
+    const std::size_t at = line.find(key);
+    if (line.rfind("# shard: ", 0) != 0 || at == std::string::npos) return false;
+    long n = 0;
+    const std::size_t end = line.find(' ', at + key.size());
+    if (!whole(line.substr(at + key.size(), end - at - key.size()), n)) return false;
+    inputs = static_cast<std::size_t>(n);
+    return true;
+}

@@ -27,3 +27,10 @@ std::vector<std::size_t> shard_positions(std::size_t inputs, int index, int coun
 
 // "summary.K-of-N.tsv"
 std::string shard_summary_name(int index, int count);
+
+// The line of a shard's summary that says which shard it is and how many
+// inputs the whole series has: "# shard: K of N, series of M inputs".
+std::string shard_line(int index, int count, std::size_t inputs);
+// Reads the number of inputs of the series from such a line; false for
+// another line.
+bool read_shard_line(const std::string& line, std::size_t& inputs);

@@ -118,6 +118,21 @@ TEST_F(ShardedSeries, TheMergeRefusesShardsThatDoNotMakeOneSeries) {
     shard("settings", "0/2");
     shard("settings", "1/2", {"--rmax", "8"});
     EXPECT_NE(refusal("settings").find("were run with other settings or other inputs"), std::string::npos);
+    // A shard stopped before its last input (as SIGINT leaves it): its
+    // summary lacks that input's lines; run again with --resume, it is whole.
+    shard("unfinished", "0/2");
+    shard("unfinished", "1/2");
+    const fs::path first = dir_ / "unfinished" / "summary.0-of-2.tsv";
+    std::string text = file_contents(first.string());
+    const std::size_t line = text.find("# input: " + data("c.dat"));
+    text.erase(line, text.find('\n', line) + 1 - line);
+    text.erase(text.rfind(data("c.dat") + "\t"));
+    std::ofstream(first, std::ios::binary) << text;
+    EXPECT_NE(refusal("unfinished").find("'summary.0-of-2.tsv' holds 1 of its 2 inputs: the shard did not finish"),
+              std::string::npos);
+    const Outcome again = run_batch(example_run(path("unfinished"), inputs, {"--shard", "0/2", "--resume"}));
+    EXPECT_NE(again.err.find("--resume: 1 of 2 inputs have complete results"), std::string::npos) << again.err;
+    EXPECT_EQ(run_batch({"--merge", path("unfinished")}).status, 0);
     fs::create_directories(dir_ / "empty");
     EXPECT_NE(refusal("empty").find("no shard summary"), std::string::npos);
     const Outcome extra = run_batch({"--merge", path("settings"), "--rmax", "8"});
