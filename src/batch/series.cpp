@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -14,8 +16,10 @@
 #include "outputfolder.h"
 #include "overview.h"
 #include "provenance.h"
+#include "seriesvalue.h"
 #include "settingsfile.h"
 #include "summary.h"
+#include "trends.h"
 
 namespace {
 
@@ -126,6 +130,7 @@ bool write_summary(const BatchOptions& o, const std::vector<Item>& items, std::o
 
 bool write_overview_of(const BatchOptions& o, const std::vector<Item>& items, std::ostream& out,
                        std::ostream& err) {
+    if (items.size() > kOverviewMost) return true;
     std::vector<OverviewSet> sets;
     for (const Item& item : items)
         if (item.outcome.status == kBatchOk && !item.outcome.sq.x.empty() &&
@@ -140,6 +145,83 @@ bool write_overview_of(const BatchOptions& o, const std::vector<Item>& items, st
     }
     err << kProgram << path << ": " << std::generic_category().message(e) << '\n';
     return false;
+}
+
+// Writes a picture of the series made by `write` (0 or an errno), unless
+// there is nothing to draw (`drawn` 0).
+bool write_picture(const std::string& path, std::size_t drawn, const std::function<int()>& write,
+                   std::ostream& out, std::ostream& err) {
+    if (drawn == 0) return true;
+    if (const int e = write()) {
+        err << kProgram << path << ": " << std::generic_category().message(e) << '\n';
+        return false;
+    }
+    out << path << ": " << drawn << " inputs drawn\n";
+    return true;
+}
+
+// trends.png and the heat maps.
+std::vector<std::function<bool(std::ostream&, std::ostream&)>> trend_pictures(
+    const BatchOptions& o, const std::vector<Item>& items, const std::vector<double>& values) {
+    auto entries = std::make_shared<std::vector<SeriesEntry>>();
+    std::size_t ok = 0;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        entries->push_back({values[k], &items[k].outcome});
+        ok += items[k].outcome.status == kBatchOk;
+    }
+    const std::string axis = o.series_value.empty() ? "input" : "value from the file name";
+    const fs::path dir = o.output_dir;
+    const auto drawn = [entries](bool sq) {
+        return static_cast<std::size_t>(std::count_if(entries->begin(), entries->end(), [&](const SeriesEntry& e) {
+            const Curve& c = sq ? e.outcome->sq : e.outcome->gr;
+            return e.outcome->status == kBatchOk && c.x.size() > 1;
+        }));
+    };
+    return {
+        [=](std::ostream& out, std::ostream& err) {
+            const std::string path = (dir / "trends.png").string();
+            return write_picture(path, trend_panels(*entries).empty() ? 0 : ok,
+                                 [&] { return write_trends(path, *entries, axis); }, out, err);
+        },
+        [=](std::ostream& out, std::ostream& err) {
+            const std::string path = (dir / "heatmap_sq.png").string();
+            return write_picture(path, drawn(true),
+                                 [&] { return write_heat_map(path, *entries, true, axis); }, out, err);
+        },
+        [=](std::ostream& out, std::ostream& err) {
+            const std::string path = (dir / "heatmap_gr.png").string();
+            return write_picture(path, drawn(false),
+                                 [&] { return write_heat_map(path, *entries, false, axis); }, out, err);
+        },
+    };
+}
+
+// The summary and the pictures of a series, written side by side by the
+// run's jobs; messages go out in a fixed order whatever the jobs.
+bool write_series_files(const BatchOptions& o, const std::vector<Item>& items,
+                        const std::vector<double>& values, std::ostream& out, std::ostream& err) {
+    std::vector<std::function<bool(std::ostream&, std::ostream&)>> tasks = {
+        [&](std::ostream& to, std::ostream& e) { return write_summary(o, items, to, e); },
+        [&](std::ostream& to, std::ostream& e) { return write_overview_of(o, items, to, e); },
+    };
+    for (auto& t : trend_pictures(o, items, values)) tasks.push_back(std::move(t));
+    std::vector<std::ostringstream> outs(tasks.size()), errs(tasks.size());
+    std::vector<char> ok(tasks.size(), 0);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < tasks.size(); i = next++) ok[i] = tasks[i](outs[i], errs[i]);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t jobs = std::min<std::size_t>(o.jobs > 0 ? o.jobs : cores, tasks.size());
+    std::vector<std::thread> helpers;
+    for (std::size_t k = 1; k < jobs; ++k) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        out << outs[i].str();
+        err << errs[i].str();
+    }
+    return std::all_of(ok.begin(), ok.end(), [](char v) { return v != 0; });
 }
 
 }  // namespace
@@ -174,6 +256,12 @@ int run_series(const BatchOptions& o, std::ostream& out, std::ostream& err) {
         err << kProgram << problem << '\n';
         return kBatchUsage;
     }
+    const std::vector<double> values =
+        o.inputs.size() > 1 ? series_values(o.series_value, o.inputs, problem) : std::vector<double>();
+    if (!problem.empty()) {
+        err << kProgram << problem << '\n';
+        return kBatchUsage;
+    }
     // Checked, made and locked before any input is read.
     const OutputFolder folder(o.output_dir);
     if (!folder.problem().empty()) {
@@ -186,8 +274,7 @@ int run_series(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     // The files are flushed together, not each as it is written.
     Flusher flusher(o.output_dir);
     run_all(o, items, reporter, flusher);
-    bool ok = items.size() == 1 ||
-              (write_summary(o, items, out, err) & write_overview_of(o, items, out, err));
+    bool ok = items.size() == 1 || write_series_files(o, items, values, out, err);
     if (const int e = flusher.finish()) {
         err << kProgram << o.output_dir << ": " << std::generic_category().message(e) << '\n';
         ok = false;
