@@ -102,7 +102,7 @@ void run_all(const BatchOptions& o, std::vector<Item>& items, Reporter& reporter
 
 // The provenance lines of the summary: every input, and the options that
 // repeat the whole series.
-std::string series_provenance(const BatchOptions& o) {
+std::string series_provenance(const BatchOptions& o, const std::vector<Item>& items) {
     std::vector<std::pair<std::string, std::string>> files;
     for (const std::string& input : o.inputs) files.emplace_back("input", input);
     if (runs(o, kStageCorrection)) {
@@ -111,7 +111,10 @@ std::string series_provenance(const BatchOptions& o) {
     }
     std::vector<std::string> args = settings_arguments(o);
     args.insert(args.end(), o.inputs.begin(), o.inputs.end());
-    return provenance_lines(files, args);
+    // The inputs were hashed as they were read, in parallel.
+    std::map<std::string, std::string> known;
+    for (const Item& item : items) known.emplace(item.target.input, item.outcome.input_sha256);
+    return provenance_lines(files, args, known);
 }
 
 bool write_summary(const BatchOptions& o, const std::vector<Item>& items, std::ostream& out,
@@ -119,7 +122,7 @@ bool write_summary(const BatchOptions& o, const std::vector<Item>& items, std::o
     std::vector<SummaryRow> rows;
     for (const Item& item : items) rows.push_back({item.target.input, &item.outcome});
     const std::string path = (fs::path(o.output_dir) / "summary.tsv").string();
-    const int e = model::replace_file(path, series_provenance(o) + summary_table(rows));
+    const int e = model::replace_file(path, series_provenance(o, items) + summary_table(rows));
     if (e == 0) {
         out << path << ": " << rows.size() << " inputs\n";
         return true;

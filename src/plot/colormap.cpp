@@ -9,7 +9,7 @@ namespace {
 // 1.5, 2015, released to the public domain) as a polynomial of degree 6 in t,
 // the least-squares fit published by Matt Zucker ("viridis, magma, inferno
 // and plasma approximations", shadertoy.com/view/WlfXRN, 2019, CC0). It stays
-// within 0.01 of the 256-entry table.
+// within 2 % of the 256-entry table.
 constexpr double kCoefficients[7][3] = {
     {0.2777273272234177, 0.005407344544966578, 0.3340998053353061},
     {0.1050930431085774, 1.404613529898575, 1.384590162594685},
