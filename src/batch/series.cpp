@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -131,91 +130,46 @@ bool write_summary(const BatchOptions& o, const std::vector<Item>& items, std::o
     return false;
 }
 
-bool write_overview_of(const BatchOptions& o, const std::vector<Item>& items, std::ostream& out,
-                       std::ostream& err) {
-    if (items.size() > kOverviewMost) return true;
+// The stacked overview of a series short enough to read.
+int write_overview_of(const std::vector<Item>& items, const std::string& path, std::size_t& drawn) {
+    if (items.size() > kOverviewMost) return 0;
     std::vector<OverviewSet> sets;
     for (const Item& item : items)
         if (item.outcome.status == kBatchOk && !item.outcome.sq.x.empty() &&
             !item.outcome.gr.x.empty())
             sets.push_back({item.target.name, &item.outcome.sq, &item.outcome.gr});
-    if (sets.empty()) return true;
-    const std::string path = (fs::path(o.output_dir) / "overview.png").string();
-    const int e = write_overview(path, sets);
-    if (e == 0) {
-        out << path << ": " << sets.size() << " inputs drawn\n";
-        return true;
-    }
-    err << kProgram << path << ": " << std::generic_category().message(e) << '\n';
-    return false;
+    drawn = sets.size();
+    return write_overview(path, sets);
 }
 
-// Writes a picture of the series made by `write` (0 or an errno), unless
-// there is nothing to draw (`drawn` 0).
-bool write_picture(const std::string& path, std::size_t drawn, const std::function<int()>& write,
-                   std::ostream& out, std::ostream& err) {
-    if (drawn == 0) return true;
-    if (const int e = write()) {
-        err << kProgram << path << ": " << std::generic_category().message(e) << '\n';
+using SeriesTask = std::function<bool(std::ostream&, std::ostream&)>;
+
+// The message on a picture written (`error` 0) with `drawn` inputs; none
+// when there was nothing to draw.
+bool report_picture(const std::string& path, int error, std::size_t drawn, std::ostream& out,
+                    std::ostream& err) {
+    if (error) {
+        err << kProgram << path << ": " << std::generic_category().message(error) << '\n';
         return false;
     }
-    out << path << ": " << drawn << " inputs drawn\n";
+    if (drawn > 0) out << path << ": " << drawn << " inputs drawn\n";
     return true;
 }
 
-// trends.png and the heat maps.
-std::vector<std::function<bool(std::ostream&, std::ostream&)>> trend_pictures(
-    const BatchOptions& o, const std::vector<Item>& items, const std::vector<double>& values) {
-    auto entries = std::make_shared<std::vector<SeriesEntry>>();
-    std::size_t ok = 0;
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        entries->push_back({values[k], &items[k].outcome});
-        ok += items[k].outcome.status == kBatchOk;
-    }
-    const std::string axis = o.series_value.empty() ? "input" : "value from the file name";
-    const fs::path dir = o.output_dir;
-    const auto drawn = [entries](bool sq) {
-        return static_cast<std::size_t>(std::count_if(entries->begin(), entries->end(), [&](const SeriesEntry& e) {
-            const Curve& c = sq ? e.outcome->sq : e.outcome->gr;
-            return e.outcome->status == kBatchOk && c.x.size() > 1;
-        }));
-    };
-    return {
-        [=](std::ostream& out, std::ostream& err) {
-            const std::string path = (dir / "trends.png").string();
-            return write_picture(path, trend_panels(*entries).empty() ? 0 : ok,
-                                 [&] { return write_trends(path, *entries, axis); }, out, err);
-        },
-        [=](std::ostream& out, std::ostream& err) {
-            const std::string path = (dir / "heatmap_sq.png").string();
-            return write_picture(path, drawn(true),
-                                 [&] { return write_heat_map(path, *entries, true, axis); }, out, err);
-        },
-        [=](std::ostream& out, std::ostream& err) {
-            const std::string path = (dir / "heatmap_gr.png").string();
-            return write_picture(path, drawn(false),
-                                 [&] { return write_heat_map(path, *entries, false, axis); }, out, err);
-        },
-    };
-}
-
-// The summary and the pictures of a series, written side by side by the
-// run's jobs; messages go out in a fixed order whatever the jobs.
-bool write_series_files(const BatchOptions& o, const std::vector<Item>& items,
-                        const std::vector<double>& values, std::ostream& out, std::ostream& err) {
-    std::vector<std::function<bool(std::ostream&, std::ostream&)>> tasks = {
-        [&](std::ostream& to, std::ostream& e) { return write_summary(o, items, to, e); },
-        [&](std::ostream& to, std::ostream& e) { return write_overview_of(o, items, to, e); },
-    };
-    for (auto& t : trend_pictures(o, items, values)) tasks.push_back(std::move(t));
+// Runs the tasks on the run's jobs; their messages go out in the tasks'
+// order whatever the jobs.
+bool run_tasks(const std::vector<SeriesTask>& tasks, int jobs_given, std::ostream& out,
+               std::ostream& err) {
     std::vector<std::ostringstream> outs(tasks.size()), errs(tasks.size());
     std::vector<char> ok(tasks.size(), 0);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i = next++; i < tasks.size(); i = next++) ok[i] = tasks[i](outs[i], errs[i]);
+        for (std::size_t i = next++; i < tasks.size(); i = next++)
+            ok[i] = tasks[i](outs[i], errs[i]);
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t jobs = std::min<std::size_t>(o.jobs > 0 ? o.jobs : cores, tasks.size());
+    const std::size_t jobs =
+        std::min<std::size_t>(jobs_given > 0 ? jobs_given : cores, tasks.size());
     std::vector<std::thread> helpers;
     for (std::size_t k = 1; k < jobs; ++k) helpers.emplace_back(work);
     work();
@@ -225,6 +179,40 @@ bool write_series_files(const BatchOptions& o, const std::vector<Item>& items,
         err << errs[i].str();
     }
     return std::all_of(ok.begin(), ok.end(), [](char v) { return v != 0; });
+}
+
+// The summary and the pictures of a series, written side by side.
+bool write_series_files(const BatchOptions& o, const std::vector<Item>& items,
+                        const std::vector<double>& values, std::ostream& out, std::ostream& err) {
+    std::vector<SeriesEntry> entries;
+    for (std::size_t k = 0; k < items.size(); ++k)
+        entries.push_back({values[k], &items[k].outcome});
+    const std::string axis = o.series_value.empty() ? "input" : "value from the file name";
+    using Draw = std::function<int(const std::string&, std::size_t&)>;
+    const auto picture = [&](const char* name, Draw draw) -> SeriesTask {
+        return [&o, name, draw](std::ostream& to, std::ostream& e) {
+            const std::string path = (fs::path(o.output_dir) / name).string();
+            std::size_t drawn = 0;
+            const int error = draw(path, drawn);
+            return report_picture(path, error, drawn, to, e);
+        };
+    };
+    const std::vector<SeriesTask> tasks = {
+        [&](std::ostream& to, std::ostream& e) { return write_summary(o, items, to, e); },
+        picture("overview.png", [&](const std::string& path, std::size_t& drawn) {
+            return write_overview_of(items, path, drawn);
+        }),
+        picture("trends.png", [&](const std::string& path, std::size_t& drawn) {
+            return write_trends(path, entries, axis, drawn);
+        }),
+        picture("heatmap_sq.png", [&](const std::string& path, std::size_t& drawn) {
+            return write_heat_map(path, entries, true, axis, drawn);
+        }),
+        picture("heatmap_gr.png", [&](const std::string& path, std::size_t& drawn) {
+            return write_heat_map(path, entries, false, axis, drawn);
+        }),
+    };
+    return run_tasks(tasks, o.jobs, out, err);
 }
 
 }  // namespace

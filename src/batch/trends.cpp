@@ -25,7 +25,8 @@ struct MetricColumn {
 const MetricColumn kMetrics[] = {
     {"normalisation constant", [](const RunOutcome& o) { return o.constant; }},
     {"slope density [atoms/Å³]", [](const RunOutcome& o) { return o.density; }},
-    {"S(Q) first peak, Q [Å⁻¹]", [](const RunOutcome& o) { return sq_first_peak(o.sq.x, o.sq.y); }},
+    {"S(Q) first peak, Q [Å⁻¹]",
+     [](const RunOutcome& o) { return sq_first_peak(o.sq.x, o.sq.y); }},
     {"G(r) first peak, r [Å]",
      [](const RunOutcome& o) { return gr_first_peak(o.reduced_gr.x, o.reduced_gr.y); }},
 };
@@ -97,9 +98,12 @@ std::vector<TrendPanel> trend_panels(const std::vector<SeriesEntry>& entries) {
 }
 
 int write_trends(const std::string& path, const std::vector<SeriesEntry>& entries,
-                 const std::string& axis) {
+                 const std::string& axis, std::size_t& drawn) {
     const std::vector<TrendPanel> panels = trend_panels(entries);
     if (panels.empty()) return 0;
+    drawn = static_cast<std::size_t>(
+        std::count_if(entries.begin(), entries.end(),
+                      [](const SeriesEntry& e) { return e.outcome->status == kBatchOk; }));
     const int columns = panels.size() > 1 ? 2 : 1;
     const int rows = static_cast<int>((panels.size() + 1) / 2);
     return write_drawing(path, columns * kTrendPanel[0], rows * kTrendPanel[1], [&](cairo_t* cr) {
@@ -116,12 +120,13 @@ int write_trends(const std::string& path, const std::vector<SeriesEntry>& entrie
 }
 
 int write_heat_map(const std::string& path, const std::vector<SeriesEntry>& entries, bool sq,
-                   const std::string& axis) {
+                   const std::string& axis, std::size_t& drawn) {
     std::vector<heat_row> rows;
     for (const SeriesEntry& e : entries) {
         const Curve& c = sq ? e.outcome->sq : e.outcome->gr;
         if (e.outcome->status == kBatchOk && c.x.size() > 1) rows.push_back({e.value, &c.x, &c.y});
     }
+    drawn = rows.size();
     if (rows.empty()) return 0;
     const heat_titles titles{sq ? "Q [Å⁻¹]" : "r [Å]", axis, sq ? "S(Q)" : "g(r)"};
     return write_drawing(path, kHeatMap[0], kHeatMap[1],

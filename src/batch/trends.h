@@ -28,12 +28,13 @@ std::vector<TrendPanel> trend_panels(const std::vector<SeriesEntry>& entries);
 constexpr int kTrendPanel[2] = {700, 420};  // pixels of one panel; two panels a row
 constexpr int kHeatMap[2] = {1000, 650};
 
-// trends.png: the panels two a row, the x axis titled `axis`. Returns 0 or an
-// errno (nothing is written without panels).
+// trends.png: the panels two a row, the x axis titled `axis`; `drawn` is the
+// number of inputs with a value in some panel. Returns 0 or an errno
+// (nothing is written without panels).
 int write_trends(const std::string& path, const std::vector<SeriesEntry>& entries,
-                 const std::string& axis);
+                 const std::string& axis, std::size_t& drawn);
 
-// The heat map of S(Q) (sq) or g(r) of the entries that have it. Returns 0 or
-// an errno (nothing is written without such entries).
+// The heat map of S(Q) (sq) or g(r) of the `drawn` entries that have it.
+// Returns 0 or an errno (nothing is written without such entries).
 int write_heat_map(const std::string& path, const std::vector<SeriesEntry>& entries, bool sq,
-                   const std::string& axis);
+                   const std::string& axis, std::size_t& drawn);
