@@ -149,10 +149,13 @@ heat_range heat_range_of(const std::vector<heat_row>& rows) {
     for (const heat_row& r : rows) total += r.y->size();
     const std::size_t stride = std::max<std::size_t>(1, total / kMostSampled);
     std::vector<double> values;
-    std::size_t at = 0;
-    for (const heat_row& r : rows)
-        for (double v : *r.y)
-            if (at++ % stride == 0 && std::isfinite(v)) values.push_back(v);
+    std::size_t skip = 0;  // values to pass over before the next one taken
+    for (const heat_row& r : rows) {
+        const std::vector<double>& y = *r.y;
+        for (std::size_t i = skip; i < y.size(); i += stride)
+            if (std::isfinite(y[i])) values.push_back(y[i]);
+        skip = skip >= y.size() ? skip - y.size() : (stride - (y.size() - skip) % stride) % stride;
+    }
     if (values.empty()) return {0.0, 1.0};
     const auto percentile = [&](double p) {
         const auto k = values.begin() + static_cast<std::ptrdiff_t>(p * (values.size() - 1));

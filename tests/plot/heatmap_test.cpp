@@ -59,6 +59,16 @@ TEST(HeatMap, RangeIgnoresAFewWildValues) {
     const heat_range r = heat_range_of({{1, &x, &plain}, {2, &x, &spiked}});
     EXPECT_NEAR(r.lo, 0.005, 0.002);
     EXPECT_NEAR(r.hi, 0.995, 0.002);
+    // Thousands of rows: the range from values picked evenly over all of them.
+    std::vector<std::vector<double>> many(3000);
+    std::vector<heat_row> long_series;
+    for (std::size_t k = 0; k < many.size(); ++k) {
+        many[k].assign(x.size(), k < 1500 ? 0.0 : 10.0);
+        long_series.push_back({static_cast<double>(k), &x, &many[k]});
+    }
+    const heat_range l = heat_range_of(long_series);
+    EXPECT_DOUBLE_EQ(l.lo, 0.0);
+    EXPECT_DOUBLE_EQ(l.hi, 10.0);
     const std::vector<double> flat(1000, 3.0);
     const heat_range f = heat_range_of({{1, &x, &flat}});
     EXPECT_DOUBLE_EQ(f.lo, 2.5);
