@@ -304,7 +304,6 @@ std::string run_provenance(const BatchOptions& o, const RunTarget& t,
     }
     std::vector<std::string> args = settings_arguments(o);
     args.push_back(t.input);
-    if (input_sha256.empty()) return provenance_lines(files, args);
     return provenance_lines(files, args, {{t.input, input_sha256}});
 }
 
