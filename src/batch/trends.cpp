@@ -58,6 +58,9 @@ void draw_panel(cairo_t* cr, const TrendPanel& p, const std::string& axis) {
     c.ndata = static_cast<int>(p.x.size());
     const auto [ylo, yhi] = std::minmax_element(p.y.begin(), p.y.end());
     fit_axis(c, 0, p.x.front(), p.x.back(), 0.02);
+    // Whole series values (input numbers, kelvins) get whole ticks.
+    if (std::all_of(p.x.begin(), p.x.end(), [](double v) { return v == std::round(v); }))
+        c.majt[0] = std::max(c.majt[0], 1.0);
     fit_axis(c, 1, *ylo, *yhi, 0.1);
     c.datac = {0, 0, 0x4400, 0x9900};
     c.glyph = 12;  // filled circles
