@@ -108,10 +108,13 @@ int batch_main(const std::vector<std::string>& args, std::ostream& out, std::ost
         return kBatchOk;
     }
     if (problem.empty() && !options.merge_dir.empty()) {
-        if (options.given.size() > 1 || !options.inputs.empty())
-            problem = "--merge: takes no other option and no input";
+        const bool others = std::any_of(options.given.begin(), options.given.end(), [](const std::string& n) {
+            return n != "--merge" && n != "--series-value" && n != "--jobs";
+        });
+        if (others || !options.inputs.empty())
+            problem = "--merge: takes no input and no option but --series-value and --jobs";
         else
-            return merge_series(options.merge_dir, out, err);
+            return merge_series(options, out, err);
     }
     if (problem.empty()) problem = check_batch_options(options);
     if (problem.empty() && options.shard_slurm) {

@@ -14,6 +14,7 @@
 #include "resume.h"
 #include "runner.h"
 #include "series.h"
+#include "seriesvalue.h"
 #include "shard.h"
 
 namespace {
@@ -127,24 +128,23 @@ Merged interleave(const std::map<int, ShardSummary>& shards) {
 }
 
 // The pictures of the series, from each input's row and result files.
-bool draw_merged(const fs::path& dir, const std::vector<std::string>& rows, std::ostream& out,
-                 std::ostream& err) {
+bool draw_merged(const BatchOptions& o, const std::vector<std::string>& rows,
+                 const std::vector<double>& values, std::ostream& out, std::ostream& err) {
     std::vector<RunOutcome> outcomes;
     std::vector<std::string> names;
     for (const std::string& row : rows) {
-        const std::string input = field_of(row, 0);
-        names.push_back(fs::path(input).stem().string());
-        const fs::path results = dir / names.back();
-        outcomes.push_back(recorded_outcome(results.string(), row));
+        names.push_back(fs::path(field_of(row, 0)).stem().string());
+        outcomes.push_back(recorded_outcome((fs::path(o.output_dir) / names.back()).string(), row));
     }
     std::vector<DrawnInput> inputs;
-    for (std::size_t i = 0; i < rows.size(); ++i) inputs.push_back({names[i], &outcomes[i]});
-    return draw_series(dir.string(), inputs, out, err);
+    for (std::size_t i = 0; i < rows.size(); ++i) inputs.push_back({names[i], values[i], &outcomes[i]});
+    return draw_series(o, inputs, out, err);
 }
 
 }  // namespace
 
-int merge_series(const std::string& dir, std::ostream& out, std::ostream& err) {
+int merge_series(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+    const std::string& dir = options.merge_dir;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
         err << kProgram << "--merge: '" << dir << "' is not a folder\n";
@@ -160,13 +160,22 @@ int merge_series(const std::string& dir, std::ostream& out, std::ostream& err) {
         return kBatchUsage;
     }
     const Merged merged = interleave(shards);
+    std::vector<std::string> inputs;
+    for (const std::string& row : merged.rows) inputs.push_back(field_of(row, 0));
+    const std::vector<double> values = series_values(options.series_value, inputs, problem);
+    if (!problem.empty()) {
+        err << kProgram << "--merge: " << problem << '\n';
+        return kBatchUsage;
+    }
     const std::string path = (fs::path(dir) / "summary.tsv").string();
     if (const int e = model::replace_file(path, merged.summary)) {
         err << kProgram << path << ": " << std::generic_category().message(e) << '\n';
         return kBatchFailed;
     }
     out << path << ": " << merged.rows.size() << " inputs\n";
-    bool ok = draw_merged(dir, merged.rows, out, err);
+    BatchOptions pictures = options;
+    pictures.output_dir = dir;
+    bool ok = draw_merged(pictures, merged.rows, values, out, err);
     for (const std::string& row : merged.rows) ok = ok && field_of(row, 1).rfind("error", 0) != 0;
     return ok ? kBatchOk : kBatchFailed;
 }

@@ -7,7 +7,10 @@
 #include <ostream>
 #include <string>
 
-// Returns the exit status: 0, 1 when an input of the series failed or a
-// file cannot be written, 2 when the shards are missing or do not belong
-// to one series.
-int merge_series(const std::string& dir, std::ostream& out, std::ostream& err);
+#include "options.h"
+
+// The folder is options.merge_dir; --series-value and --jobs are those of
+// the series' run. Returns the exit status: 0, 1 when an input of the
+// series failed or a file cannot be written, 2 when the shards are missing
+// or do not belong to one series.
+int merge_series(const BatchOptions& options, std::ostream& out, std::ostream& err);

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "model/readiness.h"
+#include "seriesvalue.h"
 #include "shard.h"
 
 namespace {
@@ -205,6 +206,11 @@ const OptionEntry kOptions[] = {
              return "'" + v + "' is not a whole number from 1 to 1024";
          o.jobs = static_cast<int>(n);
          return std::string();
+     }},
+    {"--series-value", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         o.series_value = v;
+         return check_series_pattern(v);
      }},
     {"--outputs", true, kStageGr, outputs_into},
     {"--shard", true, kStageGr, shard_into},
@@ -476,9 +482,17 @@ desktop program. The normalisation constant and the slope density are printed.
 
 One FILE: the results go into the output folder. Several FILEs (a series):
 each FILE's results go into the folder STEM inside the output folder, its
-project file beside that folder, overview.png draws the S(Q) and g(r) of
-every file that succeeded, stacked and labelled, and summary.tsv has one
-tab-separated row per FILE, in command-line order, with the columns
+project file beside that folder, and pictures of the series are drawn:
+  overview.png      the S(Q) and g(r) of every file that succeeded, stacked
+                    and labelled (series of up to 20 FILEs)
+  trends.png        one panel per value of the summary below against the
+                    series value (the FILE's place in the series, from 1,
+                    or the number --series-value finds in its name)
+  heatmap_sq.png    S(Q) of every file that succeeded, Q across and the
+  heatmap_gr.png    series value upwards, coloured by the viridis map whose
+                    scale stands at the right (and g(r) likewise)
+summary.tsv has one tab-separated row per FILE, in command-line order, with
+the columns
   file                    the FILE as given
   status                  ok; warning (results written, see warnings); or
                           "error: " and the whole first error (no results)
@@ -557,6 +571,11 @@ Run:
                         (a second run into it is refused) and replaces each
                         file whole
   --jobs N              analyse N files at a time (default: one per core)
+  --series-value REGEX  place each FILE of a series at the number that the
+                        first capture group of REGEX (ECMAScript) finds in
+                        its name without folders, e.g. '_([0-9.]+)K' for
+                        scan_295K.dat; a FILE whose name gives no number stops
+                        the series before it starts (exit status 2)
   --outputs LIST        write only these results, e.g. corrected,sq,gr (names:
                         corrected, qsq, sq, qsq_bent, Gr, gr; default all)
   --no-project          do not write STEM.nqp

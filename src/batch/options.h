@@ -52,6 +52,7 @@ struct BatchOptions {
     std::vector<std::string> inputs;  // in command-line order
     std::string project;              // --project FILE
     int jobs = 0;                     // 0: one per core
+    std::string series_value;         // --series-value REGEX; empty: the index
     // Set when a project's concentrations did not sum to 1 and were divided
     // by their sum: the warning of every input.
     std::string species_warning;

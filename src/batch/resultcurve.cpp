@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "curvefile.h"
+#include "format.h"
 
 namespace {
 
@@ -51,4 +52,12 @@ bool read_result_curve(const std::string& path, Curve& c) {
     if ((in.good() || in.eof()) && parse_points(text, c) && !c.x.empty()) return true;
     c = Curve();
     return false;
+}
+
+std::optional<double> as_summarised(const std::optional<double>& v) {
+    if (!v) return v;
+    const std::string text = significant(*v);
+    double read = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), read);
+    return read;
 }

@@ -3,12 +3,16 @@
 // reads them back from the files, draws the very same pictures.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "capture.h"
 
 // The curve with each value as it reads back from its result file.
 Curve as_written(const Curve& c);
+
+// A value as the summary writes it (7 significant digits) and reads back.
+std::optional<double> as_summarised(const std::optional<double>& v);
 
 // Reads the points of a result file ('#' lines are its provenance). Returns
 // false when the file cannot be read or holds no point.

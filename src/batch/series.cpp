@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -17,9 +18,11 @@
 #include "overview.h"
 #include "provenance.h"
 #include "resume.h"
+#include "seriesvalue.h"
 #include "settingsfile.h"
 #include "shard.h"
 #include "summary.h"
+#include "trends.h"
 
 namespace {
 
@@ -126,6 +129,8 @@ std::string series_provenance(const BatchOptions& o, std::vector<Item>& items) {
     for (Item& item : items) {
         if (!item.done) continue;
         files.emplace_back("input", item.target.input);
+        // Hashed as it was read, or else once here.
+        if (item.sha256.empty()) item.sha256 = item.outcome.input_sha256;
         if (item.sha256.empty() && !model::file_sha256(item.target.input, item.sha256))
             item.sha256 = "(unreadable)";
         known.emplace(item.target.input, item.sha256);
@@ -164,12 +169,103 @@ bool write_summary(const BatchOptions& o, std::vector<Item>& items, std::ostream
     return false;
 }
 
-bool write_overview_of(const BatchOptions& o, const std::vector<Item>& items, std::ostream& out,
-                       std::ostream& err) {
+// The stacked overview of a series short enough to read.
+int write_overview_of(const std::vector<DrawnInput>& inputs, const std::string& path,
+                      std::size_t& drawn) {
+    if (inputs.size() > kOverviewMost) return 0;
+    std::vector<OverviewSet> sets;
+    for (const DrawnInput& input : inputs) {
+        const RunOutcome& o = *input.outcome;
+        if (o.status == kBatchOk && !o.sq.x.empty() && !o.gr.x.empty())
+            sets.push_back({input.name, &o.sq, &o.gr});
+    }
+    drawn = sets.size();
+    return write_overview(path, sets);
+}
+
+using SeriesTask = std::function<bool(std::ostream&, std::ostream&)>;
+
+// The message on a picture written (`error` 0) with `drawn` inputs; none
+// when there was nothing to draw.
+bool report_picture(const std::string& path, int error, std::size_t drawn, std::ostream& out,
+                    std::ostream& err) {
+    if (error) {
+        err << kProgram << path << ": " << std::generic_category().message(error) << '\n';
+        return false;
+    }
+    if (drawn > 0) out << path << ": " << drawn << " inputs drawn\n";
+    return true;
+}
+
+// Runs the tasks on the run's jobs; their messages go out in the tasks'
+// order whatever the jobs.
+bool run_tasks(const std::vector<SeriesTask>& tasks, int jobs_given, std::ostream& out,
+               std::ostream& err) {
+    std::vector<std::ostringstream> outs(tasks.size()), errs(tasks.size());
+    std::vector<char> ok(tasks.size(), 0);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < tasks.size(); i = next++)
+            ok[i] = tasks[i](outs[i], errs[i]);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t jobs =
+        std::min<std::size_t>(jobs_given > 0 ? jobs_given : cores, tasks.size());
+    std::vector<std::thread> helpers;
+    for (std::size_t k = 1; k < jobs; ++k) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        out << outs[i].str();
+        err << errs[i].str();
+    }
+    return std::all_of(ok.begin(), ok.end(), [](char v) { return v != 0; });
+}
+
+// The pictures of a series, and the summary when given, written side by
+// side.
+bool write_series_files(const BatchOptions& o, const std::vector<DrawnInput>& inputs,
+                        const SeriesTask& summary, std::ostream& out, std::ostream& err) {
+    std::vector<SeriesEntry> entries;
+    for (const DrawnInput& input : inputs) entries.push_back({input.value, input.outcome});
+    const std::string axis = o.series_value.empty() ? "input" : "value from the file name";
+    using Draw = std::function<int(const std::string&, std::size_t&)>;
+    const auto picture = [&](const char* name, Draw draw) -> SeriesTask {
+        return [&o, name, draw](std::ostream& to, std::ostream& e) {
+            const std::string path = (fs::path(o.output_dir) / name).string();
+            std::size_t drawn = 0;
+            const int error = draw(path, drawn);
+            return report_picture(path, error, drawn, to, e);
+        };
+    };
+    std::vector<SeriesTask> tasks = {
+        picture("overview.png", [&](const std::string& path, std::size_t& drawn) {
+            return write_overview_of(inputs, path, drawn);
+        }),
+        picture("trends.png", [&](const std::string& path, std::size_t& drawn) {
+            return write_trends(path, entries, axis, drawn);
+        }),
+        picture("heatmap_sq.png", [&](const std::string& path, std::size_t& drawn) {
+            return write_heat_map(path, entries, true, axis, drawn);
+        }),
+        picture("heatmap_gr.png", [&](const std::string& path, std::size_t& drawn) {
+            return write_heat_map(path, entries, false, axis, drawn);
+        }),
+    };
+    if (summary) tasks.insert(tasks.begin(), summary);
+    return run_tasks(tasks, o.jobs, out, err);
+}
+
+// The summary and pictures of the inputs done; `values` holds the series
+// value of every input.
+bool write_series_files(const BatchOptions& o, std::vector<Item>& items,
+                        const std::vector<double>& values, std::ostream& out, std::ostream& err) {
     std::vector<DrawnInput> done;
-    for (const Item& item : items)
-        if (item.done) done.push_back({item.target.name, &item.outcome});
-    return draw_series(o.output_dir, done, out, err);
+    for (std::size_t k = 0; k < items.size(); ++k)
+        if (items[k].done) done.push_back({items[k].target.name, values[k], &items[k].outcome});
+    return write_series_files(
+        o, done, [&](std::ostream& to, std::ostream& e) { return write_summary(o, items, to, e); }, out,
+        err);
 }
 
 // Compares the run with the summary an earlier run left: the rows of other
@@ -203,23 +299,9 @@ std::size_t take_earlier_run(const BatchOptions& o, const std::vector<RunTarget>
 
 }  // namespace
 
-bool draw_series(const std::string& dir, const std::vector<DrawnInput>& inputs, std::ostream& out,
+bool draw_series(const BatchOptions& o, const std::vector<DrawnInput>& inputs, std::ostream& out,
                  std::ostream& err) {
-    std::vector<OverviewSet> sets;
-    for (const DrawnInput& input : inputs) {
-        const RunOutcome& o = *input.outcome;
-        if (o.status == kBatchOk && !o.sq.x.empty() && !o.gr.x.empty())
-            sets.push_back({input.name, &o.sq, &o.gr});
-    }
-    if (sets.empty()) return true;
-    const std::string path = (fs::path(dir) / "overview.png").string();
-    const int e = write_overview(path, sets);
-    if (e == 0) {
-        out << path << ": " << sets.size() << " inputs drawn\n";
-        return true;
-    }
-    err << kProgram << path << ": " << std::generic_category().message(e) << '\n';
-    return false;
+    return write_series_files(o, inputs, SeriesTask(), out, err);
 }
 
 std::vector<RunTarget> run_targets(const BatchOptions& o, std::string& problem, bool series) {
@@ -252,6 +334,12 @@ int run_series(const BatchOptions& o, std::ostream& out, std::ostream& err) {
         err << kProgram << problem << '\n';
         return kBatchUsage;
     }
+    const std::vector<double> values =
+        o.inputs.size() > 1 ? series_values(o.series_value, o.inputs, problem) : std::vector<double>();
+    if (!problem.empty()) {
+        err << kProgram << problem << '\n';
+        return kBatchUsage;
+    }
     // Checked, made and locked before any input is read.
     const OutputFolder folder(o.output_dir, o.shard_count > 0);
     if (!folder.problem().empty()) {
@@ -261,7 +349,11 @@ int run_series(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     const std::vector<std::size_t> shard =
         shard_positions(targets.size(), o.shard_index, o.shard_count);
     std::vector<Item> items(shard.size());
-    for (std::size_t i = 0; i < shard.size(); ++i) items[i].target = targets[shard[i]];
+    std::vector<double> shard_values(shard.size());
+    for (std::size_t i = 0; i < shard.size(); ++i) {
+        items[i].target = targets[shard[i]];
+        if (!values.empty()) shard_values[i] = values[shard[i]];
+    }
     const bool series = targets.size() > 1;
     if (series) take_earlier_run(o, targets, items, err);
     const InterruptWatch interrupts;
@@ -271,9 +363,9 @@ int run_series(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     run_all(o, items, reporter, flusher);
     const int signal = interrupt_signal();
     if (signal) reporter.rest();
-    // The overview of a sharded series is drawn by the merge.
-    bool ok = !series || (write_summary(o, items, out, err) &
-                          (o.shard_count > 0 || write_overview_of(o, items, out, err)));
+    // The pictures of a sharded series are drawn by the merge.
+    bool ok = !series || (o.shard_count > 0 ? write_summary(o, items, out, err)
+                                            : write_series_files(o, items, shard_values, out, err));
     if (const int e = flusher.finish()) {
         err << kProgram << o.output_dir << ": " << std::generic_category().message(e) << '\n';
         ok = false;
@@ -296,6 +388,7 @@ struct GrowingSeries::State {
           reporter(items, true, o, e) {}
 
     BatchOptions options;  // its inputs: those added
+    std::vector<double> values;
     const EarlierSummary earlier;
     std::ostream& out;
     std::ostream& err;
@@ -321,6 +414,7 @@ bool GrowingSeries::add(const std::string& input) {
     o.inputs.push_back(input);
     std::string problem;
     const std::vector<RunTarget> targets = run_targets(o, problem, true);
+    if (problem.empty()) s.values = series_values(o.series_value, o.inputs, problem);
     if (!problem.empty()) {
         o.inputs.pop_back();
         s.err << kProgram << "warning: " << problem << "; '" << input << "' is left out\n";
@@ -340,7 +434,6 @@ bool GrowingSeries::add(const std::string& input) {
     }
     s.reporter.finished(item);
     if (item.outcome.status != kBatchOk) s.status = kBatchFailed;
-    if (!(write_summary(o, s.items, s.out, s.err) & write_overview_of(o, s.items, s.out, s.err)))
-        s.status = kBatchFailed;
+    if (!write_series_files(o, s.items, s.values, s.out, s.err)) s.status = kBatchFailed;
     return true;
 }

@@ -17,18 +17,20 @@
 std::vector<RunTarget> run_targets(const BatchOptions& options, std::string& problem,
                                    bool series = false);
 
-// An input of a series that is done: its name (the file's stem) and outcome.
+// An input of a series that is done: its name (the file's stem), its
+// series value and its outcome.
 struct DrawnInput {
     std::string name;
+    double value;
     const RunOutcome* outcome;
 };
 
-// Draws the pictures of a series (overview.png) into `dir` from the inputs
-// done, in the order of the inputs; those that failed or have no S(Q) and
-// g(r) are left out. Returns false when a picture cannot be written (said
-// on `err`).
-bool draw_series(const std::string& dir, const std::vector<DrawnInput>& inputs, std::ostream& out,
-                 std::ostream& err);
+// Draws the pictures of a series (overview.png, trends.png, the heat maps)
+// into the output folder of `options` from the inputs done, in the order of
+// the inputs, on its jobs; those that failed or lack a curve are left out.
+// Returns false when a picture cannot be written (said on `err`).
+bool draw_series(const BatchOptions& options, const std::vector<DrawnInput>& inputs,
+                 std::ostream& out, std::ostream& err);
 
 // Runs every input of checked options and returns the exit status. Results
 // go to `out` in the order of the inputs; messages and, for several inputs,

@@ -137,7 +137,8 @@ TEST_F(ShardedSeries, TheMergeRefusesShardsThatDoNotMakeOneSeries) {
     EXPECT_NE(refusal("empty").find("no shard summary"), std::string::npos);
     const Outcome extra = run_batch({"--merge", path("settings"), "--rmax", "8"});
     EXPECT_EQ(extra.status, 2);
-    EXPECT_NE(extra.err.find("--merge: takes no other option"), std::string::npos);
+    EXPECT_NE(extra.err.find("--merge: takes no input and no option but --series-value and --jobs"),
+              std::string::npos);
 }
 
 }  // namespace
