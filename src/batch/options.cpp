@@ -590,9 +590,10 @@ Run:
   --shard slurm         K and N from the job array's environment, for
                         sbatch --array=0-(N-1)
   --merge DIR           join the shard summaries of DIR into summary.tsv, in
-                        the order of the inputs, and draw overview.png from
-                        the results (sq.dat, gr.dat): the files equal those
-                        of the whole series run on one machine
+                        the order of the inputs, and draw the pictures from
+                        the rows and results (sq.dat, Gr.dat, gr.dat): the
+                        files equal those of the whole series run on one
+                        machine (with --series-value, give the run's)
   --resume              keep each input of a series whose results in the
                         output folder are complete and were made from the
                         same bytes (SHA-256) with the same settings, and its
@@ -601,7 +602,7 @@ Run:
                         and names them
   --watch FOLDER        analyse the files of FOLDER, those there and each new
                         one once it is complete, as a series that grows: the
-                        summary and overview are rewritten after each, until
+                        summary and pictures are rewritten after each, until
                         SIGINT or SIGTERM (exit 130 or 143). A file is
                         complete when no process holds it open for writing
                         and its size and time of change stayed the same for
@@ -622,7 +623,7 @@ Run:
 Options take their value as the next argument or after '='. Numbers use the
 decimal point. Progress of a series goes to standard error, one line per
 finished file. On SIGINT (Ctrl-C) or SIGTERM a run starts no further file,
-finishes those in progress, writes summary.tsv and overview.png for the
+finishes those in progress, writes summary.tsv and the pictures for the
 files done and exits with 130 or 143; --resume runs the rest. Exit status:
 0 success, 1 a file or calculation failed, 2 invalid options or an
 unreadable project, 130/143 interrupted.

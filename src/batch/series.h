@@ -39,7 +39,7 @@ int run_series(const BatchOptions& options, std::ostream& out, std::ostream& err
 
 // A series that grows while it runs (quol-batch --watch): each input added
 // is analysed at once, its results written as a series' are, and
-// summary.tsv and overview.png are rewritten whole with it. The output
+// summary.tsv and the pictures are rewritten whole with it. The output
 // folder must be held by the caller.
 class GrowingSeries {
 public:
