@@ -606,8 +606,8 @@ Run:
                         SIGINT or SIGTERM (exit 130 or 143). A file is
                         complete when no process holds it open for writing
                         and its size and time of change stayed the same for
-                        --settle seconds; a file moved in whole is seen at
-                        once. Results go to -o DIR, which must be another
+                        --settle seconds; a new file is noticed at once.
+                        Results go to -o DIR, which must be another
                         folder; --resume keeps the files already analysed
   --pattern GLOB        with --watch, only the files whose names match GLOB
                         (e.g. '*.xy'; default every file whose name does not

@@ -95,6 +95,24 @@ TEST_F(ShardedSeries, MergedShardsEqualOneRunByteForByte) {
                      {"summary.0-of-3.tsv", "summary.1-of-3.tsv", "summary.2-of-3.tsv"});
 }
 
+// With --series-value the merge places the inputs as the run did; without
+// it, the trends' axis is the inputs' places, not the same picture.
+TEST_F(ShardedSeries, TheMergeTakesTheSeriesValueOfTheRun) {
+    const Args inputs = {noisy("s_300K.dat", 1), noisy("s_500K.dat", 2), noisy("s_350K.dat", 3)};
+    const Args value = {"--series-value", "_([0-9]+)K"};
+    ASSERT_EQ(run_batch(example_run(path("one"), inputs, value)).status, 0);
+    for (const char* k : {"0/2", "1/2"}) {
+        Args args = value;
+        args.insert(args.end(), {"--shard", k});
+        ASSERT_EQ(run_batch(example_run(path("split"), inputs, args)).status, 0);
+    }
+    EXPECT_EQ(run_batch({"--merge", path("split")}).status, 0);
+    EXPECT_NE(file_contents(path("one/trends.png")), file_contents(path("split/trends.png")));
+    const Outcome merged = run_batch({"--merge", path("split"), "--series-value", "_([0-9]+)K"});
+    EXPECT_EQ(merged.status, 0) << merged.err;
+    expect_same_tree(dir_ / "one", dir_ / "split", {"summary.0-of-2.tsv", "summary.1-of-2.tsv"});
+}
+
 // The merge refuses shards that are not the parts of one series.
 TEST_F(ShardedSeries, TheMergeRefusesShardsThatDoNotMakeOneSeries) {
     const Args inputs = {noisy("a.dat", 1), noisy("b.dat", 2), noisy("c.dat", 3)};
