@@ -99,6 +99,7 @@ struct Panel {
         first.y_axis_title = std::string(sq ? "S(Q)" : "g(r)") + ", shifted";
         first.frame_pos[0][0] = 0.15;  // room for the y axis title
         first.frame_pos[0][1] = 0.84;  // and for the names at the right
+        first.frame_pos[1][1] = 0.04;  // and above the top curve
     }
 
     void draw(cairo_t* cr) {
