@@ -1,12 +1,16 @@
 // overview.png of a series: the S(Q) and g(r) of every successful input side
-// by side, each input shifted by a constant offset and named in the legend,
-// drawn by the plot engine.
+// by side, each input shifted by a constant offset (half a typical input's
+// span) and named at its right end, drawn by the plot engine. Longer series
+// are drawn as trends and heat maps (trends.h) instead.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "capture.h"
+
+// The longest series drawn stacked.
+constexpr std::size_t kOverviewMost = 20;
 
 struct OverviewSet {
     std::string name;  // the input's stem

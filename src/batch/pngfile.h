@@ -3,9 +3,15 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <string>
 
 // The bytes of a PNG file of an RGB24 image surface, compressed for speed
 // (fast deflate, no row filters): a drawing of lines on a plain background
 // loses little size that way. Empty when the image could not be encoded.
 std::string png_bytes(cairo_surface_t* rgb24);
+
+// Draws a picture of w x h pixels on a white background with `draw` and
+// writes it as PNG to `path`, replaced whole. Returns 0 or an errno; a
+// drawing that cairo refuses gives EIO.
+int write_drawing(const std::string& path, int w, int h, const std::function<void(cairo_t*)>& draw);

@@ -19,11 +19,13 @@
 #include "model/measurement.h"
 #include "model/readiness.h"
 #include "model/savefile.h"
+#include "model/sha256.h"
 #include "analysis/normalisation.h"
 #include "analysis/pdf.h"
 #include "projectsettings.h"
 #include "provenance.h"
 #include "settingsfile.h"
+#include "resultcurve.h"
 #include "resultproject.h"
 
 namespace {
@@ -39,6 +41,7 @@ public:
         RunOutcome r;
         r.status = chain();
         r.points = points_;
+        r.input_sha256 = input_sha256_;
         r.warnings = capture_.warnings();
         if (r.status == kBatchOk && !o_.no_project &&
             !write_result_project(o_, t_, capture_, out_, err_)) {
@@ -51,11 +54,15 @@ public:
             r.error = capture_.first_error();
             return r;
         }
-        if (runs(o_, kStageSq)) r.constant = o_.method == 0 ? capture_.constant() : o_.k_user;
-        if (o_.slope_density) r.density = capture_.density();
-        if (const Curve* sq = capture_.curve(1, 2)) r.sq = *sq;
-        if (const Curve* gr = capture_.curve(3, o_.slope_density ? 3 : 2)) r.gr = *gr;
-        if (const Curve* g = capture_.curve(3, 1)) r.reduced_gr = *g;
+        // Values and curves as the summary and the result files hold them,
+        // so that a series resumed or merged from its files draws the same
+        // pictures (resultcurve.h).
+        if (runs(o_, kStageSq))
+            r.constant = as_summarised(o_.method == 0 ? capture_.constant() : o_.k_user);
+        if (o_.slope_density) r.density = as_summarised(capture_.density());
+        if (const Curve* sq = capture_.curve(1, 2)) r.sq = as_written(*sq);
+        if (const Curve* gr = capture_.curve(3, o_.slope_density ? 3 : 2)) r.gr = as_written(*gr);
+        if (const Curve* g = capture_.curve(3, 1)) r.reduced_gr = as_written(*g);
         return r;
     }
 
@@ -65,7 +72,9 @@ private:
         // An unreadable input leaves no empty result folder behind.
         if (!load(t_.input, input_)) return kBatchFailed;
         points_ = static_cast<int>(input_.x.size());
-        preamble_ = run_provenance(o_, t_);
+        // Hashed once: the summary of a series takes the hash from the outcome.
+        if (!model::file_sha256(t_.input, input_sha256_)) input_sha256_.clear();
+        preamble_ = run_provenance(o_, t_, input_sha256_);
         if (!prepare_output()) return kBatchFailed;
         capture_.keep(input_, o_.start, 0);
         for (int stage = o_.start; stage <= kStageGr; ++stage) {
@@ -254,12 +263,14 @@ private:
     Curve input_;
     int points_ = 0;
     std::string preamble_;  // the provenance lines of every result file
+    std::string input_sha256_;
     bool made_dir_ = false;
 };
 
 }  // namespace
 
-std::string run_provenance(const BatchOptions& o, const RunTarget& t) {
+std::string run_provenance(const BatchOptions& o, const RunTarget& t,
+                           const std::string& input_sha256) {
     std::vector<std::pair<std::string, std::string>> files = {{"input", t.input}};
     if (runs(o, kStageCorrection)) {
         if (!o.background.empty()) files.emplace_back("background", o.background);
@@ -267,7 +278,7 @@ std::string run_provenance(const BatchOptions& o, const RunTarget& t) {
     }
     std::vector<std::string> args = settings_arguments(o);
     args.push_back(t.input);
-    return provenance_lines(files, args);
+    return provenance_lines(files, args, {{t.input, input_sha256}});
 }
 
 RunOutcome run_input(const BatchOptions& options, const RunTarget& target, std::ostream& out,

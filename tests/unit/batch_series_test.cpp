@@ -508,8 +508,9 @@ TEST_F(BatchSeriesTest, OneJobAndTwoJobsWriteTheSameFiles) {
         ASSERT_EQ(outcomes[jobs - 1].status, 0) << outcomes[jobs - 1].err;
     }
     const std::vector<fs::path> files = tree(dir_ / "jobs1");
-    EXPECT_EQ(files.size(), 3u * (1 + 6 + 1) + 2)
-        << "3 folders of 6 results, 3 projects, the summary and the overview";
+    EXPECT_EQ(files.size(), 3u * (1 + 6 + 1) + 5)
+        << "3 folders of 6 results, 3 projects, the summary, the overview, the trends and "
+           "the two heat maps";
     EXPECT_EQ(files, tree(dir_ / "jobs2"));
     for (const fs::path& f : files) {
         if (fs::is_directory(dir_ / "jobs1" / f)) continue;
