@@ -25,8 +25,9 @@ struct stored_list {
     const char* name;
 };
 constexpr stored_list kLists[] = {
-    {12, 3, "geometry"}, {13, 2, "polarisation"}, {14, 2, "Compton scattering"},
-    {15, 3, "smoothing level"}, {16, 3, "recoil correction"},
+    {kExpGeometry, 3, "geometry"},          {kExpPolarisation, 2, "polarisation"},
+    {kExpCompton, 2, "Compton scattering"}, {kExpSmoothing, 3, "smoothing level"},
+    {kExpRecoil, 3, "recoil correction"},
 };
 
 std::string out_of_table(const std::string& field, const std::string& value) {

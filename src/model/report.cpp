@@ -136,11 +136,11 @@ void expinfo(writer& out, const project& p) {
     for (int i = 0; i < 5; ++i) {
         out("\t");
         out(labels[i], "italic");
-        if (p.exp_prop[i] < 0) {
+        if (p.exp_prop[kExpWavelength + i] < 0) {
             out("\tParameter unknown !\n", "bold_red");
             continue;
         }
-        out("\t" + lf(p.exp_prop[i]) + "\t", "bold_blue");
+        out("\t" + lf(p.exp_prop[kExpWavelength + i]) + "\t", "bold_blue");
         out(units[i]);
         if (i == 3) out("3", "sup");
         out("\n");

@@ -202,7 +202,7 @@ int read_experiment(xmlNodePtr experiment, project& p) {
         // Kept in single precision; a value beyond its range is no value.
         const std::optional<double> v = number_of(nodes[i]);
         if (!v || std::fabs(*v) > FLT_MAX) return kXmlExperiment;
-        p.exp_prop[i] = static_cast<float>(*v);
+        p.exp_prop[kExpWavelength + i] = static_cast<float>(*v);
     }
     if (!read_choice(findnode(first, "geometry"), geometry, 4, p.exp_prop[kExpGeometry]) ||
         !read_choice(findnode(first, "monochromator"), monochr, 3, p.exp_prop[kExpPolarisation]) ||

@@ -112,7 +112,7 @@ std::optional<std::string> xml_document(const project& p) {
     out.start("experiment");
     static const char* const values[] = {"wavelength", "absorption-sample", "absorption-substrate",
                                          "density", "deadtime"};
-    for (int i = 0; i < 5; ++i) out.element(values[i], number(p.exp_prop[i], true));
+    for (int i = 0; i < 5; ++i) out.element(values[i], number(p.exp_prop[kExpWavelength + i], true));
     out.element("geometry", choice(geometry, 4, p.exp_prop[kExpGeometry]));
     out.element("monochromator", choice(monochr, 3, p.exp_prop[kExpPolarisation]));
     out.element("compton", choice(compt, 3, p.exp_prop[kExpCompton]));

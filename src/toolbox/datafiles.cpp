@@ -142,7 +142,7 @@ void on_setfile_toggled(GtkToggleButton* button, gpointer data) {
     if (gtk_toggle_button_get_active(button)) {
         if (!gtk_widget_get_sensitive(file_button)) {
             gtk_widget_set_sensitive(file_button, TRUE);
-            p.toggles[which] = 1;
+            p.toggles[model::kToggleBackground + which] = 1;
             mark_active_changed();
         }
         if (!p.filename[slot].value_or("").empty() && ws.curve_exists(ws.activep, 0, slot) &&
@@ -150,7 +150,7 @@ void on_setfile_toggled(GtkToggleButton* button, gpointer data) {
             print_lines(p.curves[0][slot].ndata, p.filename[slot].value_or(""), slot_abscissa(slot), slot, 0, slot);
     } else if (gtk_widget_get_sensitive(file_button)) {
         gtk_widget_set_sensitive(file_button, FALSE);
-        p.toggles[which] = 0;
+        p.toggles[model::kToggleBackground + which] = 0;
         mark_active_changed();
         set_slot_labels(slot, "(None)", "No data");
     }

@@ -44,8 +44,8 @@ void show_correction_file(int which, int state) {
         return;
     }
     gtk_widget_set_sensitive(toggle, TRUE);
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(toggle), active().toggles[which]);
-    const bool on = p.toggles[which];
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(toggle), active().toggles[model::kToggleBackground + which]);
+    const bool on = p.toggles[model::kToggleBackground + which];
     gtk_widget_set_sensitive(ui.fbut[slot], on);
     if (on && has_points(ws.activep, 0, slot))
         print_lines(p.curves[0][slot].ndata, p.filename[slot].value_or(""), slot_abscissa(slot), slot, 0, slot);
