@@ -1,11 +1,21 @@
 #include "model/calcargs.h"
 
+#include "model/methods.h"
+
 namespace model {
 
 namespace {
 
 // A choice is kept as its number from 1.
 int choice(const project& p, int slot) { return static_cast<int>(p.exp_prop[slot]); }
+
+Modification modification_of(int window) {
+    switch (window) {
+    case kWindowLorch: return Modification::lorch;
+    case kWindowNone: return Modification::none;
+    default: return Modification::exponential;
+    }
+}
 
 }  // namespace
 
@@ -36,7 +46,7 @@ NmArgs nm_args(const project& p) {
     a.compton = choice(p, kExpCompton);
     a.q_limit = p.exp_prop[kExpQLimit];
     a.recoil = choice(p, kExpRecoil);
-    a.method = p.params[kParamMethod];
+    a.method = normalisation_method(p);
     a.k_user = p.exp_prop[kExpKUser];
     a.additive = p.toggles[kToggleAdditive] ? p.exp_prop[kExpAdditive] : 0.0;
     return a;
@@ -50,11 +60,22 @@ ZdArgs zd_args(const project& p) {
 
 CdArgs cd_args(const project& p) {
     CdArgs a;
-    a.density_choice = p.params[kParamDensityChoice];
-    a.rho_exp = p.exp_prop[kExpDensity];
+    const bool fitted = density_source(p) == kDensityLowRFit;
+    a.density_choice = fitted ? kDensityGiven : p.params[kParamDensityChoice];
+    a.rho_exp = fitted ? p.fit.rho : p.exp_prop[kExpDensity];
     a.rmax = p.exp_prop[kExpRmax];
     a.dr = p.exp_prop[kExpDr];
     a.damping = p.exp_prop[kExpDamping];
+    a.modification = modification_of(p.window);
+    a.q_max = p.transform_qmax;
+    return a;
+}
+
+DensityFitArgs fit_args(const project& p) {
+    DensityFitArgs a;
+    a.normalisation = nm_args(p);
+    a.transform = transform_settings(cd_args(p));
+    a.r_min = p.fit_rmin;
     return a;
 }
 

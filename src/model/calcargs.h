@@ -6,6 +6,7 @@
 
 #include "analysis/bending.h"
 #include "analysis/correction.h"
+#include "analysis/density_fit.h"
 #include "analysis/normalisation.h"
 #include "analysis/pdf.h"
 
@@ -19,7 +20,10 @@ DrArgs dr_args(const project& p);
 NmArgs nm_args(const project& p);
 // The bending correction.
 ZdArgs zd_args(const project& p);
-// G(r) and g(r).
+// G(r) and g(r): with the density from the low-r fit, the density given is
+// the one the fit found (p.fit.rho).
 CdArgs cd_args(const project& p);
+// The low-r fit: S(q)'s arguments, g(r)'s window and Q limit, the fit range.
+DensityFitArgs fit_args(const project& p);
 
 }  // namespace model

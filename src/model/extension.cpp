@@ -1,5 +1,6 @@
 #include "model/extension.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "model/readiness.h"
@@ -18,6 +19,9 @@ struct setting {
     const char* key;
     void (*write)(byte_writer& out, const project& p);
     void (*read)(byte_reader& in, project& p);
+    // Whether a project holds the default only, which a missing entry gives
+    // back: then the entry is left out (null: always written).
+    bool (*at_default)(const project& p) = nullptr;
 };
 
 // "input-sources": 3 int32, where the inputs of S(q), of the bending
@@ -35,12 +39,74 @@ void read_sources(byte_reader& in, project& p) {
     }
 }
 
+// "normalisation-methods": 2 int32 and a float64: the normalisation method
+// and density source beyond the plain layout's (methods.h) and the end of the
+// low-r fit range.
+void write_methods(byte_writer& out, const project& p) {
+    out.i32(p.method_ext);
+    out.i32(p.density_ext);
+    out.f64(p.fit_rmin);
+}
+
+void read_methods(byte_reader& in, project& p) {
+    int method, source;
+    double r_min;
+    if (!in.i32(method) || !in.i32(source) || !in.f64(r_min)) return;
+    if (method == kMethodKroghMoe || method == kMethodLowRFit) p.method_ext = method;
+    if (source == kDensityLowRFit) p.density_ext = source;
+    if (std::isfinite(r_min) && r_min >= 0.0) p.fit_rmin = r_min;
+}
+
+bool methods_at_default(const project& p) {
+    return p.method_ext == 0 && p.density_ext == 0 && p.fit_rmin == kDefaultFitRmin;
+}
+
+// "gr-transform": int32 and float64: the window of the G(r) transform
+// (project.h gr_window) and its upper Q limit.
+void write_transform(byte_writer& out, const project& p) {
+    out.i32(p.window);
+    out.f64(p.transform_qmax);
+}
+
+void read_transform(byte_reader& in, project& p) {
+    int window;
+    double q_max;
+    if (!in.i32(window) || !in.f64(q_max)) return;
+    if (window >= kWindowExponential && window <= kWindowNone) p.window = window;
+    if (std::isfinite(q_max) && q_max >= 0.0) p.transform_qmax = q_max;
+}
+
+bool transform_at_default(const project& p) {
+    return p.window == kWindowExponential && p.transform_qmax == 0.0;
+}
+
+// "density-fit": 7 float64: what the low-r fit (or, in k alone, the sum
+// rule) found: K, its error, rho, its error, the rms residual, r0, r_min.
+void write_fit(byte_writer& out, const project& p) {
+    const density_fit_result& f = p.fit;
+    const double v[] = {f.k, f.k_error, f.rho, f.rho_error, f.rms_residual, f.r0, f.r_min};
+    out.doubles(v, 7);
+}
+
+void read_fit(byte_reader& in, project& p) {
+    double v[7];
+    if (!in.doubles(v, 7)) return;
+    for (double x : v)
+        if (!std::isfinite(x)) return;
+    p.fit = {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+}
+
+bool fit_at_default(const project& p) { return p.fit.k == 0.0; }
+
 // Every setting of the block, in the order it is written. To keep a new
 // setting: its field in `project` (with its default in new_project), a
 // writer and a reader above, and a row here under a key never used before.
 // A key keeps its meaning for good: its value may only grow at its end.
 const setting kSettings[] = {
     {"input-sources", write_sources, read_sources},
+    {"normalisation-methods", write_methods, read_methods, methods_at_default},
+    {"gr-transform", write_transform, read_transform, transform_at_default},
+    {"density-fit", write_fit, read_fit, fit_at_default},
 };
 
 const setting* find_setting(std::string_view key) {
@@ -73,6 +139,7 @@ void write_extension(byte_writer& out, const workspace& w, int first, int count)
     byte_writer entries;
     for (int i = 0; i < count; ++i)
         for (const setting& s : kSettings) {
+            if (s.at_default && s.at_default(w.proj[first + i])) continue;
             byte_writer value;
             s.write(value, w.proj[first + i]);
             entries.str(s.key);

@@ -66,6 +66,23 @@ enum toggle_slot : int {
     kToggleAdditive = 3,
 };
 constexpr int kInputFiles = 6;
+
+// The normalisation methods and g(r)'s density sources beyond the two each of
+// the plain layout: the plain field keeps a value a plain reader understands
+// (high angle; the density given), the project's own field the method chosen.
+enum normalisation_method : int { kMethodHighAngle = 0, kMethodTrial = 1, kMethodKroghMoe = 2, kMethodLowRFit = 3 };
+enum density_source : int { kDensityGiven = 0, kDensitySlope = 1, kDensityLowRFit = 2 };
+// The modification function of the G(r) transform.
+enum gr_window : int { kWindowExponential = 0, kWindowLorch = 1, kWindowNone = 2 };
+constexpr double kDefaultFitRmin = 1.0;  // Å
+
+// What the low-r fit found; k = 0: no fit yet.
+struct density_fit_result {
+    double k = 0.0, k_error = 0.0;
+    double rho = 0.0, rho_error = 0.0;
+    double rms_residual = 0.0;
+    double r0 = 0.0, r_min = 0.0;  // the fit range
+};
 constexpr double kUnsetValue = -10.0;  // a double parameter never given
 
 struct project {
@@ -94,6 +111,13 @@ struct project {
     std::array<int, 4> params{};
     std::array<int, 4> toggles{};
     std::array<int, 3> usecalc{};
+    // Kept in the extension block (extension.cpp); read through methods.h.
+    int method_ext = 0;              // kMethodKroghMoe or kMethodLowRFit; 0: params says
+    int density_ext = 0;             // kDensityLowRFit; 0: params says
+    double fit_rmin = kDefaultFitRmin;  // end of the low-r fit range; 0: off the first peak
+    int window = kWindowExponential;
+    double transform_qmax = 0.0;     // upper Q limit of the G(r) transform; 0: all the data
+    density_fit_result fit;          // the last low-r fit (or the constant of Krogh-Moe/Norman in k)
     std::vector<std::string> spec_symbol;
     std::vector<std::string> spec_name;
     std::array<std::optional<std::string>, kInputFiles> filename;  // base names

@@ -1,5 +1,7 @@
 #include "model/readiness.h"
 
+#include "model/methods.h"
+
 #include <cmath>
 #include <initializer_list>
 
@@ -161,12 +163,12 @@ std::string check_smoothing(bool applied, double level) {
 std::string check_recoil(double choice) { return pass_or(choice > 0, "You must choose a Breit-Dirac factor"); }
 
 std::string check_high_angle(int method, double q_limit, double q_max) {
-    return pass_or(method == 1 || (q_limit > 0 && q_limit <= q_max),
+    return pass_or(method != 0 || (q_limit > 0 && q_limit <= q_max),
                    "You decided to use the High angle method\nIn that case the integration limit must be > 0.0 and < Qmax");
 }
 
 std::string check_trial_constant(int method, double k) {
-    return pass_or(method == 0 || k > 0,
+    return pass_or(method != 1 || k > 0,
                    "You decided to use the trial and error method\nIn that case the damping factor must be > 0.0");
 }
 
@@ -179,6 +181,19 @@ std::string check_rmax(double rmax) { return pass_or(rmax > 0, "Rmax must be > 0
 std::string check_dr(double dr) { return pass_or(dr > 0, "δr must be > 0.0"); }
 
 std::string check_damping(double damping) { return pass_or(damping >= 0, "The damping factor must be >= 0.0"); }
+
+std::string check_fit_source(int method, int source) {
+    return pass_or(source != kDensityLowRFit || method == kMethodLowRFit,
+                   "The density from the low-r fit needs the low-r fit normalisation\nPlease choose it in S(q)");
+}
+
+std::string check_fit_rmin(double r_min) {
+    return pass_or(r_min >= 0, "The end of the low-r fit must be >= 0.0 Å (0: read off the first peak)");
+}
+
+std::string check_transform_qmax(double q_max) {
+    return pass_or(q_max >= 0, "The upper Q limit of the transform must be >= 0.0 Å^-1 (0: all the data)");
+}
 
 std::vector<std::string> sample_warnings(const project& p) {
     if (p.nspec < 1) return {check_species_count(p.nspec)};
@@ -206,12 +221,13 @@ std::vector<std::string> calculation_warnings(const project& p, int calc) {
                              check_cell(p.toggles[kToggleCell], test_data(p, 2)), check_smoothing(p.toggles[kToggleSmoothing], e[kExpSmoothing])});
         case 1:
             return failures({check_input(1, input_ready(p, 0)), check_recoil(e[kExpRecoil]),
-                             check_high_angle(p.params[kParamMethod], e[kExpQLimit], p.max[1]), check_trial_constant(p.params[kParamMethod], e[kExpKUser])});
+                             check_high_angle(normalisation_method(p), e[kExpQLimit], p.max[1]), check_trial_constant(normalisation_method(p), e[kExpKUser]), check_fit_rmin(p.fit_rmin)});
         case 2:
             return failures({check_input(2, input_ready(p, 1)), check_bending_point(e[kExpQBend])});
         case 3:
             return failures({check_input(3, input_ready(p, 2)), check_rmax(e[kExpRmax]), check_dr(e[kExpDr]),
-                             check_damping(e[kExpDamping])});
+                             check_damping(e[kExpDamping]), check_transform_qmax(p.transform_qmax),
+                             check_fit_source(normalisation_method(p), density_source(p))});
         default:
             return {check_input(calc, false)};
     }

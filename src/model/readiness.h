@@ -96,6 +96,10 @@ std::string check_bending_point(double q_bend);
 std::string check_rmax(double rmax);
 std::string check_dr(double dr);
 std::string check_damping(double damping);
+// The low-r fit's density needs the low-r fit normalisation (methods.h).
+std::string check_fit_source(int method, int source);
+std::string check_fit_rmin(double r_min);
+std::string check_transform_qmax(double q_max);
 
 // The warnings of the failing checks, in the order they are reported: the
 // sample (one per species that fails), the experiment, and the tool box

@@ -13,6 +13,8 @@
 #include "model/savefile.h"
 #include "model/textnumber.h"
 #include "model/xmlfile.h"
+
+#include "model/methods.h"
 #include "analysis/tables.h"
 
 namespace model {
@@ -211,6 +213,34 @@ int read_experiment(xmlNodePtr experiment, project& p) {
     return kXmlOk;
 }
 
+// The position of an element's text in `names`, or -1.
+int name_index(xmlNodePtr n, const char* const* names, int size) {
+    if (!n) return -1;
+    const std::string text = text_of(n);
+    for (int k = 0; k < size; ++k)
+        if (text == names[k]) return k;
+    return -1;
+}
+
+// The normalisation and transform settings, when the file has them; a value
+// that is missing or cannot be read keeps the project's.
+void read_methods(xmlNodePtr methods, project& p) {
+    xmlNodePtr first = methods->children;
+    const int method = name_index(findnode(first, "normalisation"), kMethodNames, 4);
+    if (method >= 0) set_normalisation_method(p, method);
+    const int source = name_index(findnode(first, "density-source"), kDensitySourceNames, 3);
+    if (source >= 0) set_density_source(p, source);
+    const int window = name_index(findnode(first, "window"), kWindowNames, 3);
+    if (window >= 0) p.window = window;
+    const auto non_negative = [&](const char* name, double& target) {
+        xmlNodePtr n = findnode(first, name);
+        const std::optional<double> v = n ? number_of(n) : std::nullopt;
+        if (v && *v >= 0.0) target = *v;
+    };
+    non_negative("fit-rmin", p.fit_rmin);
+    non_negative("transform-qmax", p.transform_qmax);
+}
+
 // The form-factor coefficients of every species from the element table.
 void fill_form_factors(project& p) {
     for (int j = 0; j < p.nspec; ++j)
@@ -237,6 +267,7 @@ xml_import read_xml(std::string_view document, project& p) {
     if ((result.code = read_experiment(experiment, p))) return result;
     xmlNodePtr apply = findnode(experiment, "project");
     if (!apply) return result.code = kXmlIncomplete, result;
+    if (xmlNodePtr methods = findnode(apply, "methods")) read_methods(methods, p);
     fill_form_factors(p);
     result.apply = text_of(apply) == "TRUE";
     if (result.apply) p.trun = 1;

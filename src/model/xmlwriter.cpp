@@ -9,6 +9,8 @@
 #include "model/savefile.h"
 #include "model/textnumber.h"
 #include "model/xmlfile.h"
+
+#include "model/methods.h"
 #include "analysis/tables.h"
 
 namespace model {
@@ -80,6 +82,12 @@ const char* choice(const char* const* table, int size, double stored) {
     return table[k >= 1 && k < size ? k : 0];
 }
 
+// Left out when it holds the defaults a file without it gives back.
+bool methods_at_default(const project& p) {
+    return normalisation_method(p) == kMethodHighAngle && density_source(p) == kDensityGiven &&
+           p.fit_rmin == kDefaultFitRmin && p.window == kWindowExponential && p.transform_qmax == 0.0;
+}
+
 }  // namespace
 
 std::optional<std::string> xml_document(const project& p) {
@@ -119,6 +127,18 @@ std::optional<std::string> xml_document(const project& p) {
     out.end();
     out.comment(" Apply project ");
     out.element("project", p.prun == 1 ? "TRUE" : "FALSE");
+    if (methods_at_default(p)) {
+        out.end();
+        return out.finish();
+    }
+    out.comment(" Normalisation and G(r) transform ");
+    out.start("methods");
+    out.element("normalisation", kMethodNames[normalisation_method(p)]);
+    out.element("density-source", kDensitySourceNames[density_source(p)]);
+    out.element("fit-rmin", number(p.fit_rmin, false));
+    out.element("window", kWindowNames[p.window]);
+    out.element("transform-qmax", number(p.transform_qmax, false));
+    out.end();
     out.end();
     return out.finish();
 }

@@ -1,0 +1,41 @@
+#include "model/normalise.h"
+
+#include "analysis/sum_rule.h"
+#include "model/calcargs.h"
+#include "model/methods.h"
+
+namespace model {
+
+namespace {
+
+void use_constant(NmArgs& a, double k) {
+    a.method = kMethodTrial;
+    a.k_user = k;
+}
+
+}  // namespace
+
+bool find_constant(const project& p, NmArgs& a, CoreCallbacks& cb, density_fit_result& found,
+                   std::optional<DensityFit>& fit) {
+    found = {};
+    fit.reset();
+    const int method = normalisation_method(p);
+    if (method == kMethodKroghMoe) {
+        const std::optional<double> k =
+            krogh_moe_constant(a, p.exp_prop[kExpDensity], p.transform_qmax, cb);
+        if (!k) return false;
+        found.k = *k;
+        use_constant(a, *k);
+        return true;
+    }
+    if (method != kMethodLowRFit) return true;
+    DensityFitArgs args = fit_args(p);
+    args.normalisation = a;
+    fit = fit_density(args, cb);
+    if (!fit) return false;
+    found = {fit->k, fit->k_error, fit->rho, fit->rho_error, fit->rms_residual, args.r0, fit->r_min};
+    use_constant(a, fit->k);
+    return true;
+}
+
+}  // namespace model
