@@ -94,6 +94,12 @@ std::string outputs_into(const std::string& value, BatchOptions& o) {
     return "";
 }
 
+// --normalisation decides over --high-angle and --constant, which then give
+// only their values.
+bool named_method(const BatchOptions& o) {
+    return std::find(o.given.begin(), o.given.end(), "--normalisation") != o.given.end();
+}
+
 using Setter = std::string (*)(const std::string&, BatchOptions&);
 
 struct OptionEntry {
@@ -148,14 +154,22 @@ const OptionEntry kOptions[] = {
          o.has_additive = true;
          return number_into(v, o.additive);
      }},
+    {"--normalisation", true, kStageSq,
+     [](const std::string& v, BatchOptions& o) {
+         const std::string e = choice_into(v, o.method, {"high-angle", "trial", "krogh-moe", "fit"});
+         o.method -= 1;
+         return e;
+     }},
+    {"--fit-rmin", true, kStageSq,
+     [](const std::string& v, BatchOptions& o) { return number_into(v, o.fit_rmin); }},
     {"--high-angle", true, kStageSq,
      [](const std::string& v, BatchOptions& o) {
-         o.method = 0;
+         if (!named_method(o)) o.method = 0;
          return number_into(v, o.q_limit);
      }},
     {"--constant", true, kStageSq,
      [](const std::string& v, BatchOptions& o) {
-         o.method = 1;
+         if (!named_method(o)) o.method = 1;
          return number_into(v, o.k_user);
      }},
     {"--recoil", true, kStageSq,
@@ -177,6 +191,10 @@ const OptionEntry kOptions[] = {
      [](const std::string& v, BatchOptions& o) { return number_into(v, o.dr); }},
     {"--damping", true, kStageGr,
      [](const std::string& v, BatchOptions& o) { return number_into(v, o.damping); }},
+    {"--window", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) { return choice_into(v, o.window, {"exp", "lorch", "none"}); }},
+    {"--qmax", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) { return number_into(v, o.transform_qmax); }},
     {"--slope-density", false, kStageGr,
      [](const std::string&, BatchOptions& o) {
          o.slope_density = true;
@@ -368,7 +386,8 @@ std::string check_experiment(const BatchOptions& o) {
         {sq, "--wavelength", model::check_wavelength(o.wavelength)},
         {corr, "--mu-sample", model::check_mu_sample(o.mu_sample)},
         {corr, "--mu-cell", model::check_mu_cell(o.mu_cell)},
-        {!o.slope_density, "--density", model::check_density(o.density)},
+        {(!o.slope_density && !uses_fitted_density(o)) || (sq && o.method == 2), "--density",
+         model::check_density(o.density)},
         {corr, "--dead-time", model::check_dead_time(o.dead_time)},
         {corr, "--geometry", model::check_geometry(o.geometry)},
         {corr, "--polarisation", model::check_polarisation(o.polarisation)},
@@ -397,6 +416,8 @@ std::string check_calculations(const BatchOptions& o) {
         {true, "--rmax", model::check_rmax(o.rmax)},
         {true, "--dr", model::check_dr(o.dr)},
         {true, "--damping", model::check_damping(o.damping)},
+        {sq, "--fit-rmin", model::check_fit_rmin(o.fit_rmin)},
+        {true, "--qmax", model::check_transform_qmax(o.transform_qmax)},
     });
 }
 
@@ -431,6 +452,10 @@ bool option_takes_value(const std::string& name) {
 bool option_used(const BatchOptions& options, const std::string& name) {
     const OptionEntry* entry = find_option(name);
     return entry && entry->last_stage >= options.start;
+}
+
+bool uses_fitted_density(const BatchOptions& o) {
+    return o.method == 3 && runs(o, kStageSq) && !o.slope_density;
 }
 
 bool runs(const BatchOptions& options, int stage) {
@@ -499,6 +524,9 @@ the columns
   points                  points read from the FILE
   normalisation_constant  found by the high angle method, or the one given
   slope_density           number density from the slope of G(r), atoms/A^3
+  fitted_density          number density of the low-r fit, atoms/A^3
+  fitted_density_error    its standard error from the fit
+  fit_residual            rms residual of G(r) over the fit range
   sq_first_peak_q         Q of the first maximum of S(Q) that rises above
                           1 + (max S - 1)/2, 1/Angstrom
   gr_first_peak_r         r of the first maximum of G(r) above half its
@@ -549,7 +577,13 @@ Data correction:
 S(Q):
   --additive A          add A to every corrected intensity
   --high-angle QLIM     normalise by the high angle method above QLIM, or
-  --constant K          use the normalisation constant K
+  --constant K          use the normalisation constant K, or
+  --normalisation M     high-angle (with --high-angle), trial (with --constant),
+                        krogh-moe (the sum rule at the --density given) or fit
+                        (constant and density fitted to G(r) = -4 pi rho r at
+                        low r; g(r) then takes the fitted density)
+  --fit-rmin R          end of the low-r fit, Angstrom (default 1.0; 0: read
+                        off the first peak of G(r))
   --recoil R            Breit-Dirac recoil factor exponent: 1 (1.0), 2 (4.0)
                         or 3 (0.5)
 
@@ -561,6 +595,10 @@ g(r)/G(r):
   --rmax R              largest distance, Angstrom
   --dr D                distance step, Angstrom
   --damping B           damping factor, Angstrom^2 (default 0)
+  --window W            modification function: exp (the damping, default),
+                        lorch or none; the low-r fit uses it too
+  --qmax Q              transform Q[S(Q)-1] up to Q only (default: all of it);
+                        the sum rule and the low-r fit use it too
   --slope-density       compute g(r) with the density from the slope of G(r)
 
 Run:

@@ -35,7 +35,12 @@ struct BatchOptions {
     int smoothing = 0;     // 0 none, 1 slight, 2 moderate, 3 heavy, -1 on without a level
     bool has_additive = false;
     double additive = 0.0;
-    int method = -1;  // 0 high angle (q_limit), 1 trial and error (k_user), -1 not chosen
+    // 0 high angle (q_limit), 1 trial and error (k_user), 2 Krogh-Moe/Norman,
+    // 3 low-r fit (model/methods.h); -1 not chosen
+    int method = -1;
+    double fit_rmin = 1.0;        // end of the low-r fit range; 0: off the first peak
+    int window = 0;               // 1 exponential damping, 2 Lorch, 3 none; 0 not given
+    double transform_qmax = 0.0;  // upper Q limit of the G(r) transform; 0: all the data
     double q_limit = kUnset;
     double k_user = kUnset;
     int recoil = 0;   // 1, 2, 3
@@ -75,6 +80,10 @@ struct BatchOptions {
     bool version = false;
     std::vector<std::string> given;  // the options that were given, as named
 };
+
+// Whether g(r) takes the density of the low-r fit: with that normalisation
+// run, unless --slope-density is given.
+bool uses_fitted_density(const BatchOptions& o);
 
 // The result files of a run, in chain order, by their --outputs names (the
 // file is NAME.dat) and the calculation that computes each.

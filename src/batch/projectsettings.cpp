@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/fieldchecks.h"
+#include "model/methods.h"
 #include "model/projectfile.h"
 #include "model/xmlfile.h"
 #include "analysis/normalisation.h"
@@ -64,7 +65,10 @@ void read_analysis(const model::project& p, const fs::path& folder, BatchOptions
     if (p.toggles[model::kToggleSmoothing] && o.smoothing == 0) o.smoothing = -1;
     o.has_additive = p.toggles[model::kToggleAdditive] != 0;
     o.additive = o.has_additive ? e[model::kExpAdditive] : 0.0;
-    o.method = p.params[model::kParamMethod] == 1 ? 1 : 0;
+    o.method = model::normalisation_method(p);
+    o.fit_rmin = p.fit_rmin;
+    o.window = p.window + 1;
+    o.transform_qmax = p.transform_qmax;
     o.q_limit = e[model::kExpQLimit];
     o.k_user = e[model::kExpKUser];
     o.recoil = stored_choice(e[model::kExpRecoil], 3);
@@ -73,7 +77,7 @@ void read_analysis(const model::project& p, const fs::path& folder, BatchOptions
     o.rmax = e[model::kExpRmax];
     o.dr = e[model::kExpDr];
     o.damping = e[model::kExpDamping];
-    o.slope_density = p.params[model::kParamDensityChoice] == 1;
+    o.slope_density = model::density_source(p) == model::kDensitySlope;
 }
 
 std::string open_error(const std::string& path, int code, const std::string& problem) {
@@ -189,8 +193,13 @@ void store_analysis(const BatchOptions& o, model::project& p) {
     e[model::kExpSlopeDensity] = kUnset;
     p.params[model::kParamDataFormat] = o.data_type - 1;
     p.params[model::kParamUnused] = 0;
-    p.params[model::kParamMethod] = o.method == 1 ? 1 : 0;
-    p.params[model::kParamDensityChoice] = o.slope_density ? 1 : 0;
+    model::set_normalisation_method(p, o.method >= 0 && o.method <= 3 ? o.method : 0);
+    model::set_density_source(p, o.slope_density          ? model::kDensitySlope
+                                 : uses_fitted_density(o) ? model::kDensityLowRFit
+                                                          : model::kDensityGiven);
+    p.fit_rmin = o.fit_rmin;
+    p.window = o.window > 0 ? o.window - 1 : model::kWindowExponential;
+    p.transform_qmax = o.transform_qmax;
     p.toggles[model::kToggleBackground] = !o.background.empty();
     p.toggles[model::kToggleCell] = !o.cell.empty();
     p.toggles[model::kToggleSmoothing] = o.smoothing > 0;

@@ -80,7 +80,7 @@ bool results_complete(const BatchOptions& o, const RunTarget& target, const std:
     for (const OutputName& n : kOutputNames) {
         if (!runs(o, n.stage) || !writes_output(o, n.name)) continue;
         const std::string path = (fs::path(target.results_dir) / (std::string(n.name) + ".dat")).string();
-        const bool may_lack = std::string(n.name) == "gr" && o.slope_density;
+        const bool may_lack = std::string(n.name) == "gr" && (o.slope_density || uses_fitted_density(o));
         if (may_lack && !fs::exists(path)) continue;
         if (!begins_with(path, provenance)) return false;
     }
@@ -99,9 +99,13 @@ RunOutcome recorded_outcome(const std::string& results_dir, const std::string& r
     r.points = static_cast<int>(number(at(2)).value_or(0.0));
     r.constant = number(at(3));
     r.density = number(at(4));
-    for (std::size_t begin = 0, end; !at(7).empty() && begin <= at(7).size(); begin = end + 3) {
-        end = std::min(at(7).find(" | ", begin), at(7).size());
-        r.warnings.push_back(at(7).substr(begin, end - begin));
+    r.fitted_density = number(at(5));
+    r.fitted_density_error = number(at(6));
+    r.fit_residual = number(at(7));
+    const std::string warnings = at(10);
+    for (std::size_t begin = 0, end; !warnings.empty() && begin <= warnings.size(); begin = end + 3) {
+        end = std::min(warnings.find(" | ", begin), warnings.size());
+        r.warnings.push_back(warnings.substr(begin, end - begin));
     }
     const fs::path dir = results_dir;
     read_result_curve((dir / "sq.dat").string(), r.sq);

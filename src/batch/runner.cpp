@@ -17,6 +17,8 @@
 #include "model/calcargs.h"
 #include "model/calculations.h"
 #include "model/measurement.h"
+#include "model/methods.h"
+#include "model/normalise.h"
 #include "model/readiness.h"
 #include "model/savefile.h"
 #include "model/sha256.h"
@@ -58,7 +60,14 @@ public:
         // so that a series resumed or merged from its files draws the same
         // pictures (resultcurve.h).
         if (runs(o_, kStageSq))
-            r.constant = as_summarised(o_.method == 0 ? capture_.constant() : o_.k_user);
+            r.constant = as_summarised(o_.method == 0   ? capture_.constant()
+                                       : o_.method == 1 ? std::optional<double>(o_.k_user)
+                                                        : std::optional<double>(settings_.fit.k));
+        if (runs(o_, kStageSq) && o_.method == model::kMethodLowRFit) {
+            r.fitted_density = as_summarised(settings_.fit.rho);
+            r.fitted_density_error = as_summarised(settings_.fit.rho_error);
+            r.fit_residual = as_summarised(settings_.fit.rms_residual);
+        }
         if (o_.slope_density) r.density = as_summarised(capture_.density());
         if (const Curve* sq = capture_.curve(1, 2)) r.sq = as_written(*sq);
         if (const Curve* gr = capture_.curve(3, o_.slope_density ? 3 : 2)) r.gr = as_written(*gr);
@@ -191,7 +200,15 @@ private:
     }
 
     void report_constant() {
-        if (o_.method == 0)
+        const model::density_fit_result& f = settings_.fit;
+        if (o_.method == model::kMethodKroghMoe)
+            out_ << "normalisation constant: " << significant(f.k) << " (Krogh-Moe/Norman)\n";
+        else if (o_.method == model::kMethodLowRFit)
+            out_ << "normalisation constant: " << significant(f.k) << " +- " << significant(f.k_error)
+                 << " (low-r fit, " << fixed6(f.r0) << " to " << fixed6(f.r_min) << " \u00c5)\n"
+                 << "fitted density: " << significant(f.rho) << " +- " << significant(f.rho_error)
+                 << " atoms/\u00c5^3, rms residual " << significant(f.rms_residual) << '\n';
+        else if (o_.method == 0)
             out_ << "normalisation constant: " << significant(capture_.constant().value_or(0.0)) << '\n';
         else
             out_ << "normalisation constant: " << significant(o_.k_user) << " (given)\n";
@@ -219,6 +236,8 @@ private:
         NmArgs a = model::nm_args(settings_);
         a.q = input_.x;
         a.intensity = input_.y;
+        std::optional<DensityFit> fit;
+        if (!model::find_constant(settings_, a, capture_, settings_.fit, fit)) return failed(kStageSq);
         if (!nm(a, capture_)) return failed(kStageSq);
         report_constant();
         const int status = pass_on("qsq.dat", 1, 1);
@@ -255,7 +274,9 @@ private:
     }
 
     const BatchOptions& o_;
-    const model::project settings_;  // the options as a project: the calculations' arguments
+    // The options as a project: the calculations' arguments, and what the
+    // low-r fit found for g(r), as in the desktop program.
+    model::project settings_;
     const RunTarget& t_;
     std::ostream& out_;
     std::ostream& err_;

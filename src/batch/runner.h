@@ -29,6 +29,8 @@ struct RunOutcome {
     int points = 0;                  // points read from the input (0: unread)
     std::optional<double> constant;  // normalisation constant, found or given
     std::optional<double> density;   // number density from the slope of G(r)
+    // The low-r fit's density, its standard error and rms residual.
+    std::optional<double> fitted_density, fitted_density_error, fit_residual;
     Curve sq, gr;                    // S(Q) and g(r); empty when not computed
     Curve reduced_gr;                // G(r); empty when not computed
     std::string input_sha256;        // of the input as it was read; empty: unread

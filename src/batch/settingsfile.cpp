@@ -77,6 +77,8 @@ std::vector<Setting> settings_of(const BatchOptions& o) {
     add_number(sq, "--additive", o.additive, o.has_additive);
     add_number(sq, "--high-angle", o.q_limit, o.method == 0);
     add_number(sq, "--constant", o.k_user, o.method == 1);
+    if (o.method >= 2) add_choice(sq, "--normalisation", o.method + 1, {"high-angle", "trial", "krogh-moe", "fit"});
+    add_number(sq, "--fit-rmin", o.fit_rmin, o.method == 3 && o.fit_rmin != 1.0);
     add_choice(sq, "--recoil", o.recoil, {"1", "2", "3"});
     const char* bending = "Bending correction";
     add_number(bending, "--bending", o.q_bend, o.bending);
@@ -85,6 +87,8 @@ std::vector<Setting> settings_of(const BatchOptions& o) {
     add_number(gr, "--rmax", o.rmax, o.rmax != kUnset);
     add_number(gr, "--dr", o.dr, o.dr != kUnset);
     add_number(gr, "--damping", o.damping, o.damping != 0.0);
+    if (o.window > 1) add_choice(gr, "--window", o.window, {"exp", "lorch", "none"});
+    add_number(gr, "--qmax", o.transform_qmax, o.transform_qmax != 0.0);
     if (o.slope_density) add(gr, "--slope-density", "");
     const char* run = "Run";
     if (o.start != kStageCorrection)

@@ -30,7 +30,8 @@ std::string summary_status(const RunOutcome& o) {
 }
 
 std::string summary_table(const std::vector<SummaryRow>& rows) {
-    std::string t = "file\tstatus\tpoints\tnormalisation_constant\tslope_density\tsq_first_peak_q"
+    std::string t = "file\tstatus\tpoints\tnormalisation_constant\tslope_density\tfitted_density"
+                    "\tfitted_density_error\tfit_residual\tsq_first_peak_q"
                     "\tgr_first_peak_r\twarnings\n";
     for (const SummaryRow& row : rows) {
         if (!row.kept.empty()) {
@@ -40,7 +41,8 @@ std::string summary_table(const std::vector<SummaryRow>& rows) {
         const RunOutcome& o = *row.outcome;
         t += field(row.file) + '\t' + field(summary_status(o)) + '\t' +
              (o.points > 0 ? std::to_string(o.points) : std::string()) + '\t' +
-             cell(o.constant) + '\t' + cell(o.density) + '\t' + cell(sq_first_peak(o.sq.x, o.sq.y)) +
+             cell(o.constant) + '\t' + cell(o.density) + '\t' + cell(o.fitted_density) + '\t' +
+             cell(o.fitted_density_error) + '\t' + cell(o.fit_residual) + '\t' + cell(sq_first_peak(o.sq.x, o.sq.y)) +
              '\t' + cell(gr_first_peak(o.reduced_gr.x, o.reduced_gr.y)) + '\t' +
              field(joined(o.warnings)) + '\n';
     }

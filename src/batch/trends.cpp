@@ -25,6 +25,7 @@ struct MetricColumn {
 const MetricColumn kMetrics[] = {
     {"normalisation constant", [](const RunOutcome& o) { return o.constant; }},
     {"slope density [atoms/Å³]", [](const RunOutcome& o) { return o.density; }},
+    {"fitted density [atoms/Å³]", [](const RunOutcome& o) { return o.fitted_density; }},
     {"S(Q) first peak, Q [Å⁻¹]",
      [](const RunOutcome& o) { return sq_first_peak(o.sq.x, o.sq.y); }},
     {"G(r) first peak, r [Å]",

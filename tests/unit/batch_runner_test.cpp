@@ -257,6 +257,7 @@ TEST_F(BatchRunnerTest, HelpAndUnusedOptions) {
     EXPECT_NE(h.out.find("Usage: quol-batch"), std::string::npos);
     // Every column of the summary is described.
     for (const char* column : {"file", "status", "points", "normalisation_constant", "slope_density",
+                               "fitted_density", "fitted_density_error", "fit_residual",
                                "sq_first_peak_q", "gr_first_peak_r", "warnings"})
         EXPECT_NE(h.out.find(std::string("\n  ") + column + "  "), std::string::npos) << column;
     const Outcome u = run({"--start", "gr", "--geometry", "capillary", "--rmax", "5", "--dr",

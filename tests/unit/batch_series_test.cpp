@@ -333,11 +333,12 @@ TEST_F(BatchSeriesTest, ASeriesLosesNothingWhenOneInputIsBad) {
     const std::vector<std::string> table = summary_table_of(path("out/summary.tsv"));
     ASSERT_EQ(table.size(), 5u);
     EXPECT_EQ(table[0],
-              "file\tstatus\tpoints\tnormalisation_constant\tslope_density\tsq_first_peak_q"
+              "file\tstatus\tpoints\tnormalisation_constant\tslope_density\tfitted_density"
+              "\tfitted_density_error\tfit_residual\tsq_first_peak_q"
               "\tgr_first_peak_r\twarnings");
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::vector<std::string> row = fields(table[i + 1]);
-        ASSERT_EQ(row.size(), 8u) << table[i + 1];
+        ASSERT_EQ(row.size(), 11u) << table[i + 1];
         EXPECT_EQ(row[0], inputs[i]);
         if (i == 1) {
             EXPECT_EQ(row[1], "error: " + data("bad.dat") + ": " + kBadInputError);
@@ -349,8 +350,9 @@ TEST_F(BatchSeriesTest, ASeriesLosesNothingWhenOneInputIsBad) {
         EXPECT_NEAR(std::stod(row[3]), 0.025, 0.025 * 0.01) << table[i + 1];
         if (i > 0) EXPECT_NE(row[3], fields(table[1])[3]) << "each input its own constant";
         EXPECT_NEAR(std::stod(row[4]), 0.0662, 0.0662 * 0.15);
-        EXPECT_NEAR(std::stod(row[5]), 4.8, 0.05);   // the model's first maximum above half height, its highest
-        EXPECT_NEAR(std::stod(row[6]), 1.61, 0.02);  // Si-O
+        for (std::size_t k = 5; k < 8; ++k) EXPECT_EQ(row[k], "") << "no low-r fit";
+        EXPECT_NEAR(std::stod(row[8]), 4.8, 0.05);   // the model's first maximum above half height, its highest
+        EXPECT_NEAR(std::stod(row[9]), 1.61, 0.02);  // Si-O
     }
     for (const char* stem : {"s1", "s2", "s3"}) {
         for (const char* f : kResults) EXPECT_TRUE(fs::exists(dir_ / "out" / stem / f)) << f;
@@ -416,7 +418,7 @@ TEST_F(BatchSeriesTest, TheStatusIsTheFirstErrorNotAWarning) {
     const std::string refused = "The background does not cover 2\u03b8 from 3.000000 to 150.100000";
     EXPECT_EQ(fields(table[2])[1], "error: " + refused);
     EXPECT_EQ(fields(table[2])[2], "1473");
-    EXPECT_EQ(fields(table[2])[7], data("background.dat") +
+    EXPECT_EQ(fields(table[2])[10], data("background.dat") +
                                        ": The number of data points changes between data sets You "
                                        "might want to check this | " + data("background.dat") +
                                        ": interpolated onto the abscissae of " + data("long.dat") +
@@ -436,9 +438,9 @@ TEST_F(BatchSeriesTest, WarningsReachTheProgressLineAndTheSummary) {
     ASSERT_EQ(table.size(), 3u);
     for (int row = 1; row <= 2; ++row) {
         const std::vector<std::string> f = fields(table[row]);
-        ASSERT_EQ(f.size(), 8u) << table[row];
+        ASSERT_EQ(f.size(), 11u) << table[row];
         EXPECT_EQ(f[1], "warning");
-        EXPECT_EQ(f[7], data("long_bg.dat") +
+        EXPECT_EQ(f[10], data("long_bg.dat") +
                             ": The number of data points changes between data sets You might want to check this");
     }
     for (const char* stem : {"s1", "s2"})
@@ -456,7 +458,7 @@ TEST_F(BatchSeriesTest, AReadingStoppedEarlyWarnsInTheSummary) {
     ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(fields(table[1])[1], "ok");
     EXPECT_EQ(fields(table[2])[1], "warning");
-    EXPECT_NE(fields(table[2])[7].find("reading stopped at line"), std::string::npos) << table[2];
+    EXPECT_NE(fields(table[2])[10].find("reading stopped at line"), std::string::npos) << table[2];
 }
 
 // A project whose concentrations sum to 3 (Si 1, O 2): divided by the sum,
@@ -478,7 +480,7 @@ TEST_F(BatchSeriesTest, ConcentrationsOfAProjectThatDoNotSumToOne) {
     ASSERT_EQ(table.size(), 3u);
     for (int row = 1; row <= 2; ++row) {
         EXPECT_EQ(fields(table[row])[1], "warning");
-        EXPECT_EQ(fields(table[row])[7], "concentrations normalised: " + note);
+        EXPECT_EQ(fields(table[row])[10], "concentrations normalised: " + note);
     }
     const Outcome f = run({"--project", fractions_project, "-o", path("fractions"), data("s1.dat")});
     ASSERT_EQ(f.status, 0) << f.err;
