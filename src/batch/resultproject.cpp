@@ -58,7 +58,7 @@ void store_curves(model::workspace& w, const BatchOptions& o, const Capture& res
 
 }  // namespace
 
-bool write_result_project(const BatchOptions& options, const RunTarget& target,
+bool write_result_project(const BatchOptions& options, const RunTarget& target, const model::density_fit_result& fit,
                           const Capture& results, std::ostream& out, std::ostream& err) {
     model::workspace w;
     const int index = model::init_project(w);
@@ -68,6 +68,7 @@ bool write_result_project(const BatchOptions& options, const RunTarget& target,
     p.prun = 1;
     p.dialok.fill(1);
     store_settings(options, p);
+    p.fit = fit;
     set_results(p, options, results);
     set_files(p, options, target);
     set_sources(p, options);

@@ -6,11 +6,12 @@
 #include <ostream>
 
 #include "capture.h"
+#include "model/project.h"
 #include "options.h"
 
 struct RunTarget;
 
 // Writes the project of a completed run to target.project_file atomically; says so on `out`, or why not on
-// `err` and returns false.
-bool write_result_project(const BatchOptions& options, const RunTarget& target,
+// `err` and returns false. `fit`: what the low-r fit or the sum rule found.
+bool write_result_project(const BatchOptions& options, const RunTarget& target, const model::density_fit_result& fit,
                           const Capture& results, std::ostream& out, std::ostream& err);

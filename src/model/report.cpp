@@ -1,5 +1,7 @@
 #include "model/report.h"
 
+#include "model/methods.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -250,6 +252,37 @@ std::optional<double> first_peak(const project& p, int calc, int cid) {
     return calc == 1 ? sq_first_peak(c.data[0], c.data[1]) : gr_first_peak(c.data[0], c.data[1]);
 }
 
+// A value and its standard error from the fit.
+std::string with_error(double v, double error) { return format_result(v) + " ± " + format_result(error); }
+
+// The constant of the sum rule or of the low-r fit, and what the fit found.
+void fitted_constant(writer& out, const project& p) {
+    const density_fit_result& f = p.fit;
+    const bool fit = normalisation_method(p) == kMethodLowRFit;
+    out(fit ? "low-r fit of density and constant\n\n" : "Krogh-Moe/Norman sum rule\n\n", "bold");
+    if (fit) {
+        out("\t fitted over r = ");
+        out(f.k > 0.0 ? lf(f.r0) + " to " + lf(f.r_min) : "0.1 to " + lf(p.fit_rmin), "bold_blue");
+        out(" Å");
+    } else {
+        out("\t with the density given");
+    }
+    if (p.transform_qmax > 0.0) {
+        out(", Q up to " + lf(p.transform_qmax) + " ");
+        inverse_angstrom(out);
+    }
+    if (p.visok[1] != 1 || !(f.k > 0.0)) return;
+    out("\n\n\t Normalization constant K: ", "italic");
+    out((fit ? with_error(f.k, f.k_error) : format_result(f.k)) + "\t", "bold_blue");
+    if (!fit) return;
+    out("\n\n\t Fitted number density: ", "italic");
+    out(with_error(f.rho, f.rho_error) + "\t", "bold_blue");
+    out("Atoms / Å");
+    out("3", "sup");
+    out("\n\n\t rms residual of G(r): ", "italic");
+    out(format_result(f.rms_residual), "bold_blue");
+}
+
 void sqinfo(writer& out, const project& p) {
     input_block(out, p, 1);
     const auto& e = p.exp_prop;
@@ -260,7 +293,9 @@ void sqinfo(writer& out, const project& p) {
     if (unset(e[kExpRecoil])) out("\tnot set !", "bold_red");
     else out(std::to_string(truncated(e[kExpRecoil])), "bold_blue");
     out("\n\n\nUsing the\t", "italic");
-    if (p.params[kParamMethod] == 0) {
+    if (normalisation_method(p) >= kMethodKroghMoe) {
+        fitted_constant(out, p);
+    } else if (p.params[kParamMethod] == 0) {
         out("high angle method\n\n", "bold");
         out("\t with an integration limit = ");
         value_or_not_set(out, e[kExpQLimit], "", "\t");
@@ -304,6 +339,20 @@ void grinfo(writer& out, const project& p) {
     out("\n\nDamping factor:\t", "italic");
     value_or_not_set(out, e[kExpDamping], "\t", "\t");
     if (!unset(e[kExpDamping])) inverse_angstrom(out);
+    if (p.window != kWindowExponential || p.transform_qmax > 0.0) {
+        out("\n\nModification function:\t", "italic");
+        out(p.window == kWindowLorch ? "Lorch" : p.window == kWindowNone ? "none" : "exponential damping",
+            "bold_blue");
+        if (p.transform_qmax > 0.0) {
+            out(", Q up to " + lf(p.transform_qmax) + " ");
+            inverse_angstrom(out);
+        }
+    }
+    if (density_source(p) == kDensityLowRFit) {
+        out("\n\nNumber density of the low-r fit:\t", "italic");
+        out(p.fit.rho > 0.0 ? "\t" + with_error(p.fit.rho, p.fit.rho_error) + "\t" : "\tnot fitted yet !",
+            p.fit.rho > 0.0 ? "bold_blue" : "bold_red");
+    }
     if (!unset(e[kExpSlopeDensity])) {
         out("\n\nEstimated number density after G(r) slope:\t", "italic");
         out("\t" + lf(e[kExpSlopeDensity]) + "\t", "bold_blue");

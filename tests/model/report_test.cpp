@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/readiness.h"
+#include "model/methods.h"
 #include "model/report.h"
 
 #include "locale_scope.h"
@@ -300,6 +301,36 @@ TEST_F(Reports, SqWithTheTrialAndErrorMethod) {
                                   {"\t with a damping factor = ", ""}, {"0.750000", "bold_blue"}})))
         << dump(r);
     EXPECT_EQ(r.back(), (run{"0.750000", "bold_blue"}));  // no normalisation constant
+}
+
+// The low-r fit: its range, K and rho with their errors and the residual in
+// S(q)'s report; the window, the Q limit and the fitted density in g(r)'s.
+TEST_F(Reports, SqAndGrWithTheLowRFit) {
+    model::project& p = w.proj[done];
+    model::set_normalisation_method(p, model::kMethodLowRFit);
+    model::set_density_source(p, model::kDensityLowRFit);
+    p.window = model::kWindowLorch;
+    p.transform_qmax = 14.4;
+    p.fit = {0.025, 0.0001, 0.0662, 0.0008, 0.09, 0.1, 1.3};
+    const report sq = of(done, 6);
+    EXPECT_TRUE(contains(sq, runs({{"\n\n\nUsing the\t", "italic"}, {"low-r fit of density and constant\n\n", "bold"},
+                                   {"\t fitted over r = ", ""}, {"0.100000 to 1.300000", "bold_blue"}})))
+        << dump(sq);
+    EXPECT_TRUE(contains(sq, runs({{"\n\n\t Normalization constant K: ", "italic"},
+                                   {"0.025000 ± 1.000000e-04\t", "bold_blue"},
+                                   {"\n\n\t Fitted number density: ", "italic"},
+                                   {"0.066200 ± 8.000000e-04\t", "bold_blue"}})))
+        << dump(sq);
+    const report gr = of(done, 8);
+    EXPECT_TRUE(contains(gr, runs({{"\n\nModification function:\t", "italic"}, {"Lorch", "bold_blue"},
+                                   {", Q up to 14.400000 Å", ""}, {"-1", "sup"}})))
+        << dump(gr);
+    EXPECT_TRUE(contains(gr, runs({{"\n\nNumber density of the low-r fit:\t", "italic"},
+                                   {"\t0.066200 ± 8.000000e-04\t", "bold_blue"}})))
+        << dump(gr);
+    model::set_normalisation_method(p, model::kMethodKroghMoe);
+    EXPECT_TRUE(contains(of(done, 6), runs({{"Krogh-Moe/Norman sum rule\n\n", "bold"},
+                                            {"\t with the density given, Q up to 14.400000 Å", ""}})));
 }
 
 TEST_F(Reports, Bending) {

@@ -146,6 +146,8 @@ TEST(BatchDensityMethods, SummaryProjectAndSettingsCarryTheFit) {
     EXPECT_EQ(p.fit_rmin, 1.2);
     EXPECT_EQ(p.window, model::kWindowLorch);
     EXPECT_EQ(p.transform_qmax, 16.0);
+    EXPECT_NEAR(p.fit.rho, column("fitted_density"), 1e-6 * kRho);
+    EXPECT_EQ(p.fit.r_min, 1.2);
     // --print-settings gives the options back.
     const std::string printed = batch("--settings " + kExample + "settings --normalisation fit --fit-rmin 1.2"
                                       " --window lorch --qmax 16 --print-settings", out, status);
