@@ -1,5 +1,6 @@
 // The g(r)/G(r) tool box "grbox".
 #include "model/calcargs.h"
+#include "model/methods.h"
 #include "analysis/tables.h"
 #include "toolbox/common.h"
 #include "toolbox/toolboxes.h"
@@ -22,7 +23,7 @@ double slope_density = 0.0;
 // A slope density of 0 or below is no density: G(r) stays, but a g(r)
 // computed with it means nothing and is not kept.
 void refuse_slope_density() {
-    if (active().params[model::kParamDensityChoice] != 1 || slope_density > 0) return;
+    if (model::density_source(active()) != model::kDensitySlope || slope_density > 0) return;
     save_curve(0, nullptr, nullptr, 3, 3);
     active().calcok[3] = 0;
     show_warning("The slope density (" + format_double(slope_density) +
@@ -40,7 +41,7 @@ void init_gr(int state) {
     set_view_text(widget("grview"), density == kUnset ? "" : format_double(density));
     for (int k = 0; k < 3; ++k) show_param(ui.prop[kRmax + k], active().exp_prop[model::kExpRmax + k], state);
     // The density choice is the project's too.
-    set_active_quietly(checkndr(), active().params[model::kParamDensityChoice] == 1, G_CALLBACK(on_checkndr_toggled));
+    set_active_quietly(checkndr(), model::density_source(active()) == model::kDensitySlope, G_CALLBACK(on_checkndr_toggled));
     set_result_check(3, state);
 }
 
@@ -65,7 +66,8 @@ void displaydens(double density) {
 
 void on_checkndr_toggled(GtkToggleButton* button, gpointer) {
     if (!has_active_project()) return;
-    active().params[model::kParamDensityChoice] = gtk_toggle_button_get_active(button) ? 1 : 0;
+    model::set_density_source(active(), gtk_toggle_button_get_active(button) ? model::kDensitySlope
+                                                                             : model::kDensityGiven);
     active().calcok[3] = 0;
     mark_active_changed();
 }

@@ -1,5 +1,7 @@
 // The S(q) tool box "sqbox".
 #include "model/calcargs.h"
+#include "model/methods.h"
+#include "model/normalise.h"
 #include "analysis/tables.h"
 #include "toolbox/common.h"
 #include "toolbox/toolboxes.h"
@@ -36,8 +38,8 @@ void init_sq(int state) {
     set_active_quietly(checkcorr(), p.toggles[model::kToggleAdditive], G_CALLBACK(on_checkcorr_toggled));
     gtk_widget_set_sensitive(ui.prop[kCorr], p.toggles[model::kToggleAdditive]);
     for (int w = 0; w < 2; ++w) {
-        set_active_quietly(ui.chktam[w], p.params[model::kParamMethod] == w, G_CALLBACK(on_checktam_toggled));
-        gtk_widget_set_sensitive(method_entry(w), p.params[model::kParamMethod] == w);
+        set_active_quietly(ui.chktam[w], model::normalisation_method(p) == w, G_CALLBACK(on_checktam_toggled));
+        gtk_widget_set_sensitive(method_entry(w), model::normalisation_method(p) == w);
     }
     set_result_check(1, state);
     show_source(0);
@@ -52,8 +54,18 @@ int test_sq(int index, int verbose) { return validate(index, 1, verbose); }
 
 void on_Calcsq_released(GtkWidget*, gpointer) {
     if (!has_active_project() || !test_sq(ws.activep, 1)) return;
-    const NmArgs args = run_args(active());
-    run_calculation(1, [&args] { return nm(args, interface_callbacks()); });
+    NmArgs args = run_args(active());
+    // The sum rule and the low-r fit find the constant first; S(q) then takes
+    // it as given, and g(r) may take the fitted density.
+    run_calculation(1, [&args] {
+        model::density_fit_result found;
+        std::optional<DensityFit> fit;
+        if (!model::find_constant(active(), args, interface_callbacks(), found, fit)) return 0;
+        active().fit = found;
+        const int ok = nm(args, interface_callbacks());
+        if (ok && found.k > 0.0) displaync(found.k);
+        return ok;
+    });
 }
 
 void displaync(double constant) {
@@ -91,7 +103,7 @@ void on_checktam_toggled(GtkToggleButton* button, gpointer data) {
         entry_show(method_entry(o), "");
         active().exp_prop[model::kExpQLimit + w] = 0.0;
         active().exp_prop[model::kExpQLimit + o] = kUnset;
-        active().params[model::kParamMethod] = w;
+        model::set_normalisation_method(active(), w);
     }
     p.calcok[1] = 0;
     mark_active_changed();

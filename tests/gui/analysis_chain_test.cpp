@@ -14,6 +14,7 @@
 
 #include "toolbox/toolboxes.h"
 #include "analysis_fixture.h"
+#include "model/methods.h"
 #include "model/projectfile.h"
 #include "model/savefile.h"
 #include "pattern.h"
@@ -346,4 +347,60 @@ TEST_F(AnalysisChainTest, RunningShowsTheWaitingWindowAndGivesTheInterfaceBack) 
     EXPECT_DOUBLE_EQ(gtk_window_get_opacity(GTK_WINDOW(ui.dialog[0])), 1.0);
     EXPECT_TRUE(gtk_widget_get_sensitive(ui.calc[0]));
     EXPECT_TRUE(gtk_widget_get_sensitive(ui.iow[0]));
+}
+
+// The low-r fit as a project file brings it (the tool boxes have no button
+// for it yet): S(q) takes the fitted constant, g(r) the fitted density, and
+// quol-batch run on the saved project computes the same, bit for bit.
+TEST_F(AnalysisChainTest, TheLowRFitOfTheToolBoxesIsQuolBatchs) {
+    load_pattern();
+    user_click("Calcra");
+    model::set_normalisation_method(active(), model::kMethodLowRFit);
+    model::set_density_source(active(), model::kDensityLowRFit);
+    active().fit_rmin = 1.3;
+    active().window = model::kWindowLorch;
+    user_open(ui.act[1]);
+    user_choose("combocor", 1);
+    user_choose("bdbox", 1);
+    user_click("Calcsq");
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
+    const model::density_fit_result fit = active().fit;
+    std::cout << "fitted density " << fit.rho << " +- " << fit.rho_error << ", K " << fit.k << "\n";
+    EXPECT_NEAR(fit.rho / pattern::kDensity, 1.0, 0.05);
+    EXPECT_EQ(view_text("ncview"), format_result(fit.k));
+    user_open(ui.act[3]);
+    user_type("rmax", "8");
+    user_type("deltar", "0.02");
+    user_type("df", "0");  // the Lorch function has no damping
+    user_choose("combogr", 2);
+    user_click("Calcgr");
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
+    ASSERT_GT(curve_at(3, 2).ndata, 0) << "g(r) with the fitted density";
+
+    const std::string project_path = folder_ + "/fit.nqp";
+    model::byte_writer bytes;
+    ASSERT_EQ(model::write_project_file(bytes, ws, ws.activep), model::kFileOk);
+    ASSERT_EQ(model::replace_file(project_path, bytes.data()), 0);
+    const std::string out = folder_ + "/batch";
+    std::vector<std::string> args = {QUOL_BATCH_PROGRAM, "--project", project_path, "-o", out};
+    std::vector<gchar*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    gint status = -1;
+    gchar* errors = nullptr;
+    ASSERT_TRUE(g_spawn_sync(folder_.c_str(), argv.data(), nullptr, G_SPAWN_STDOUT_TO_DEV_NULL,
+                             nullptr, nullptr, nullptr, &errors, &status, nullptr));
+    const std::string messages = errors ? errors : "";
+    g_free(errors);
+    ASSERT_EQ(status, 0) << messages;
+    model::workspace batch;
+    ASSERT_EQ(model::open_save(batch, 0, 0, out + "/sample.nqp"), model::kFileOk);
+    const project& b = batch.proj[0];
+    EXPECT_EQ(b.fit.rho, fit.rho);
+    EXPECT_EQ(b.fit.k, fit.k);
+    for (const auto& [r, c] : {std::pair{1, 1}, std::pair{3, 1}, std::pair{3, 2}}) {
+        const curve& dc = active().curves[r][c];
+        ASSERT_GT(dc.ndata, 0) << dc.name;
+        EXPECT_EQ(b.curves[r][c].data[1], dc.data[1]) << dc.name;
+    }
 }
