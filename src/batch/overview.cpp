@@ -117,7 +117,8 @@ struct Panel {
 
 }  // namespace
 
-int write_overview(const std::string& path, const std::vector<OverviewSet>& sets) {
+int write_overview(const std::string& path, const std::vector<OverviewSet>& sets,
+                   const std::string& provenance) {
     if (sets.empty()) return 0;
     const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2 * kPanel[0], kPanel[1]),
@@ -133,7 +134,7 @@ int write_overview(const std::string& path, const std::vector<OverviewSet>& sets
         panels[i].draw(cr.get());
         cairo_restore(cr.get());
     }
-    const std::string png = png_bytes(surface.get());
+    const std::string png = png_bytes(surface.get(), provenance);
     if (png.empty()) return EIO;
     return model::replace_file(path, png);
 }

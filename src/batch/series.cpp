@@ -110,12 +110,12 @@ std::string series_provenance(const BatchOptions& o) {
     return provenance_lines(files, args);
 }
 
-bool write_summary(const BatchOptions& o, const std::vector<Item>& items, std::ostream& out,
-                   std::ostream& err) {
+bool write_summary(const BatchOptions& o, const std::vector<Item>& items,
+                   const std::string& provenance, std::ostream& out, std::ostream& err) {
     std::vector<SummaryRow> rows;
     for (const Item& item : items) rows.push_back({item.target.input, &item.outcome});
     const std::string path = (fs::path(o.output_dir) / "summary.tsv").string();
-    const int e = model::replace_file(path, series_provenance(o) + summary_table(rows));
+    const int e = model::replace_file(path, provenance + summary_table(rows));
     if (e == 0) {
         out << path << ": " << rows.size() << " inputs\n";
         return true;
@@ -124,8 +124,8 @@ bool write_summary(const BatchOptions& o, const std::vector<Item>& items, std::o
     return false;
 }
 
-bool write_overview_of(const BatchOptions& o, const std::vector<Item>& items, std::ostream& out,
-                       std::ostream& err) {
+bool write_overview_of(const BatchOptions& o, const std::vector<Item>& items,
+                       const std::string& provenance, std::ostream& out, std::ostream& err) {
     std::vector<OverviewSet> sets;
     for (const Item& item : items)
         if (item.outcome.status == kBatchOk && !item.outcome.sq.x.empty() &&
@@ -133,7 +133,7 @@ bool write_overview_of(const BatchOptions& o, const std::vector<Item>& items, st
             sets.push_back({item.target.name, &item.outcome.sq, &item.outcome.gr});
     if (sets.empty()) return true;
     const std::string path = (fs::path(o.output_dir) / "overview.png").string();
-    const int e = write_overview(path, sets);
+    const int e = write_overview(path, sets, provenance);
     if (e == 0) {
         out << path << ": " << sets.size() << " inputs drawn\n";
         return true;
@@ -186,8 +186,12 @@ int run_series(const BatchOptions& o, std::ostream& out, std::ostream& err) {
     // The files are flushed together, not each as it is written.
     Flusher flusher(o.output_dir);
     run_all(o, items, reporter, flusher);
-    bool ok = items.size() == 1 ||
-              (write_summary(o, items, out, err) & write_overview_of(o, items, out, err));
+    bool ok = true;
+    if (items.size() > 1) {
+        const std::string provenance = series_provenance(o);
+        ok = write_summary(o, items, provenance, out, err) &
+             write_overview_of(o, items, provenance, out, err);
+    }
     if (const int e = flusher.finish()) {
         err << kProgram << o.output_dir << ": " << std::generic_category().message(e) << '\n';
         ok = false;
