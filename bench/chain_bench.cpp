@@ -4,10 +4,15 @@
 #include <vector>
 
 #include "bending.h"
+#include "bending_errors.h"
 #include "callbacks.h"
 #include "correction.h"
+#include "correction_errors.h"
 #include "normalisation.h"
+#include "normalisation_errors.h"
 #include "pdf.h"
+#include "pdf_errors.h"
+#include "raw_sigma.h"
 
 namespace {
 
@@ -21,12 +26,18 @@ public:
             last_x.assign(x, x + n);
             last_y.assign(y, y + n);
         }
+        if (calculation == 3 && curve == 1) {
+            g_x.assign(x, x + n);
+            g_y.assign(y, y + n);
+        }
         return true;
     }
     void show_error_(const std::string&, const std::string&, const std::string&) override {}
-    void displaync(double) override {}
-    void displaydens(double) override {}
+    void displaync(double k) override { constant = k; }
+    void displaydens(double rho) override { density = rho; }
     std::vector<double> last_x, last_y;
+    std::vector<double> g_x, g_y;  // G(r)
+    double constant = 0.0, density = 0.0;
 };
 
 // 30000 raw points of a synchrotron-like pattern in Q (0.001 to 30 1/Angstrom).
@@ -47,33 +58,66 @@ DrArgs raw_pattern() {
     return a;
 }
 
+// The arguments of each calculation of the chain, each fed by the result
+// stored before it.
+struct ChainRun {
+    NmArgs n;
+    ZdArgs z;
+    CdArgs c;
+    double k = 0.0;
+    std::vector<double> r, big_g;
+};
+
+ChainRun run_chain(const DrArgs& raw, Chain& chain) {
+    ChainRun run;
+    dr(raw, chain);
+    run.n.species = {species_params(14, 1.0 / 3.0), species_params(8, 2.0 / 3.0)};
+    run.n.q = chain.last_x;
+    run.n.intensity = chain.last_y;
+    run.n.lambda = raw.lambda;
+    run.n.q_limit = 20.0;
+    nm(run.n, chain);
+    run.k = chain.constant;
+    run.z.q_bend = 20.0;
+    run.z.x = chain.last_x;
+    run.z.y = chain.last_y;
+    zd(run.z, chain);
+    run.c.rmax = 20.0;
+    run.c.dr = 0.01;
+    run.c.density_choice = 1;
+    run.c.q = chain.last_x;
+    run.c.f = chain.last_y;
+    benchmark::DoNotOptimize(cd(run.c, chain));
+    run.r = chain.g_x;
+    run.big_g = chain.g_y;
+    return run;
+}
+
 void BM_chain(benchmark::State& state) {
     Chain chain;
     const DrArgs raw = raw_pattern();
-    for (auto _ : state) {
-        dr(raw, chain);
-        NmArgs n;
-        n.species = {species_params(14, 1.0 / 3.0), species_params(8, 2.0 / 3.0)};
-        n.q = chain.last_x;
-        n.intensity = chain.last_y;
-        n.lambda = raw.lambda;
-        n.q_limit = 20.0;
-        nm(n, chain);
-        ZdArgs z;
-        z.q_bend = 20.0;
-        z.x = chain.last_x;
-        z.y = chain.last_y;
-        zd(z, chain);
-        CdArgs c;
-        c.rmax = 20.0;
-        c.dr = 0.01;
-        c.density_choice = 1;
-        c.q = chain.last_x;
-        c.f = chain.last_y;
-        benchmark::DoNotOptimize(cd(c, chain));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(run_chain(raw, chain));
     state.counters["grid_points"] = static_cast<double>(chain.last_x.size());
 }
 BENCHMARK(BM_chain)->Unit(benchmark::kMillisecond);
+
+// The same chain with the counting errors carried from the raw points to
+// S(Q), G(r) and g(r).
+void BM_chain_with_errors(benchmark::State& state) {
+    Chain chain;
+    const DrArgs raw = raw_pattern();
+    for (auto _ : state) {
+        const ChainRun run = run_chain(raw, chain);
+        RawErrors sigma;
+        sigma.intensity = count_rate_sigma(raw.intensity, 10.0);
+        const LinearErrors corrected = dr_errors(raw, sigma, run.n.q);
+        const NormalisedErrors normalised = nm_errors(run.n, run.k, corrected);
+        benchmark::DoNotOptimize(point_sigma(normalised.s));
+        const LinearErrors bent = zd_errors(run.z, normalised.f);
+        benchmark::DoNotOptimize(cd_errors(run.c, run.r, run.big_g, chain.density, bent,
+                                           slope_density_weights(run.c, run.r)));
+    }
+}
+BENCHMARK(BM_chain_with_errors)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -125,11 +125,8 @@ double absorption_corrected(int geometry, double mu, double theta, double intens
         return intensity / (1.0 - std::exp(-2.0 * mu / std::sin(theta)));
     case 2:
         return intensity * std::cos(theta) * std::exp(-(1.0 - 1.0 / std::cos(theta)) * mu);
-    case 3: {
-        const double c = std::cos(theta);
-        return intensity * std::exp(-0.8488 * mu) *
-               (1.0 + 0.1397 * mu * mu - 0.125 * mu * mu * c * c);
-    }
+    case 3:
+        return intensity / capillary_transmission(mu, theta);
     default:
         return intensity;
     }
@@ -258,6 +255,11 @@ bool same_abscissae(const std::vector<double>& sample_x, const std::vector<doubl
         if (!(std::fabs(set_x[i] - sample_x[i]) <= 1e-9 * std::max(std::fabs(sample_x[i]), std::fabs(set_x[i]))))
             return false;
     return true;
+}
+
+double capillary_transmission(double m, double theta) {
+    const double c = std::cos(theta);
+    return std::exp(-0.8488 * m) * (1.0 + 0.1397 * m * m - 0.125 * m * m * c * c);
 }
 
 double scattering_angle(const DrArgs& a, double x) {

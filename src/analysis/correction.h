@@ -59,6 +59,16 @@ struct ExtendedSet {
 ExtendedSet extend_to_zero(const std::vector<double>& two_theta,
                            const std::vector<double>& intensity);
 
+// The transmission factor of a cylindrical sample (capillary): the share of
+// the beam scattered at 2theta (theta in the unit of arc) that leaves the
+// sample, for m = mu times the diameter. The absorption correction divides by
+// it. Its leading factor exp(-0.8488 m) is the small-absorption limit
+// 1 - (16/(3 pi)) mu R, 16R/(3 pi) being the mean path in and out of a
+// cylinder of radius R; the quadratic terms follow the slow rise with the
+// angle. It stays within 0.5 % of the cylinder integral (Paalman & Pings,
+// J. Appl. Phys. 33, 2635, 1962) for m up to 1.
+double capillary_transmission(double m, double theta);
+
 // Steps of the correction that its error propagation follows.
 // The scattering angle 2theta in the unit of arc of a raw abscissa.
 double scattering_angle(const DrArgs& args, double x);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -25,6 +26,27 @@ std::vector<double> weighted(const LinearErrors& e, const std::vector<double>& s
     std::vector<double> ds(s.size());
     for (std::size_t k = 0; k < s.size(); ++k) ds[k] = e.source_variance[k] * s[k];
     return ds;
+}
+
+// to = sum_t op.weights[t] rows[op.first + t], its window sized once.
+void combine(ErrorRow& to, const ErrorRow& op, const std::vector<ErrorRow>& rows) {
+    std::size_t first = SIZE_MAX, end = 0;
+    for (std::size_t t = 0; t < op.weights.size(); ++t) {
+        const ErrorRow& from = rows[op.first + t];
+        if (from.weights.empty() || op.weights[t] == 0.0) continue;
+        first = std::min(first, from.first);
+        end = std::max(end, from.first + from.weights.size());
+    }
+    if (first >= end) return;
+    to.first = first;
+    to.weights.assign(end - first, 0.0);
+    for (std::size_t t = 0; t < op.weights.size(); ++t) {
+        const ErrorRow& from = rows[op.first + t];
+        const double factor = op.weights[t];
+        if (from.weights.empty() || factor == 0.0) continue;
+        double* at = to.weights.data() + (from.first - first);
+        for (std::size_t k = 0; k < from.weights.size(); ++k) at[k] += factor * from.weights[k];
+    }
 }
 
 }  // namespace
@@ -68,7 +90,8 @@ void trim(ErrorRow& row) {
     while (b < e && std::fabs(row.weights[b]) <= floor) ++b;
     while (e > b && std::fabs(row.weights[e - 1]) <= floor) --e;
     if (b == 0 && e == row.weights.size()) return;
-    row.weights = std::vector<double>(row.weights.begin() + b, row.weights.begin() + e);
+    row.weights.erase(row.weights.begin() + static_cast<std::ptrdiff_t>(e), row.weights.end());
+    row.weights.erase(row.weights.begin(), row.weights.begin() + static_cast<std::ptrdiff_t>(b));
     row.first = b < e ? row.first + b : 0;
 }
 
@@ -85,8 +108,7 @@ LinearErrors apply_operator(const LinearErrors& e, const std::vector<ErrorRow>& 
     out.estimated = e.estimated;
     out.rows.resize(op.size());
     for (std::size_t j = 0; j < op.size(); ++j) {
-        for (std::size_t t = 0; t < op[j].weights.size(); ++t)
-            add_scaled(out.rows[j], op[j].weights[t], e.rows[op[j].first + t]);
+        combine(out.rows[j], op[j], e.rows);
         trim(out.rows[j]);
     }
     for (const ErrorMode& m : e.modes) {

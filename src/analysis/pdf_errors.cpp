@@ -3,11 +3,58 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
+#include "chirp_transform.h"
 #include "sine_transform.h"
 #include "tables.h"
 
 namespace {
+
+// Sums of weights over the points x_i (i < n) times sin or cos(t x_i) at
+// every t of `at`: by the chirp transform when both grids are equidistant
+// (phases within 1e-9) and the direct sums would cost more, else directly.
+class GridSums {
+public:
+    GridSums(const double* x, std::size_t n, std::vector<double> at) : x_(x), n_(n), at_(std::move(at)) {
+        if (n_ < 3 || at_.size() < 3) return;
+        const double x_max = std::max(std::fabs(x_[0]), std::fabs(x_[n_ - 1]));
+        const double t_max = std::max(std::fabs(at_.front()), std::fabs(at_.back()));
+        const double direct = static_cast<double>(n_) * static_cast<double>(at_.size());
+        const double length = static_cast<double>(n_ + at_.size());
+        if (direct < 16.0 * length * std::log2(length)) return;
+        if (!equidistant(x_, n_, 1e-9 / std::max(t_max, 1e-300)) ||
+            !equidistant(at_.data(), at_.size(), 1e-9 / std::max(x_max, 1e-300)))
+            return;
+        chirp_.emplace(x_[0], (x_[n_ - 1] - x_[0]) / static_cast<double>(n_ - 1), n_, at_.front(),
+                       (at_.back() - at_.front()) / static_cast<double>(at_.size() - 1), at_.size());
+    }
+
+    std::vector<double> sine(const double* w) const {
+        if (chirp_) return chirp_->sine(w);
+        return direct(w, sine_sums);
+    }
+    std::vector<double> cosine(const double* w) const {
+        if (chirp_) return chirp_->cosine(w);
+        return direct(w, cosine_sums);
+    }
+
+private:
+    using Sums = void (*)(const double*, const double*, std::size_t, double, const double*,
+                          std::size_t, double*, double*);
+    std::vector<double> direct(const double* w, Sums sums) const {
+        std::vector<double> out(at_.size(), 0.0), scratch(n_);
+        if (n_ == 0) return out;
+        const double step = n_ > 1 ? x_[1] - x_[0] : 0.0;
+        sums(x_, w, n_, step, at_.data(), at_.size(), out.data(), scratch.data());
+        return out;
+    }
+
+    const double* x_;
+    std::size_t n_;
+    std::vector<double> at_;
+    std::optional<ChirpTransform> chirp_;
+};
 
 // What cd's transform applies to each point: (2 / pi) dQ M(Q) for the points
 // it uses (those up to the limit but the last), M its modification function.
@@ -22,15 +69,17 @@ std::vector<double> point_factors(const CdArgs& a) {
     return d;
 }
 
+// The sums from the used points of Q to the distances.
+GridSums q_to_r(const CdArgs& a, const std::vector<double>& r) {
+    return GridSums(a.q.data(), cd_points_used(a), r);
+}
+
 // sum_i d_i v_i sin(r_j Q_i) over the used points, for every distance.
-std::vector<double> transformed(const CdArgs& a, const std::vector<double>& d,
-                                const std::vector<double>& v, const std::vector<double>& r) {
-    const std::size_t used = cd_points_used(a);
-    std::vector<double> w(used), scratch(used), out(r.size(), 0.0);
-    for (std::size_t i = 0; i < used; ++i) w[i] = d[i] * v[i];
-    sine_sums(a.q.data(), w.data(), used, a.q[1] - a.q[0], r.data(), r.size(), out.data(),
-              scratch.data());
-    return out;
+std::vector<double> transformed(const GridSums& sums, const std::vector<double>& d,
+                                const std::vector<double>& v) {
+    std::vector<double> w(d.size(), 0.0);
+    for (std::size_t i = 0; i < std::min(d.size(), v.size()); ++i) w[i] = d[i] * v[i];
+    return sums.sine(w.data());
 }
 
 // The local part, for the rows scaled by d: S_m, the sum of the covariances
@@ -64,10 +113,9 @@ std::vector<double> local_variance(const CdArgs& a, const LinearErrors& f,
     std::vector<double> s, p;
     lag_sums(f, d, used, s, p);
     const double dq = a.q[1] - a.q[0];
-    std::vector<double> sums(p.size()), oscillating(r.size()), scratch(p.size());
+    std::vector<double> sums(p.size());
     for (std::size_t h = 0; h < sums.size(); ++h) sums[h] = a.q[h / 2] + a.q[(h + 1) / 2];
-    cosine_sums(sums.data(), p.data(), p.size(), dq, r.data(), r.size(), oscillating.data(),
-                scratch.data());
+    const std::vector<double> oscillating = GridSums(sums.data(), sums.size(), r).cosine(p.data());
     std::vector<double> v(r.size());
     for (std::size_t j = 0; j < r.size(); ++j) {
         double lags = s.empty() ? 0.0 : s[0];
@@ -80,14 +128,14 @@ std::vector<double> local_variance(const CdArgs& a, const LinearErrors& f,
 
 // The global modes: sum_gh t_g t_h S_gh + 2 sum_g t_g x_g, t_g the transform of
 // the shape and x_g that of its covariance with the points.
-void add_mode_variance(const CdArgs& a, const LinearErrors& f, const std::vector<double>& d,
+void add_mode_variance(const GridSums& sums, const LinearErrors& f, const std::vector<double>& d,
                        const std::vector<double>& r, std::vector<double>& v) {
     const std::size_t g = f.modes.size();
     std::vector<std::vector<double>> t(g), x(g);
     std::vector<double> s(g * g);
     for (std::size_t p = 0; p < g; ++p) {
-        t[p] = transformed(a, d, f.modes[p].shape, r);
-        x[p] = transformed(a, d, covariance_with(f, f.modes[p].functional), r);
+        t[p] = transformed(sums, d, f.modes[p].shape);
+        x[p] = transformed(sums, d, covariance_with(f, f.modes[p].functional));
         // covariance_with includes the modes; its local part is R D c_p, the
         // mode part sum_h m_h S_hp, which the first sum counts already.
         for (std::size_t h = 0; h < g; ++h) {
@@ -120,9 +168,9 @@ std::vector<double> transform_weights(const CdArgs& a, const std::vector<double>
     while (b < e && omega[b] == 0.0) ++b;
     while (e > b && omega[e - 1] == 0.0) --e;
     if (b == e || r.size() < 2) return w;
-    std::vector<double> scratch(e - b);
-    sine_sums(r.data() + b, omega.data() + b, e - b, r[1] - r[0], a.q.data(), used, w.data(),
-              scratch.data());
+    const std::vector<double> q(a.q.begin(), a.q.begin() + static_cast<std::ptrdiff_t>(used));
+    const std::vector<double> sums = GridSums(r.data() + b, e - b, q).sine(omega.data() + b);
+    std::copy(sums.begin(), sums.end(), w.begin());
     const std::vector<double> d = point_factors(a);
     for (std::size_t i = 0; i < used; ++i) w[i] *= d[i];
     return w;
@@ -150,8 +198,9 @@ PairErrors cd_errors(const CdArgs& a, const std::vector<double>& r,
                      const std::vector<double>& big_g, double rho, const LinearErrors& f,
                      const std::vector<double>& density_weights) {
     const std::vector<double> d = point_factors(a);
+    const GridSums sums = q_to_r(a, r);
     std::vector<double> v = local_variance(a, f, d, r);
-    add_mode_variance(a, f, d, r, v);
+    add_mode_variance(sums, f, d, r, v);
     PairErrors out;
     out.big_g.resize(r.size());
     // G(0) is 0 whatever the data; elsewhere rounding may leave a variance
@@ -164,7 +213,7 @@ PairErrors cd_errors(const CdArgs& a, const std::vector<double>& r,
     if (density_weights.size() == r.size()) {
         const std::vector<double> s = source_weights(f, transform_weights(a, r, density_weights));
         density_variance = source_variance_of(f, s);
-        with_density = transformed(a, d, covariance_with(f, s), r);
+        with_density = transformed(sums, d, covariance_with(f, s));
         out.density = std::sqrt(density_variance);
     }
     out.g.assign(r.size(), 0.0);

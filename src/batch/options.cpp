@@ -482,7 +482,8 @@ Sample and experiment:
                         or SYMBOL:CONCENTRATION:F1:F2 with f' and f'' (1 to 10
                         species, elements H to Cf)
   --wavelength L        X-ray wavelength, Angstrom
-  --mu-sample M         sample absorption mu*t (mu*R for a capillary)
+  --mu-sample M         sample absorption mu*t (mu times the diameter for a
+                        capillary)
   --mu-cell M           substrate/cell absorption (default 0)
   --density RHO         sample number density, atoms/Angstrom^3 (used for
                         g(r) unless --slope-density)

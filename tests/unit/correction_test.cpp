@@ -281,8 +281,9 @@ Measurement measure(const DrArgs& a, double two_theta) {
     if (a.geometry == 1) absorption = 1.0 / (1.0 - std::exp(-2.0 * mu / std::sin(theta)));
     if (a.geometry == 2) absorption = std::cos(theta) * std::exp(-(1.0 - 1.0 / std::cos(theta)) * mu);
     if (a.geometry == 3) {
+        // The capillary lets exp(-0.8488 m)(...) of the scattered beam out.
         const double c = std::cos(theta);
-        absorption = std::exp(-0.8488 * mu) * (1.0 + 0.1397 * mu * mu - 0.125 * mu * mu * c * c);
+        absorption = 1.0 / (std::exp(-0.8488 * mu) * (1.0 + 0.1397 * mu * mu - 0.125 * mu * mu * c * c));
     }
     double rate = true_intensity(kFourPi * std::sin(theta) / a.lambda) / absorption;
     if (a.polarisation == 1) rate *= (1.0 + std::cos(two_theta) * std::cos(two_theta)) / 2.0;
@@ -540,4 +541,58 @@ TEST_F(Correction, BackgroundsOnOtherAbscissaeAreInterpolated) {
         EXPECT_EQ(capture_.errors[0][0], k.error);
         EXPECT_FALSE(capture_.has(0, 3));
     }
+}
+
+// The share of the beam scattered at 2theta that leaves a cylinder of radius 1
+// with attenuation mu, averaged over its cross-section: the beam enters along
+// x, the scattered ray leaves at 2theta in the same plane.
+double cylinder_transmission(double mu, double two_theta) {
+    const int n = 500;
+    const double dx = std::cos(two_theta), dy = std::sin(two_theta);
+    double sum = 0.0;
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double x = -1.0 + (i + 0.5) * 2.0 / n, y = -1.0 + (j + 0.5) * 2.0 / n;
+            const double r2 = x * x + y * y;
+            if (r2 >= 1.0) continue;
+            const double in = x + std::sqrt(1.0 - y * y);
+            const double along = x * dx + y * dy;
+            const double out = -along + std::sqrt(along * along - r2 + 1.0);
+            sum += std::exp(-mu * (in + out));
+            ++count;
+        }
+    return sum / count;
+}
+
+TEST(CapillaryAbsorption, FollowsTheCylinderIntegral) {
+    // m is mu times the diameter: mu = m / 2 for the unit radius.
+    for (double m : {0.1, 0.3, 1.0})
+        for (double degrees : {5.0, 30.0, 60.0, 90.0, 150.0}) {
+            const double two_theta = degrees / kDegPerRad;
+            const double exact = cylinder_transmission(m / 2.0, two_theta);
+            EXPECT_NEAR(capillary_transmission(m, two_theta / 2.0) / exact, 1.0, 5e-3) << m << " " << degrees;
+        }
+}
+
+// The correction divides by the transmission: a thicker capillary gives
+// more corrected intensity, and less at high angle than at low angle.
+TEST_F(Correction, TheCapillaryCorrectionRaisesTheIntensity) {
+    DrArgs a;
+    a.lambda = 0.7107;
+    a.mu_sample = 1.0;
+    a.geometry = 3;
+    a.polarisation = 2;
+    a.data_type = 1;
+    for (int i = 0; i < 200; ++i) {
+        a.x.push_back(5.0 + 0.5 * i);
+        a.intensity.push_back(100.0);
+    }
+    const RecordedCurve thick = run(a);
+    a.mu_sample = 0.0;
+    const RecordedCurve none = run(a);
+    ASSERT_EQ(thick.y.size(), none.y.size());
+    const std::size_t last = thick.y.size() - 2;
+    EXPECT_GT(thick.y[last / 2] / none.y[last / 2], 2.0);
+    EXPECT_GT(thick.y[1] / none.y[1], thick.y[last] / none.y[last]);
 }

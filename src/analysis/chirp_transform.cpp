@@ -1,0 +1,116 @@
+#include "chirp_transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Complex = std::complex<double>;
+
+constexpr double kTwoPi = 6.283185307179586476925286766559;
+
+std::size_t power_of_two_at_least(std::size_t n) {
+    std::size_t l = 1;
+    while (l < n) l <<= 1;
+    return l;
+}
+
+Complex unit(double phase) { return {std::cos(phase), std::sin(phase)}; }
+
+// a * b written out: the library's operator* checks for infinities on every
+// product, which the transform never meets.
+Complex times(Complex a, Complex b) {
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
+// In-place radix-2 transform of a.size() (a power of two) points. The
+// twiddles of the stage of span 2h are twiddle[h + k] = exp(-2 pi i k / 2h),
+// k < h, side by side; `inverse` conjugates them (no 1/L).
+void fft(std::vector<Complex>& a, const std::vector<Complex>& twiddle, bool inverse) {
+    const std::size_t l = a.size();
+    for (std::size_t i = 1, j = 0; i < l; ++i) {
+        std::size_t bit = l >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    const double sign = inverse ? -1.0 : 1.0;
+    for (std::size_t half = 1; half < l; half <<= 1) {
+        const Complex* w = twiddle.data() + half;
+        for (std::size_t start = 0; start < l; start += 2 * half) {
+            Complex* lo = a.data() + start;
+            Complex* hi = lo + half;
+            for (std::size_t k = 0; k < half; ++k) {
+                const double wr = w[k].real(), wi = sign * w[k].imag();
+                const double vr = hi[k].real() * wr - hi[k].imag() * wi;
+                const double vi = hi[k].real() * wi + hi[k].imag() * wr;
+                const Complex u = lo[k];
+                lo[k] = {u.real() + vr, u.imag() + vi};
+                hi[k] = {u.real() - vr, u.imag() - vi};
+            }
+        }
+    }
+}
+
+}  // namespace
+
+ChirpTransform::ChirpTransform(double q0, double dq, std::size_t n, double r0, double dr,
+                               std::size_t count)
+    : n_(n), count_(count),
+      length_(power_of_two_at_least(n + count > 1 ? n + count - 1 : 1)) {
+    const double a = dr * dq;
+    twiddle_.resize(std::max<std::size_t>(length_, 2));
+    for (std::size_t half = 1; half < length_; half <<= 1)
+        for (std::size_t k = 0; k < half; ++k)
+            twiddle_[half + k] = unit(-kTwoPi * static_cast<double>(k) / static_cast<double>(2 * half));
+    // i^2 and m^2 are exact in double up to 2^53: the phases lose only the
+    // rounding of one product each.
+    const auto half_square = [a](std::size_t i) {
+        const double d = static_cast<double>(i);
+        return 0.5 * a * (d * d);
+    };
+    in_chirp_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        in_chirp_[i] = unit(r0 * (q0 + static_cast<double>(i) * dq) + half_square(i));
+    out_chirp_.resize(count);
+    for (std::size_t j = 0; j < count; ++j)
+        out_chirp_[j] = unit(static_cast<double>(j) * dr * q0 + half_square(j)) /
+                        static_cast<double>(length_);
+    kernel_.assign(length_, Complex{});
+    for (std::size_t m = 0; m < count; ++m) kernel_[m] = unit(-half_square(m));
+    for (std::size_t m = 1; m < n; ++m) kernel_[length_ - m] = unit(-half_square(m));
+    fft(kernel_, twiddle_, false);
+}
+
+std::vector<Complex> ChirpTransform::sums(const double* w) const {
+    std::vector<Complex> b(length_, Complex{});
+    for (std::size_t i = 0; i < n_; ++i) b[i] = w[i] * in_chirp_[i];
+    fft(b, twiddle_, false);
+    for (std::size_t k = 0; k < length_; ++k) b[k] = times(b[k], kernel_[k]);
+    fft(b, twiddle_, true);
+    b.resize(count_);
+    for (std::size_t j = 0; j < count_; ++j) b[j] = times(b[j], out_chirp_[j]);
+    return b;
+}
+
+std::vector<double> ChirpTransform::sine(const double* w) const {
+    const std::vector<Complex> s = sums(w);
+    std::vector<double> out(count_);
+    for (std::size_t j = 0; j < count_; ++j) out[j] = s[j].imag();
+    return out;
+}
+
+std::vector<double> ChirpTransform::cosine(const double* w) const {
+    const std::vector<Complex> s = sums(w);
+    std::vector<double> out(count_);
+    for (std::size_t j = 0; j < count_; ++j) out[j] = s[j].real();
+    return out;
+}
+
+bool equidistant(const double* x, std::size_t n, double tolerance) {
+    if (n < 3) return true;
+    const double step = (x[n - 1] - x[0]) / static_cast<double>(n - 1);
+    for (std::size_t i = 2; i < n; ++i)
+        if (!(std::fabs(x[i] - (x[0] + static_cast<double>(i) * step)) <= tolerance)) return false;
+    return true;
+}
