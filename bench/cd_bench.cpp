@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "callbacks.h"
-#include "density_fit.h"
+#include "analysis/callbacks.h"
+#include "analysis/density_fit.h"
 #include "gr_reference.h"
-#include "pdf.h"
-#include "structure_model.h"
+#include "analysis/pdf.h"
+#include "analysis/structure_model.h"
 
 namespace {
 

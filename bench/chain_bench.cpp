@@ -3,16 +3,16 @@
 #include <cmath>
 #include <vector>
 
-#include "bending.h"
-#include "bending_errors.h"
-#include "callbacks.h"
-#include "correction.h"
-#include "correction_errors.h"
-#include "normalisation.h"
-#include "normalisation_errors.h"
-#include "pdf.h"
-#include "pdf_errors.h"
-#include "raw_sigma.h"
+#include "analysis/bending.h"
+#include "analysis/bending_errors.h"
+#include "analysis/callbacks.h"
+#include "analysis/correction.h"
+#include "analysis/correction_errors.h"
+#include "analysis/normalisation.h"
+#include "analysis/normalisation_errors.h"
+#include "analysis/pdf.h"
+#include "analysis/pdf_errors.h"
+#include "analysis/raw_sigma.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tables.h"
+#include "analysis/tables.h"
 
 // G(r_j), r_j = j * dr for j < count, from Q[S(Q)-1] f on the abscissae q (the
 // last point unused, the step taken from the first two points).

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "command.h"
-#include "heap.h"
+#include "analysis/heap.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ if(NOT SRC)
 endif()
 get_filename_component(SRC ${SRC} REALPATH)
 # Folders whose headers the build reaches without a folder prefix.
-set(bare_roots ${SRC}/analysis ${SRC}/batch)
+set(bare_roots ${SRC}/batch)
 
 set(bad "")
 file(GLOB entries LIST_DIRECTORIES true RELATIVE ${SRC} ${SRC}/*)

@@ -2,7 +2,7 @@
 # Sourced by run.sh and test.sh.
 quol_packages=(build-essential cmake clang-14 pkg-config libgtk2.0-dev libxml2-dev libpng-dev gettext
                libgtest-dev libbenchmark-dev xvfb xauth imagemagick grace locales
-               libxrl-dev python3-xraylib)
+               libxrl-dev python3-xraylib slurm-wlm munge)
 
 quol_install_deps() {
     local missing=()

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "curvefile.h"
-#include "model_pattern.h"
+#include "analysis/curvefile.h"
+#include "analysis/model_pattern.h"
 
 namespace {
 

@@ -21,7 +21,7 @@ constexpr Rgb kGreen{0.22, 0.58, 0.30};
 constexpr Rgb kGrey{0.35, 0.37, 0.40};
 constexpr Rgb kRed{0.80, 0.18, 0.16};
 
-void set_colour(cairo_t* cr, Rgb c, double alpha = 1.0) {
+void set_color(cairo_t* cr, Rgb c, double alpha = 1.0) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
 }
 
@@ -83,41 +83,41 @@ void draw_logo(cairo_t* cr, int w, int h) {
     cairo_set_source(cr, bg);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(bg);
-    set_colour(cr, kNavy, 0.6);
+    set_color(cr, kNavy, 0.6);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
 
-    set_colour(cr, kBlue);
+    set_color(cr, kBlue);
     cairo_set_line_width(cr, 3);
     plot(cr, 30, 100, w - 60, 92, structure_factor);
     cairo_stroke(cr);
-    set_colour(cr, kOrange);
+    set_color(cr, kOrange);
     cairo_set_line_width(cr, 2.5);
     plot(cr, 30, 100, w - 60, 92, pair_distribution);
     cairo_stroke(cr);
 
-    set_colour(cr, kNavy);
+    set_color(cr, kNavy);
     text_centred(cr, "QUOL", w / 2.0, 62, 64, true);
-    set_colour(cr, kGrey);
+    set_color(cr, kGrey);
     text_centred(cr, "X-ray diffraction of amorphous materials", w / 2.0, h - 20, 15, false);
 }
 
-void draw_badge(cairo_t* cr, int w, int h, const char* text, Rgb colour) {
+void draw_badge(cairo_t* cr, int w, int h, const char* text, Rgb color) {
     rounded_rect(cr, 1, 1, w - 2, h - 2, 4);
-    set_colour(cr, colour);
+    set_color(cr, color);
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
     text_centred(cr, text, w / 2.0, h / 2.0, h * 0.55, true);
 }
 
-void draw_curve_icon(cairo_t* cr, int w, int h, double (*f)(double), Rgb colour) {
+void draw_curve_icon(cairo_t* cr, int w, int h, double (*f)(double), Rgb color) {
     rounded_rect(cr, 0.5, 0.5, w - 1, h - 1, 3);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill_preserve(cr);
-    set_colour(cr, kGrey);
+    set_color(cr, kGrey);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    set_colour(cr, colour);
+    set_color(cr, color);
     cairo_set_line_width(cr, 1.5);
     plot(cr, 2, 2, w - 4, h - 4, f);
     cairo_stroke(cr);
@@ -130,19 +130,19 @@ void draw_edit(cairo_t* cr, int w, int h) {
     cairo_translate(cr, w * 0.62, h * 0.62);
     cairo_rotate(cr, -M_PI / 4);
     cairo_rectangle(cr, -w * 0.32, -2.5, w * 0.5, 5);
-    set_colour(cr, kOrange);
+    set_color(cr, kOrange);
     cairo_fill(cr);
     cairo_move_to(cr, w * 0.18, -2.5);
     cairo_line_to(cr, w * 0.30, 0);
     cairo_line_to(cr, w * 0.18, 2.5);
     cairo_close_path(cr);
-    set_colour(cr, kGrey);
+    set_color(cr, kGrey);
     cairo_fill(cr);
     cairo_restore(cr);
 }
 
 void draw_plus(cairo_t* cr, int w, int h) {
-    set_colour(cr, kGreen);
+    set_color(cr, kGreen);
     cairo_set_line_width(cr, 3);
     cairo_move_to(cr, w / 2.0, 3);
     cairo_line_to(cr, w / 2.0, h - 3);
@@ -152,7 +152,7 @@ void draw_plus(cairo_t* cr, int w, int h) {
 }
 
 void draw_times(cairo_t* cr, int w, int h) {
-    set_colour(cr, kRed);
+    set_color(cr, kRed);
     cairo_set_line_width(cr, 3);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, 4, 4);
@@ -173,13 +173,13 @@ void draw_prop(cairo_t* cr, int w, int h) {
     cairo_close_path(cr);
     cairo_set_source_rgb(cr, 0.9, 0.95, 1.0);
     cairo_fill_preserve(cr);
-    set_colour(cr, kNavy);
+    set_color(cr, kNavy);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     const double atoms[][2] = {{0.35, 0.8}, {0.6, 0.72}, {0.5, 0.88}};
     for (const auto& a : atoms) {
         cairo_arc(cr, a[0] * w, a[1] * h, w * 0.08, 0, 2 * M_PI);
-        set_colour(cr, kOrange);
+        set_color(cr, kOrange);
         cairo_fill(cr);
     }
 }
@@ -189,20 +189,20 @@ void draw_settings(cairo_t* cr, int w, int h) {
     const double knobs[] = {0.3, 0.7, 0.45};
     for (int i = 0; i < 3; ++i) {
         const double y = h * (0.22 + 0.28 * i);
-        set_colour(cr, kGrey);
+        set_color(cr, kGrey);
         cairo_set_line_width(cr, 1.5);
         cairo_move_to(cr, 1.5, y);
         cairo_line_to(cr, w - 1.5, y);
         cairo_stroke(cr);
         cairo_rectangle(cr, knobs[i] * w - 2, y - 3, 4, 6);
-        set_colour(cr, kBlue);
+        set_color(cr, kBlue);
         cairo_fill(cr);
     }
 }
 
 void draw_run(cairo_t* cr, int w, int h) {
     cairo_arc(cr, w / 2.0, h / 2.0, w / 2.0 - 1, 0, 2 * M_PI);
-    set_colour(cr, kGreen);
+    set_color(cr, kGreen);
     cairo_fill(cr);
     cairo_move_to(cr, w * 0.38, h * 0.27);
     cairo_line_to(cr, w * 0.75, h * 0.5);
@@ -215,9 +215,9 @@ void draw_run(cairo_t* cr, int w, int h) {
 // The program icon: a "Q" over a first diffraction peak.
 void draw_program_icon(cairo_t* cr, int w, int h) {
     rounded_rect(cr, 0.5, 0.5, w - 1, h - 1, w * 0.2);
-    set_colour(cr, kNavy);
+    set_color(cr, kNavy);
     cairo_fill(cr);
-    set_colour(cr, kOrange);
+    set_color(cr, kOrange);
     cairo_set_line_width(cr, w / 16.0);
     plot(cr, 2, h * 0.45, w - 4, h * 0.5, structure_factor);
     cairo_stroke(cr);
@@ -229,7 +229,7 @@ void draw_image(cairo_t* cr, int w, int h) {
     cairo_rectangle(cr, 1.5, 3.5, w - 3, h - 7);
     cairo_set_source_rgb(cr, 0.92, 0.96, 1.0);
     cairo_fill_preserve(cr);
-    set_colour(cr, kGrey);
+    set_color(cr, kGrey);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     cairo_move_to(cr, 3, h - 5);
@@ -238,10 +238,10 @@ void draw_image(cairo_t* cr, int w, int h) {
     cairo_line_to(cr, w * 0.75, h * 0.5);
     cairo_line_to(cr, w - 3, h - 5);
     cairo_close_path(cr);
-    set_colour(cr, kGreen);
+    set_color(cr, kGreen);
     cairo_fill(cr);
     cairo_arc(cr, w * 0.75, h * 0.3, w * 0.08, 0, 2 * M_PI);
-    set_colour(cr, kOrange);
+    set_color(cr, kOrange);
     cairo_fill(cr);
 }
 

@@ -1,9 +1,9 @@
-#include "anomalous.h"
+#include "analysis/anomalous.h"
 
 #include <cmath>
 
-#include "finite.h"
-#include "xrl_call.h"
+#include "analysis/finite.h"
+#include "analysis/xrl_call.h"
 
 TableValue photon_energy(double lambda) {
     if (!(lambda > 0.0) || !std::isfinite(lambda))

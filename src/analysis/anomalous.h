@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "table_value.h"
+#include "analysis/table_value.h"
 
 // h c in keV Angstrom (CODATA 2018: 12.398 419 843 320...).
 constexpr double kHcKeVAngstrom = 12.398419843;

@@ -1,10 +1,10 @@
-#include "attenuation.h"
+#include "analysis/attenuation.h"
 
 #include <cmath>
 
-#include "anomalous.h"
-#include "finite.h"
-#include "xrl_call.h"
+#include "analysis/anomalous.h"
+#include "analysis/finite.h"
+#include "analysis/xrl_call.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "composition.h"
-#include "table_value.h"
+#include "analysis/composition.h"
+#include "analysis/table_value.h"
 
 // The mass attenuation coefficient mu/rho in cm^2/g at `energy` keV: the sum
 // of the elements' total cross sections (xraylib's CS_Total, coherent and

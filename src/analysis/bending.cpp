@@ -1,12 +1,12 @@
-#include "bending.h"
+#include "analysis/bending.h"
 
 #include <cmath>
 #include <string>
 
-#include "callbacks.h"
-#include "finite.h"
-#include "memory.h"
-#include "numerics.h"
+#include "analysis/callbacks.h"
+#include "analysis/finite.h"
+#include "analysis/memory.h"
+#include "analysis/numerics.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "callbacks.h"
+#include "analysis/callbacks.h"
 
 struct ZdArgs {
     double q_bend = 0.0;  // bending point, 1/Angstrom

@@ -1,11 +1,11 @@
-#include "bending_errors.h"
+#include "analysis/bending_errors.h"
 
 #include <cmath>
 #include <cstddef>
 #include <utility>
 #include <vector>
 
-#include "numerics.h"
+#include "analysis/numerics.h"
 
 namespace {
 

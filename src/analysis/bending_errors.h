@@ -1,8 +1,8 @@
 // The errors of the bending-corrected Q[S(Q)-1] (the result of zd).
 #pragma once
 
-#include "bending.h"
-#include "linear_errors.h"
+#include "analysis/bending.h"
+#include "analysis/linear_errors.h"
 
 // The least-squares cubic p fitted from the first fitted point on is a linear
 // function of the fitted values: its four coefficients enter as global modes

@@ -1,4 +1,4 @@
-#include "callbacks.h"
+#include "analysis/callbacks.h"
 
 #include <sys/resource.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "chirp_transform.h"
+#include "analysis/chirp_transform.h"
 
 #include <algorithm>
 #include <cmath>

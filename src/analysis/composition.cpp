@@ -1,9 +1,9 @@
-#include "composition.h"
+#include "analysis/composition.h"
 
 #include <cmath>
 #include <memory>
 
-#include "xrl_call.h"
+#include "analysis/xrl_call.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "table_value.h"
+#include "analysis/table_value.h"
 
 // Elements by atomic number and their numbers of atoms on any common scale
 // (atomic fractions, concentrations or the atoms of a formula unit).

@@ -1,4 +1,4 @@
-#include "coordination.h"
+#include "analysis/coordination.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "correction.h"
+#include "analysis/correction.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,11 +8,11 @@
 #include <new>
 #include <string>
 
-#include "callbacks.h"
-#include "finite.h"
-#include "memory.h"
-#include "numerics.h"
-#include "tables.h"
+#include "analysis/callbacks.h"
+#include "analysis/finite.h"
+#include "analysis/memory.h"
+#include "analysis/numerics.h"
+#include "analysis/tables.h"
 
 namespace {
 

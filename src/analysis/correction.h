@@ -5,7 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "callbacks.h"
+#include "analysis/callbacks.h"
 
 struct DrArgs {
     double lambda = 0.0;     // wavelength, Angstrom

@@ -1,11 +1,11 @@
-#include "correction_errors.h"
+#include "analysis/correction_errors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "numerics.h"
-#include "tables.h"
+#include "analysis/numerics.h"
+#include "analysis/tables.h"
 
 namespace {
 

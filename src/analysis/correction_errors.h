@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "correction.h"
-#include "linear_errors.h"
+#include "analysis/correction.h"
+#include "analysis/linear_errors.h"
 
 struct RawErrors {
     std::vector<double> intensity;   // sigma of each raw point (count rate)

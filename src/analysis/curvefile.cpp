@@ -1,4 +1,4 @@
-#include "curvefile.h"
+#include "analysis/curvefile.h"
 
 #include <charconv>
 #include <ostream>

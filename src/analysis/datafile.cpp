@@ -1,4 +1,4 @@
-#include "datafile.h"
+#include "analysis/datafile.h"
 
 #include <charconv>
 #include <filesystem>
@@ -8,8 +8,8 @@
 #include <utility>
 #include <system_error>
 
-#include "callbacks.h"
-#include "memory.h"
+#include "analysis/callbacks.h"
+#include "analysis/memory.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "callbacks.h"
-#include "dataheader.h"
+#include "analysis/callbacks.h"
+#include "analysis/dataheader.h"
 
 // Result codes of read_data_file besides a point count n >= 1.
 enum DataFileResult {

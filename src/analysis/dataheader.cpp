@@ -1,4 +1,4 @@
-#include "dataheader.h"
+#include "analysis/dataheader.h"
 
 #include <charconv>
 #include <vector>

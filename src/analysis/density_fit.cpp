@@ -1,13 +1,13 @@
-#include "density_fit.h"
+#include "analysis/density_fit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
 
-#include "finite.h"
-#include "memory.h"
-#include "tables.h"
+#include "analysis/finite.h"
+#include "analysis/memory.h"
+#include "analysis/tables.h"
 
 namespace {
 

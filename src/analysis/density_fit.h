@@ -18,9 +18,9 @@
 #include <optional>
 #include <vector>
 
-#include "callbacks.h"
-#include "gr_transform.h"
-#include "normalisation.h"
+#include "analysis/callbacks.h"
+#include "analysis/gr_transform.h"
+#include "analysis/normalisation.h"
 
 struct DensityFitArgs {
     NmArgs normalisation;       // composition and corrected intensity (method, constant unused)

@@ -1,4 +1,4 @@
-#include "finite.h"
+#include "analysis/finite.h"
 
 #include <charconv>
 #include <cmath>

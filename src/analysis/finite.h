@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "callbacks.h"
+#include "analysis/callbacks.h"
 
 // Index of the first value that is NaN or infinite; v.size() when there is none.
 std::size_t first_non_finite(const std::vector<double>& v);

@@ -1,9 +1,9 @@
-#include "gr_transform.h"
+#include "analysis/gr_transform.h"
 
 #include <cmath>
 
-#include "sine_transform.h"
-#include "tables.h"
+#include "analysis/sine_transform.h"
+#include "analysis/tables.h"
 
 std::size_t points_below_limit(const std::vector<double>& q, const TransformSettings& s) {
     if (!(s.q_max > 0.0)) return q.size();

@@ -1,4 +1,4 @@
-#include "heap.h"
+#include "analysis/heap.h"
 
 #include <cstdlib>  // defines __GLIBC__ with the C library's features
 

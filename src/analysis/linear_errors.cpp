@@ -1,4 +1,4 @@
-#include "linear_errors.h"
+#include "analysis/linear_errors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <utility>
 
-#include "numerics.h"
+#include "analysis/numerics.h"
 
 std::vector<double> gauss(std::vector<double> a, int rows, int columns) {
     auto at = [&](int r, int c) -> double& { return a[static_cast<size_t>(r) * columns + c]; };

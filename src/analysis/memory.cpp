@@ -1,4 +1,4 @@
-#include "memory.h"
+#include "analysis/memory.h"
 
 #include <charconv>
 #include <cmath>

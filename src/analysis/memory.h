@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "callbacks.h"
+#include "analysis/callbacks.h"
 
 // False, after the three-line error "Impossible to allocate memory" /
 // `subroutine` / the size needed and the size available, when `doubles`

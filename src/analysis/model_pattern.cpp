@@ -1,4 +1,4 @@
-#include "model_pattern.h"
+#include "analysis/model_pattern.h"
 
 #include <cmath>
 

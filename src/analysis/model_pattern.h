@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "structure_model.h"
+#include "analysis/structure_model.h"
 
 struct PatternSetup {
     double lambda = 0.7107;      // Angstrom (Mo K-alpha1)

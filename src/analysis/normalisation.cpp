@@ -1,13 +1,13 @@
-#include "normalisation.h"
+#include "analysis/normalisation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "callbacks.h"
-#include "finite.h"
-#include "memory.h"
-#include "tables.h"
+#include "analysis/callbacks.h"
+#include "analysis/finite.h"
+#include "analysis/memory.h"
+#include "analysis/tables.h"
 
 namespace {
 

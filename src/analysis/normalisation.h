@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "callbacks.h"
+#include "analysis/callbacks.h"
 
 // One species as the project keeps it: Z, concentration, f', f'', a1..a5,
 // b1..b5, c.

@@ -1,4 +1,4 @@
-#include "normalisation_errors.h"
+#include "analysis/normalisation_errors.h"
 
 #include <cstddef>
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "linear_errors.h"
-#include "normalisation.h"
+#include "analysis/linear_errors.h"
+#include "analysis/normalisation.h"
 
 struct NormalisedErrors {
     LinearErrors f;  // Q[S(Q)-1]

@@ -1,4 +1,4 @@
-#include "pdf.h"
+#include "analysis/pdf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,12 @@
 #include <new>
 #include <string>
 
-#include "callbacks.h"
-#include "finite.h"
-#include "memory.h"
-#include "numerics.h"
-#include "sine_transform.h"
-#include "tables.h"
+#include "analysis/callbacks.h"
+#include "analysis/finite.h"
+#include "analysis/memory.h"
+#include "analysis/numerics.h"
+#include "analysis/sine_transform.h"
+#include "analysis/tables.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "callbacks.h"
-#include "gr_transform.h"
+#include "analysis/callbacks.h"
+#include "analysis/gr_transform.h"
 
 struct CdArgs {
     int density_choice = 0;  // 1 density from the slope of G(r), 0 rho_exp

@@ -1,13 +1,13 @@
-#include "pdf_errors.h"
+#include "analysis/pdf_errors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <optional>
 
-#include "chirp_transform.h"
-#include "sine_transform.h"
-#include "tables.h"
+#include "analysis/chirp_transform.h"
+#include "analysis/sine_transform.h"
+#include "analysis/tables.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "linear_errors.h"
-#include "pdf.h"
+#include "analysis/linear_errors.h"
+#include "analysis/pdf.h"
 
 struct PairErrors {
     std::vector<double> big_g;  // sigma of G(r_j)

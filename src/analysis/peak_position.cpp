@@ -1,4 +1,4 @@
-#include "peak_position.h"
+#include "analysis/peak_position.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "raw_sigma.h"
+#include "analysis/raw_sigma.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "sine_transform.h"
+#include "analysis/sine_transform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "numerics.h"
+#include "analysis/numerics.h"
 
 namespace {
 

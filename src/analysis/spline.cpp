@@ -1,6 +1,6 @@
 #include <limits>
 
-#include "numerics.h"
+#include "analysis/numerics.h"
 
 // Cubic interpolating spline by the method of Forsythe, Malcolm and Moler: the
 // second derivatives (as sigma) solve a tridiagonal system, with end conditions

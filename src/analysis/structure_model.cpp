@@ -1,8 +1,8 @@
-#include "structure_model.h"
+#include "analysis/structure_model.h"
 
 #include <complex>
 
-#include "tables.h"
+#include "analysis/tables.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "sum_rule.h"
+#include "analysis/sum_rule.h"
 
 #include <cmath>
 #include <string>
 
-#include "finite.h"
-#include "memory.h"
-#include "tables.h"
+#include "analysis/finite.h"
+#include "analysis/memory.h"
+#include "analysis/tables.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <optional>
 
-#include "callbacks.h"
-#include "normalisation.h"
+#include "analysis/callbacks.h"
+#include "analysis/normalisation.h"
 
 // The constant from the corrected intensity and composition of `args` (its
 // method, constant and limit are not used), over the points at or below q_max

@@ -1,4 +1,4 @@
-#include "tables.h"
+#include "analysis/tables.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "xray_weights.h"
+#include "analysis/xray_weights.h"
 
 #include <cmath>
 

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "normalisation.h"
+#include "analysis/normalisation.h"
 
 enum class WeightFormFactors {
     zero_q,          // f at Q = 0: the number of electrons plus f'

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "table_value.h"
+#include "analysis/table_value.h"
 
 // The error slot of one call, freed with the call's end.
 class XrlError {

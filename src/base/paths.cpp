@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "model/pathnames.h"
+
 std::string PACKAGE_LOCALE_DIR, PACKAGE_XML_FILE, PACKAGE_LOGO;
 std::string PACKAGE_PNG, PACKAGE_PDF, PACKAGE_SVG, PACKAGE_VOID, PACKAGE_EDIT;
 std::string PACKAGE_P, PACKAGE_M, PACKAGE_GR, PACKAGE_SQ;
@@ -31,8 +33,8 @@ std::string program_path(const char* argv0) {
 }
 
 std::string installation_dir_of(const std::string& path) {
-    const std::string dir = take(g_path_get_dirname(path.c_str()));
-    if (take(g_path_get_basename(dir.c_str())) == "bin") return take(g_path_get_dirname(dir.c_str()));
+    const std::string dir = model::folder_of(path);
+    if (model::base_name(dir) == "bin") return model::folder_of(dir);
     return dir;
 }
 

@@ -2,8 +2,9 @@
 
 #include <pango/pango.h>
 
-#include <cstring>
 #include <map>
+
+#include "model/pathnames.h"
 
 namespace {
 
@@ -94,13 +95,6 @@ const std::string& purpose_of(const FileRequest& request) {
     return request.purpose.empty() ? request.title : request.purpose;
 }
 
-std::string folder_of(const std::string& path) {
-    gchar* dir = g_path_get_dirname(path.c_str());
-    std::string folder = dir;
-    g_free(dir);
-    return folder;
-}
-
 std::string current_folder() {
     gchar* dir = g_get_current_dir();
     std::string folder = dir;
@@ -113,11 +107,9 @@ std::string current_folder() {
 namespace {
 
 bool has_extension(const std::string& path) {
-    gchar* base = g_path_get_basename(path.c_str());
-    const char* dot = std::strrchr(base, '.');
-    const bool has = dot && dot != base;  // ".nqp" alone is a hidden name
-    g_free(base);
-    return has;
+    const std::string base = model::base_name(path);
+    const std::string::size_type dot = base.rfind('.');
+    return dot != std::string::npos && dot != 0;  // ".nqp" alone is a hidden name
 }
 
 // The chosen name with the chosen filter's extension when it was typed
@@ -130,10 +122,8 @@ std::optional<FileChoice> with_extension(const FileRequest& request, FileChoice 
     if (extension.empty() || has_extension(chosen.path)) return chosen;
     chosen.path += extension;
     if (!g_file_test(chosen.path.c_str(), G_FILE_TEST_EXISTS)) return chosen;
-    gchar* base = g_path_get_basename(chosen.path.c_str());
-    const std::string text = std::string("A file named \"") + base +
+    const std::string text = "A file named \"" + model::base_name(chosen.path) +
                              "\" already exists.\nDo you want to replace it?";
-    g_free(base);
     if (seam().ask("Replace file", text) != Answer::yes) return std::nullopt;
     return chosen;
 }
@@ -147,7 +137,7 @@ std::optional<FileChoice> choose_file_and_filter(FileRequest request) {
     }
     std::optional<FileChoice> chosen = seam().choose_file_and_filter(request);
     if (!chosen) return chosen;
-    last_folders[purpose_of(request)] = folder_of(chosen->path);
+    last_folders[purpose_of(request)] = model::folder_of(chosen->path);
     return with_extension(request, *chosen);
 }
 

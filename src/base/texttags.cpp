@@ -37,8 +37,8 @@ void setup_text_tags(GtkTextBuffer* b) {
     tag(b, "justify-right", "justification", GTK_JUSTIFY_RIGHT, nullptr);
     tag(b, "heading", "weight", PANGO_WEIGHT_BOLD, "scale", 1.5, "justification",
         GTK_JUSTIFY_CENTER, "underline", PANGO_UNDERLINE_DOUBLE, nullptr);
-    for (const char* colour : {"red", "orange", "green", "cyan", "blue", "pink"})
-        tag(b, colour, "foreground", colour, nullptr);
+    for (const char* color : {"red", "orange", "green", "cyan", "blue", "pink"})
+        tag(b, color, "foreground", color, nullptr);
     tag(b, "grey_back", "background", "lightgrey", nullptr);
     tag(b, "bold_grey_back", "background", "lightgrey", "weight", PANGO_WEIGHT_BOLD, nullptr);
     tag(b, "bold_red", "foreground", "red", "weight", PANGO_WEIGHT_BOLD, nullptr);

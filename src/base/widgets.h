@@ -9,10 +9,21 @@
 #include <array>
 #include <string>
 
+#include "model/project.h"
 #include "plot/ref.h"
 
 constexpr int kProps = 17;    // property entries, property id = index
 constexpr int kLists = 5;     // property lists, list id = index
+
+// What the property entries and lists show of a project: entry 0 the species
+// count, 1 to 4 the species rows from Z, 5 to 16 the experiment slots from the
+// wavelength; list 0 to 4 the choices from the geometry.
+constexpr int kFirstExpEntry = 5;
+constexpr int species_row_of_entry(int id) { return model::kRowZ + id - 1; }
+constexpr int exp_slot_of_entry(int id) { return model::kExpWavelength + id - kFirstExpEntry; }
+constexpr int exp_slot_of_list(int id) { return model::kExpGeometry + id; }
+static_assert(exp_slot_of_entry(kProps - 1) == model::kExpDamping);
+static_assert(exp_slot_of_list(kLists - 1) == model::kExpRecoil);
 constexpr int kCoeffs = 11;   // form-factor coefficient labels a1..a5, b1..b5, c
 
 struct UiWidgets {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "callbacks.h"
+#include "analysis/callbacks.h"
 
 struct Curve {
     std::vector<double> x, y;

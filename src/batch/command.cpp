@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "format.h"
+#include "merge.h"
 #include "model/version.h"
 #include "projectsettings.h"
 #include "series.h"
 #include "settingsfile.h"
+#include "shard.h"
+#include "watch.h"
 
 namespace {
 
@@ -64,6 +68,9 @@ std::string settings(const std::vector<std::string>& args, BatchOptions& options
     apply_layer(args, merged);
     if (merged.inputs.empty() && !project.inputs[merged.start].empty())
         merged.inputs.push_back(project.inputs[merged.start]);
+    // A watched folder gives the inputs; those of the project and of the
+    // settings file are not used.
+    if (!merged.watch.empty()) merged.inputs = options.inputs;
     options = merged;
     return "";
 }
@@ -100,7 +107,20 @@ int batch_main(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << settings_text(options);
         return kBatchOk;
     }
+    if (problem.empty() && !options.merge_dir.empty()) {
+        const bool others = std::any_of(options.given.begin(), options.given.end(), [](const std::string& n) {
+            return n != "--merge" && n != "--series-value" && n != "--jobs";
+        });
+        if (others || !options.inputs.empty())
+            problem = "--merge: takes no input and no option but --series-value and --jobs";
+        else
+            return merge_series(options, out, err);
+    }
     if (problem.empty()) problem = check_batch_options(options);
+    if (problem.empty() && options.shard_slurm) {
+        problem = shard_from_slurm(options, [](const char* name) { return std::getenv(name); });
+        if (!problem.empty()) problem = "--shard slurm: " + problem;
+    }
     if (!problem.empty()) {
         err << kProgram << problem << "\nTry 'quol-batch -h' for help.\n";
         return kBatchUsage;
@@ -109,5 +129,5 @@ int batch_main(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << kProgram << "warning: " << name << " is not used when the run starts at "
             << kStageNames[options.start] << '\n';
     normalise_species(options, err);
-    return run_series(options, out, err);
+    return options.watch.empty() ? run_series(options, out, err) : watch_folder(options, out, err);
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "command.h"
-#include "heap.h"
+#include "analysis/heap.h"
 
 int main(int argc, char** argv) {
     keep_heap_pad();

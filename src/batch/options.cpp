@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "model/readiness.h"
+#include "seriesvalue.h"
+#include "shard.h"
 
 namespace {
 
@@ -205,7 +207,40 @@ const OptionEntry kOptions[] = {
          o.jobs = static_cast<int>(n);
          return std::string();
      }},
+    {"--series-value", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         o.series_value = v;
+         return check_series_pattern(v);
+     }},
     {"--outputs", true, kStageGr, outputs_into},
+    {"--shard", true, kStageGr, shard_into},
+    {"--watch", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         o.watch = v;
+         return v.empty() ? std::string("the folder name is empty") : std::string();
+     }},
+    {"--pattern", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         o.pattern = v;
+         return v.empty() ? std::string("the pattern is empty") : std::string();
+     }},
+    {"--settle", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         const std::string e = number_into(v, o.settle);
+         return e.empty() && !(o.settle >= 0.0 && o.settle <= 3600.0)
+                    ? "'" + v + "' is not a number of seconds from 0 to 3600"
+                    : e;
+     }},
+    {"--resume", false, kStageGr,
+     [](const std::string&, BatchOptions& o) {
+         o.resume = true;
+         return std::string();
+     }},
+    {"--merge", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         o.merge_dir = v;
+         return v.empty() ? std::string("the folder name is empty") : std::string();
+     }},
     {"--no-project", false, kStageGr,
      [](const std::string&, BatchOptions& o) {
          o.no_project = true;
@@ -316,7 +351,11 @@ std::string check_input(const BatchOptions& o) {
         return "--no-bending: the bending point --bending QB is given too";
     if (o.start == kStageBending && !o.bending)
         return "--start bending: the bending point --bending QB is required";
-    const std::string missing = model::check_input(o.start, !o.inputs.empty());
+    if (!o.watch.empty() && !o.inputs.empty())
+        return "--watch: the files of the folder are the inputs; no input file is given";
+    if (!o.watch.empty() && (o.shard_count > 0 || o.shard_slurm))
+        return "--watch: a watched folder is not split into shards (--shard)";
+    const std::string missing = model::check_input(o.start, !o.inputs.empty() || !o.watch.empty());
     return missing.empty() ? missing : "input file: " + missing;
 }
 
@@ -443,9 +482,17 @@ desktop program. The normalisation constant and the slope density are printed.
 
 One FILE: the results go into the output folder. Several FILEs (a series):
 each FILE's results go into the folder STEM inside the output folder, its
-project file beside that folder, overview.png draws the S(Q) and g(r) of
-every file that succeeded, stacked and labelled, and summary.tsv has one
-tab-separated row per FILE, in command-line order, with the columns
+project file beside that folder, and pictures of the series are drawn:
+  overview.png      the S(Q) and g(r) of every file that succeeded, stacked
+                    and labelled (series of up to 20 FILEs)
+  trends.png        one panel per value of the summary below against the
+                    series value (the FILE's place in the series, from 1,
+                    or the number --series-value finds in its name)
+  heatmap_sq.png    S(Q) of every file that succeeded, Q across and the
+  heatmap_gr.png    series value upwards, colored by the viridis map whose
+                    scale stands at the right (and g(r) likewise)
+summary.tsv has one tab-separated row per FILE, in command-line order, with
+the columns
   file                    the FILE as given
   status                  ok; warning (results written, see warnings); or
                           "error: " and the whole first error (no results)
@@ -524,12 +571,49 @@ Run:
                         (a second run into it is refused) and replaces each
                         file whole
   --jobs N              analyse N files at a time (default: one per core)
+  --series-value REGEX  place each FILE of a series at the number that the
+                        first capture group of REGEX (ECMAScript) finds in
+                        its name without folders, e.g. '_([0-9.]+)K' for
+                        scan_295K.dat; a FILE whose name gives no number stops
+                        the series before it starts (exit status 2)
   --outputs LIST        write only these results, e.g. corrected,sq,gr (names:
                         corrected, qsq, sq, qsq_bent, Gr, gr; default all)
   --no-project          do not write STEM.nqp
   --settings FILE       read options from FILE: one or more per line, '#'
                         starts a comment, file names are relative to FILE's
                         folder; options given here override those of FILE
+  --shard K/N           analyse only the inputs K, K+N, K+2N... of those given
+                        (K from 0 to N-1), as one of N machines sharing the
+                        output folder: the results of each input are those of
+                        a run of the whole series, the rows go to
+                        summary.K-of-N.tsv, no overview is drawn
+  --shard slurm         K and N from the job array's environment, for
+                        sbatch --array=0-(N-1)
+  --merge DIR           join the shard summaries of DIR into summary.tsv, in
+                        the order of the inputs, and draw the pictures from
+                        the rows and results (sq.dat, Gr.dat, gr.dat): the
+                        files equal those of the whole series run on one
+                        machine (with --series-value, give the run's)
+  --resume              keep each input of a series whose results in the
+                        output folder are complete and were made from the
+                        same bytes (SHA-256) with the same settings, and its
+                        row of summary.tsv; run the others. Without it, a run
+                        into a folder whose summary lists other inputs warns
+                        and names them
+  --watch FOLDER        analyse the files of FOLDER, those there and each new
+                        one once it is complete, as a series that grows: the
+                        summary and pictures are rewritten after each, until
+                        SIGINT or SIGTERM (exit 130 or 143). A file is
+                        complete when no process holds it open for writing
+                        and its size and time of change stayed the same for
+                        --settle seconds; a new file is noticed at once.
+                        Results go to -o DIR, which must be another
+                        folder; --resume keeps the files already analysed
+  --pattern GLOB        with --watch, only the files whose names match GLOB
+                        (e.g. '*.xy'; default every file whose name does not
+                        start with '.')
+  --settle S            with --watch, seconds a file must stay unchanged
+                        (default 1)
   --print-settings      print the run's settings (those of --project and
                         --settings with the options given) as a settings
                         file, and run nothing
@@ -538,7 +622,10 @@ Run:
 
 Options take their value as the next argument or after '='. Numbers use the
 decimal point. Progress of a series goes to standard error, one line per
-finished file. Exit status: 0 success, 1 a file or calculation failed,
-2 invalid options or an unreadable project.
+finished file. On SIGINT (Ctrl-C) or SIGTERM a run starts no further file,
+finishes those in progress, writes summary.tsv and the pictures for the
+files done and exits with 130 or 143; --resume runs the rest. Exit status:
+0 success, 1 a file or calculation failed, 2 invalid options or an
+unreadable project, 130/143 interrupted.
 )";
 }

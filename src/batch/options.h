@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tables.h"
+#include "analysis/tables.h"
 
 // The four calculations, in chain order.
 enum BatchStage { kStageCorrection = 0, kStageSq = 1, kStageBending = 2, kStageGr = 3 };
@@ -52,6 +52,7 @@ struct BatchOptions {
     std::vector<std::string> inputs;  // in command-line order
     std::string project;              // --project FILE
     int jobs = 0;                     // 0: one per core
+    std::string series_value;         // --series-value REGEX; empty: the index
     // Set when a project's concentrations did not sum to 1 and were divided
     // by their sum: the warning of every input.
     std::string species_warning;
@@ -60,6 +61,16 @@ struct BatchOptions {
     bool no_project = false;     // no STEM.nqp
     std::string settings_file;   // --settings FILE
     bool print_settings = false;
+    // --shard K/N: this run analyses the inputs K, K+N, K+2N... (counted
+    // from 0); shard_count 0: every input. --shard slurm: taken from the
+    // job array's environment when the run starts.
+    int shard_index = 0, shard_count = 0;
+    bool shard_slurm = false;
+    std::string merge_dir;       // --merge DIR: join the shard summaries of DIR
+    bool resume = false;         // keep the inputs whose results are complete
+    std::string watch;           // --watch FOLDER: analyse its files as they come
+    std::string pattern = "*";   // --pattern GLOB: the names of those files
+    double settle = 1.0;         // --settle S: seconds a new file must stay unchanged
     bool help = false;
     bool version = false;
     std::vector<std::string> given;  // the options that were given, as named

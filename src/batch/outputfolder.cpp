@@ -53,7 +53,8 @@ std::string lock_holder(const std::string& folder) {
     return "";
 }
 
-OutputFolder::OutputFolder(std::string folder) : folder_(std::move(folder)) {
+OutputFolder::OutputFolder(std::string folder, bool shared)
+    : folder_(std::move(folder)), shared_(shared) {
     problem_ = make();
     if (problem_.empty()) problem_ = lock();
 }
@@ -81,7 +82,7 @@ std::string OutputFolder::make() {
 std::string OutputFolder::lock() {
     fd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return "cannot open the output folder '" + folder_ + "': " + reason(errno);
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return "";
+    if (::flock(fd_, (shared_ ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0) return "";
     const int error = errno;
     if (error != EWOULDBLOCK) return "cannot lock the output folder '" + folder_ + "': " + reason(error);
     const std::string holder = lock_holder(folder_);

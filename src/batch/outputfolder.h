@@ -10,8 +10,10 @@ class OutputFolder {
 public:
     // Makes `folder` when it does not exist and locks it. On failure
     // problem() says why, naming the folder and the real cause (not a
-    // folder, no permission, the other run that holds it).
-    explicit OutputFolder(std::string folder);
+    // folder, no permission, the other run that holds it). A shared hold
+    // (the shards of one series, each writing its own inputs) admits other
+    // shared holds but no run that holds the folder to itself.
+    explicit OutputFolder(std::string folder, bool shared = false);
     // Releases the lock; a folder that this run made and left empty is
     // removed.
     ~OutputFolder();
@@ -26,6 +28,7 @@ private:
 
     std::string folder_;
     std::string problem_;
+    bool shared_;
     int fd_ = -1;
     bool made_ = false;
 };

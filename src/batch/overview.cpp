@@ -3,36 +3,65 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <memory>
 #include <numeric>
 
-#include "model/savefile.h"
 #include "plot/color.h"
 #include "plot/drawing.h"
 #include "plot/ref.h"
 #include "plot/render.h"
+#include "plot/ticks.h"
 #include "pngfile.h"
 
 namespace {
 
 constexpr int kPanel[2] = {700, 900};  // one plot, pixels
-const model::colour kColours[] = {{0, 0, 0, 0},         {0, 52428, 0, 0},     {0, 0, 39321, 0},
+const model::color kColors[] = {{0, 0, 0, 0},         {0, 52428, 0, 0},     {0, 0, 39321, 0},
                                   {0, 0, 0, 52428},     {0, 52428, 26214, 0}, {0, 39321, 0, 39321},
                                   {0, 0, 39321, 39321}, {0, 26214, 26214, 26214}};
 
-model::colour colour_of(std::size_t k) { return kColours[k % (sizeof kColours / sizeof *kColours)]; }
+model::color color_of(std::size_t k) { return kColors[k % (sizeof kColors / sizeof *kColors)]; }
 
-// The offset between neighbouring inputs: half the largest span of one
-// input's values, so that the curves stay apart without wasting the height.
-double offset_of(const std::vector<const Curve*>& curves) {
-    double span = 0.0;
-    for (const Curve* c : curves) {
-        if (c->y.empty()) continue;
-        const auto [lo, hi] = std::minmax_element(c->y.begin(), c->y.end());
-        span = std::max(span, *hi - *lo);
+double median(std::vector<double> v) {
+    const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+}
+
+// The extent of a typical input: the medians of the inputs' lowest and
+// highest values, so that one outlier neither sets the offset nor stretches
+// the axis for all (its curve leaves the frame instead).
+struct Typical {
+    double lo = 0.0, hi = 1.0;
+
+    explicit Typical(const std::vector<const Curve*>& curves) {
+        std::vector<double> lows, highs;
+        for (const Curve* c : curves) {
+            if (c->y.empty()) continue;
+            const auto [l, h] = std::minmax_element(c->y.begin(), c->y.end());
+            lows.push_back(*l);
+            highs.push_back(*h);
+        }
+        if (lows.empty()) return;
+        lo = median(lows);
+        hi = median(highs);
+        if (!(hi > lo)) hi = lo + 1.0;
     }
-    return span > 0.0 ? 0.5 * span : 1.0;
+    // Between neighbouring inputs: half a typical input's span, so that the
+    // curves stay apart without wasting the height.
+    double offset() const { return 0.5 * (hi - lo); }
+};
+
+// The y axis of n inputs stacked `offset` apart: a typical input's extent
+// from the lowest to the highest, 5 % of room above and below.
+void fit_y_axis(model::curve& c, const Typical& t, double offset, std::size_t n) {
+    const double lo = t.lo;
+    const double hi = t.hi + offset * static_cast<double>(n - 1);
+    const double pad = 0.05 * (hi - lo);
+    c.autoscale[1] = 0;
+    c.axmin[1] = lo - pad;
+    c.axmax[1] = hi + pad;
+    c.majt[1] = scale(c.axmax[1] - c.axmin[1]);
+    c.mint[1] = 2;
 }
 
 // One panel: the first input on top, each next one an offset lower.
@@ -43,7 +72,8 @@ struct Panel {
     Panel(const std::vector<OverviewSet>& sets, bool sq) {
         std::vector<const Curve*> data;
         for (const OverviewSet& s : sets) data.push_back(sq ? s.sq : s.gr);
-        const double offset = offset_of(data);
+        const Typical typical(data);
+        const double offset = typical.offset();
         for (std::size_t k = 0; k < sets.size(); ++k) {
             model::curve c;
             const Curve& d = *data[k];
@@ -52,7 +82,7 @@ struct Panel {
             c.data[0] = d.x;
             for (double y : d.y) c.data[1].push_back(y + offset * static_cast<double>(sets.size() - 1 - k));
             c.name = sq ? "S(Q)" : "g(r)";
-            c.datac = colour_of(k);
+            c.datac = color_of(k);
             curves.push_back(std::move(c));
             names.push_back(sets[k].name);
         }
@@ -61,13 +91,15 @@ struct Panel {
             model::extraset e;
             e.shown = 1;
             e.p = static_cast<int>(k);
-            e.style.color = colour_of(k);
+            e.style.color = color_of(k);
             first.extrasets.push_back(e);
         }
+        fit_y_axis(first, typical, offset, sets.size());
         first.x_axis_title = sq ? "q [Å-1]" : "r [Å]";
         first.y_axis_title = std::string(sq ? "S(Q)" : "g(r)") + ", shifted";
         first.frame_pos[0][0] = 0.15;  // room for the y axis title
         first.frame_pos[0][1] = 0.84;  // and for the names at the right
+        first.frame_pos[1][1] = 0.04;  // and above the top curve
     }
 
     void draw(cairo_t* cr) {
@@ -85,7 +117,7 @@ struct Panel {
 
     // Each input's name right of the frame, level with the end of its curve
     // (the mean of its last twentieth, which noise does not shift) and in its
-    // colour: a legend of a long series would not fit. A name moves down by
+    // color: a legend of a long series would not fit. A name moves down by
     // up to half its height to clear the one above, or else is left out.
     void name_curves(cairo_t* cr) const {
         const model::curve& first = curves.front();
@@ -120,21 +152,15 @@ struct Panel {
 int write_overview(const std::string& path, const std::vector<OverviewSet>& sets,
                    const std::string& provenance) {
     if (sets.empty()) return 0;
-    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2 * kPanel[0], kPanel[1]),
-        cairo_surface_destroy);
-    const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
-                                                                 cairo_destroy);
     Panel panels[2] = {Panel(sets, true), Panel(sets, false)};
-    for (int i = 0; i < 2; ++i) {
-        cairo_save(cr.get());
-        cairo_translate(cr.get(), i * kPanel[0], 0);
-        cairo_rectangle(cr.get(), 0, 0, kPanel[0], kPanel[1]);
-        cairo_clip(cr.get());
-        panels[i].draw(cr.get());
-        cairo_restore(cr.get());
-    }
-    const std::string png = png_bytes(surface.get(), provenance);
-    if (png.empty()) return EIO;
-    return model::replace_file(path, png);
+    return write_drawing(path, 2 * kPanel[0], kPanel[1], [&](cairo_t* cr) {
+        for (int i = 0; i < 2; ++i) {
+            cairo_save(cr);
+            cairo_translate(cr, i * kPanel[0], 0);
+            cairo_rectangle(cr, 0, 0, kPanel[0], kPanel[1]);
+            cairo_clip(cr);
+            panels[i].draw(cr);
+            cairo_restore(cr);
+        }
+    }, provenance);
 }

@@ -2,9 +2,13 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <vector>
+
+#include "model/savefile.h"
 
 namespace {
 
@@ -84,4 +88,18 @@ std::string png_bytes(cairo_surface_t* rgb24, const std::string& comment) {
     }
     png_destroy_write_struct(&png, &info);
     return ok ? bytes : std::string();
+}
+
+int write_drawing(const std::string& path, int w, int h, const std::function<void(cairo_t*)>& draw,
+                  const std::string& comment) {
+    const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h), cairo_surface_destroy);
+    const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
+                                                                 cairo_destroy);
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+    draw(cr.get());
+    const std::string png = png_bytes(surface.get(), comment);
+    if (png.empty()) return EIO;
+    return model::replace_file(path, png);
 }

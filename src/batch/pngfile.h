@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <string>
 
 // The bytes of a PNG file of an RGB24 image surface, compressed for speed
@@ -11,3 +12,9 @@
 // uncompressed iTXt chunk (UTF-8) under the keyword "Comment". Empty when the
 // image could not be encoded.
 std::string png_bytes(cairo_surface_t* rgb24, const std::string& comment = {});
+
+// Draws a picture of w x h pixels on a white background with `draw` and
+// writes it as PNG to `path` (with `comment`, as png_bytes), replaced whole.
+// Returns 0 or an errno; a drawing that cairo refuses gives EIO.
+int write_drawing(const std::string& path, int w, int h, const std::function<void(cairo_t*)>& draw,
+                  const std::string& comment = {});

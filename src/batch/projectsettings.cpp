@@ -9,7 +9,8 @@
 #include "model/fieldchecks.h"
 #include "model/projectfile.h"
 #include "model/xmlfile.h"
-#include "tables.h"
+#include "analysis/normalisation.h"
+#include "analysis/tables.h"
 
 namespace {
 
@@ -31,48 +32,48 @@ void read_sample(const model::project& p, BatchOptions& o) {
     o.species.clear();
     for (int j = 0; j < p.nspec; ++j) {
         SpeciesOption s;
-        const double z = p.spec_prop[0][j];
+        const double z = p.spec_prop[model::kRowZ][j];
         s.z = z >= 1.0 && z <= kFormFactorElements ? static_cast<int>(z) : 0;
-        s.concentration = p.spec_prop[1][j];
-        s.fp = p.spec_prop[2][j];
-        s.fpp = p.spec_prop[3][j];
+        s.concentration = p.spec_prop[model::kRowConcentration][j];
+        s.fp = p.spec_prop[model::kRowFp][j];
+        s.fpp = p.spec_prop[model::kRowFpp][j];
         o.species.push_back(s);
     }
 }
 
 void read_experiment(const model::project& p, BatchOptions& o) {
     const auto& e = p.exp_prop;
-    o.wavelength = e[0];
-    o.mu_sample = e[1];
-    o.mu_cell = e[2];
-    o.density = e[3];
-    o.dead_time = e[4];
-    o.geometry = stored_choice(e[12], 3);
-    o.polarisation = stored_choice(e[13], 2);
-    o.compton = stored_choice(e[14], 2);
+    o.wavelength = e[model::kExpWavelength];
+    o.mu_sample = e[model::kExpMuSample];
+    o.mu_cell = e[model::kExpMuCell];
+    o.density = e[model::kExpDensity];
+    o.dead_time = e[model::kExpDeadTime];
+    o.geometry = stored_choice(e[model::kExpGeometry], 3);
+    o.polarisation = stored_choice(e[model::kExpPolarisation], 2);
+    o.compton = stored_choice(e[model::kExpCompton], 2);
 }
 
 void read_analysis(const model::project& p, const fs::path& folder, BatchOptions& o) {
     const auto& e = p.exp_prop;
-    o.data_type = p.params[0] == 0 || p.params[0] == 1 ? p.params[0] + 1 : 0;
-    o.needs_background = p.toggles[0] != 0;
-    o.needs_cell = p.toggles[1] != 0;
+    o.data_type = p.params[model::kParamDataFormat] == 0 || p.params[model::kParamDataFormat] == 1 ? p.params[model::kParamDataFormat] + 1 : 0;
+    o.needs_background = p.toggles[model::kToggleBackground] != 0;
+    o.needs_cell = p.toggles[model::kToggleCell] != 0;
     if (o.needs_background) o.background = beside(folder, p.filename[1]);
     if (o.needs_cell) o.cell = beside(folder, p.filename[2]);
-    o.smoothing = p.toggles[2] ? stored_choice(e[15], 3) : 0;
-    if (p.toggles[2] && o.smoothing == 0) o.smoothing = -1;
-    o.has_additive = p.toggles[3] != 0;
-    o.additive = o.has_additive ? e[5] : 0.0;
-    o.method = p.params[2] == 1 ? 1 : 0;
-    o.q_limit = e[6];
-    o.k_user = e[7];
-    o.recoil = stored_choice(e[16], 3);
-    o.bending = e[8] != kUnset;
-    o.q_bend = e[8];
-    o.rmax = e[9];
-    o.dr = e[10];
-    o.damping = e[11];
-    o.slope_density = p.params[3] == 1;
+    o.smoothing = p.toggles[model::kToggleSmoothing] ? stored_choice(e[model::kExpSmoothing], 3) : 0;
+    if (p.toggles[model::kToggleSmoothing] && o.smoothing == 0) o.smoothing = -1;
+    o.has_additive = p.toggles[model::kToggleAdditive] != 0;
+    o.additive = o.has_additive ? e[model::kExpAdditive] : 0.0;
+    o.method = p.params[model::kParamMethod] == 1 ? 1 : 0;
+    o.q_limit = e[model::kExpQLimit];
+    o.k_user = e[model::kExpKUser];
+    o.recoil = stored_choice(e[model::kExpRecoil], 3);
+    o.bending = e[model::kExpQBend] != kUnset;
+    o.q_bend = e[model::kExpQBend];
+    o.rmax = e[model::kExpRmax];
+    o.dr = e[model::kExpDr];
+    o.damping = e[model::kExpDamping];
+    o.slope_density = p.params[model::kParamDensityChoice] == 1;
 }
 
 std::string open_error(const std::string& path, int code, const std::string& problem) {
@@ -144,4 +145,68 @@ std::string read_project_settings(const std::string& path, ProjectSettings& sett
     } catch (const std::bad_alloc&) {
         return path + ": " + kNoMemory;
     }
+}
+
+namespace {
+
+// The project keeps a choice as its number, and kUnset when none was made.
+double choice(int value) { return value > 0 ? value : kUnset; }
+
+void store_species(const std::vector<SpeciesOption>& species, model::project& p) {
+    model::set_species(p, static_cast<int>(species.size()));
+    for (std::size_t j = 0; j < species.size(); ++j) {
+        const SpeciesOption& s = species[j];
+        const SpeciesParams values = species_params(s.z, s.concentration, s.fp, s.fpp);
+        for (int row = 0; row < model::kSpeciesRows; ++row) p.spec_prop[row][j] = values[row];
+    }
+    model::name_species(p);
+}
+
+void store_experiment(const BatchOptions& o, model::project& p) {
+    auto& e = p.exp_prop;
+    e[model::kExpWavelength] = o.wavelength;
+    e[model::kExpMuSample] = o.mu_sample;
+    e[model::kExpMuCell] = o.mu_cell;
+    e[model::kExpDensity] = o.density;
+    e[model::kExpDeadTime] = o.dead_time;
+    e[model::kExpGeometry] = choice(o.geometry);
+    e[model::kExpPolarisation] = choice(o.polarisation);
+    e[model::kExpCompton] = choice(o.compton);
+}
+
+void store_analysis(const BatchOptions& o, model::project& p) {
+    auto& e = p.exp_prop;
+    e[model::kExpAdditive] = o.has_additive ? o.additive : kUnset;
+    e[model::kExpQLimit] = o.q_limit;
+    e[model::kExpKUser] = o.k_user;
+    e[model::kExpQBend] = o.bending ? o.q_bend : kUnset;
+    e[model::kExpRmax] = o.rmax;
+    e[model::kExpDr] = o.dr;
+    e[model::kExpDamping] = o.damping;
+    e[model::kExpSmoothing] = choice(o.smoothing);
+    e[model::kExpRecoil] = choice(o.recoil);
+    e[model::kExpConstant] = kUnset;
+    e[model::kExpSlopeDensity] = kUnset;
+    p.params[model::kParamDataFormat] = o.data_type - 1;
+    p.params[model::kParamUnused] = 0;
+    p.params[model::kParamMethod] = o.method == 1 ? 1 : 0;
+    p.params[model::kParamDensityChoice] = o.slope_density ? 1 : 0;
+    p.toggles[model::kToggleBackground] = !o.background.empty();
+    p.toggles[model::kToggleCell] = !o.cell.empty();
+    p.toggles[model::kToggleSmoothing] = o.smoothing > 0;
+    p.toggles[model::kToggleAdditive] = o.has_additive;
+}
+
+}  // namespace
+
+void store_settings(const BatchOptions& options, model::project& p) {
+    store_species(options.species, p);
+    store_experiment(options, p);
+    store_analysis(options, p);
+}
+
+model::project settings_project(const BatchOptions& options) {
+    model::project p = model::new_project(0, "");
+    store_settings(options, p);
+    return p;
 }

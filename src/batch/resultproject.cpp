@@ -1,16 +1,16 @@
 #include "resultproject.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <system_error>
 
 #include "format.h"
+#include "projectsettings.h"
+#include "model/pathnames.h"
 #include "model/projectfile.h"
 #include "model/readiness.h"
 #include "model/savefile.h"
-#include "normalisation.h"
 #include "runner.h"
-#include "tables.h"
+#include "analysis/tables.h"
 
 namespace {
 
@@ -19,51 +19,16 @@ bool slope_density_kept(const BatchOptions& o, const Capture& results) {
     return o.slope_density && results.density().value_or(0.0) > 0.0;
 }
 
-// The project keeps a choice as its number, and -10 when none was made.
-double choice(int value) { return value > 0 ? value : kUnset; }
-
-std::string base_name(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
-
-void set_species(model::project& p, const std::vector<SpeciesOption>& species) {
-    model::set_species(p, static_cast<int>(species.size()));
-    for (std::size_t j = 0; j < species.size(); ++j) {
-        const SpeciesOption& s = species[j];
-        const SpeciesParams values = species_params(s.z, s.concentration, s.fp, s.fpp);
-        for (int row = 0; row < model::kSpeciesRows; ++row) p.spec_prop[row][j] = values[row];
-    }
-    model::name_species(p);
-}
-
-void set_settings(model::project& p, const BatchOptions& o, const Capture& results) {
-    p.exp_prop = {o.wavelength,
-                  o.mu_sample,
-                  o.mu_cell,
-                  o.density,
-                  o.dead_time,
-                  o.has_additive ? o.additive : kUnset,
-                  o.q_limit,
-                  o.k_user,
-                  o.bending ? o.q_bend : kUnset,
-                  o.rmax,
-                  o.dr,
-                  o.damping,
-                  choice(o.geometry),
-                  choice(o.polarisation),
-                  choice(o.compton),
-                  choice(o.smoothing),
-                  choice(o.recoil),
-                  o.method == 0 ? results.constant().value_or(kUnset) : kUnset,
-                  slope_density_kept(o, results) ? *results.density() : kUnset};
-    p.params = {o.data_type - 1, 0, o.method == 1 ? 1 : 0, o.slope_density ? 1 : 0};
-    p.toggles = {!o.background.empty(), !o.cell.empty(), o.smoothing > 0, o.has_additive};
+// What the run found, where the desktop program keeps it.
+void set_results(model::project& p, const BatchOptions& o, const Capture& results) {
+    if (o.method == 0) p.exp_prop[model::kExpConstant] = results.constant().value_or(kUnset);
+    if (slope_density_kept(o, results)) p.exp_prop[model::kExpSlopeDensity] = *results.density();
 }
 
 void set_files(model::project& p, const BatchOptions& o, const RunTarget& t) {
-    p.filename[input_slot(o.start)] = base_name(t.input);
-    if (!o.background.empty()) p.filename[1] = base_name(o.background);
-    if (!o.cell.empty()) p.filename[2] = base_name(o.cell);
+    p.filename[input_slot(o.start)] = model::base_name(t.input);
+    if (!o.background.empty()) p.filename[1] = model::base_name(o.background);
+    if (!o.cell.empty()) p.filename[2] = model::base_name(o.cell);
 }
 
 // Each calculation after the first one run takes the result before it, as
@@ -103,11 +68,11 @@ bool write_result_project(const BatchOptions& options, const RunTarget& target,
     p.trun = 0;
     p.prun = 1;
     p.dialok.fill(1);
-    set_species(p, options.species);
-    set_settings(p, options, results);
+    store_settings(options, p);
+    set_results(p, options, results);
     set_files(p, options, target);
     set_sources(p, options);
-    p.initok[0] = p.params[0] >= 0;
+    p.initok[0] = p.params[model::kParamDataFormat] >= 0;
     model::init_curve_slots(p);
     store_curves(w, options, results);
     p.provenance = provenance;

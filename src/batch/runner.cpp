@@ -8,20 +8,24 @@
 #include <system_error>
 #include <utility>
 
-#include "bending.h"
-#include "callbacks.h"
-#include "correction.h"
-#include "curvefile.h"
-#include "datafile.h"
+#include "analysis/bending.h"
+#include "analysis/callbacks.h"
+#include "analysis/correction.h"
+#include "analysis/curvefile.h"
+#include "analysis/datafile.h"
 #include "format.h"
+#include "model/calcargs.h"
 #include "model/calculations.h"
 #include "model/measurement.h"
 #include "model/readiness.h"
 #include "model/savefile.h"
-#include "normalisation.h"
-#include "pdf.h"
+#include "model/sha256.h"
+#include "analysis/normalisation.h"
+#include "analysis/pdf.h"
+#include "projectsettings.h"
 #include "provenance.h"
 #include "settingsfile.h"
+#include "resultcurve.h"
 #include "resultproject.h"
 
 namespace {
@@ -30,12 +34,14 @@ class BatchRun {
 public:
     BatchRun(const BatchOptions& options, const RunTarget& target, std::ostream& out,
              std::ostream& err)
-        : o_(options), t_(target), out_(out), err_(err), capture_(err) {}
+        : o_(options), settings_(settings_project(options)), t_(target), out_(out), err_(err),
+          capture_(err) {}
 
     RunOutcome run() {
         RunOutcome r;
         r.status = chain();
         r.points = points_;
+        r.input_sha256 = input_sha256_;
         r.warnings = capture_.warnings();
         if (r.status == kBatchOk && !o_.no_project &&
             !write_result_project(o_, t_, capture_, preamble_, out_, err_)) {
@@ -48,11 +54,15 @@ public:
             r.error = capture_.first_error();
             return r;
         }
-        if (runs(o_, kStageSq)) r.constant = o_.method == 0 ? capture_.constant() : o_.k_user;
-        if (o_.slope_density) r.density = capture_.density();
-        if (const Curve* sq = capture_.curve(1, 2)) r.sq = *sq;
-        if (const Curve* gr = capture_.curve(3, o_.slope_density ? 3 : 2)) r.gr = *gr;
-        if (const Curve* g = capture_.curve(3, 1)) r.reduced_gr = *g;
+        // Values and curves as the summary and the result files hold them,
+        // so that a series resumed or merged from its files draws the same
+        // pictures (resultcurve.h).
+        if (runs(o_, kStageSq))
+            r.constant = as_summarised(o_.method == 0 ? capture_.constant() : o_.k_user);
+        if (o_.slope_density) r.density = as_summarised(capture_.density());
+        if (const Curve* sq = capture_.curve(1, 2)) r.sq = as_written(*sq);
+        if (const Curve* gr = capture_.curve(3, o_.slope_density ? 3 : 2)) r.gr = as_written(*gr);
+        if (const Curve* g = capture_.curve(3, 1)) r.reduced_gr = as_written(*g);
         return r;
     }
 
@@ -62,7 +72,9 @@ private:
         // An unreadable input leaves no empty result folder behind.
         if (!load(t_.input, input_)) return kBatchFailed;
         points_ = static_cast<int>(input_.x.size());
-        preamble_ = run_provenance(o_, t_);
+        // Hashed once: the summary of a series takes the hash from the outcome.
+        if (!model::file_sha256(t_.input, input_sha256_)) input_sha256_.clear();
+        preamble_ = run_provenance(o_, t_, input_sha256_);
         if (!prepare_output()) return kBatchFailed;
         capture_.keep(input_, o_.start, 0);
         for (int stage = o_.start; stage <= kStageGr; ++stage) {
@@ -186,36 +198,15 @@ private:
     }
 
     int correction() {
-        DrArgs a;
-        a.lambda = o_.wavelength;
-        a.mu_sample = o_.mu_sample;
-        a.mu_cell = o_.mu_cell;
-        a.dead_time = o_.dead_time;
-        a.geometry = o_.geometry;
-        a.polarisation = o_.polarisation;
-        a.data_type = o_.data_type;
-        a.compton = o_.compton;
-        a.smoothing = o_.smoothing;
+        DrArgs a = model::dr_args(settings_);
         a.x = input_.x;
         a.intensity = input_.y;
-        if (!o_.background.empty()) {
-            if (!load_subtracted(o_.background, 1, a.background_x, a.background)) return kBatchFailed;
-            a.mode |= 1;
-        }
-        if (!o_.cell.empty()) {
-            if (!load_subtracted(o_.cell, 2, a.cell_x, a.cell)) return kBatchFailed;
-            a.mode |= 2;
-        }
+        if ((a.mode & 1) && !load_subtracted(o_.background, 1, a.background_x, a.background))
+            return kBatchFailed;
+        if ((a.mode & 2) && !load_subtracted(o_.cell, 2, a.cell_x, a.cell)) return kBatchFailed;
         a.trace = o_.trace ? &out_ : nullptr;
         if (!dr(a, capture_)) return failed(kStageCorrection);
         return pass_on("corrected.dat", 0, 3);
-    }
-
-    std::vector<SpeciesParams> species() const {
-        std::vector<SpeciesParams> all;
-        for (const SpeciesOption& s : o_.species)
-            all.push_back(species_params(s.z, s.concentration, s.fp, s.fpp));
-        return all;
     }
 
     int sq() {
@@ -225,17 +216,9 @@ private:
             report("--high-angle: " + limit + " (Qmax = " + fixed6(q_max) + ")");
             return kBatchUsage;
         }
-        NmArgs a;
-        a.species = species();
+        NmArgs a = model::nm_args(settings_);
         a.q = input_.x;
         a.intensity = input_.y;
-        a.lambda = o_.wavelength;
-        a.compton = o_.compton;
-        a.q_limit = o_.q_limit;
-        a.recoil = o_.recoil;
-        a.method = o_.method;
-        a.k_user = o_.k_user;
-        a.additive = o_.has_additive ? o_.additive : 0.0;
         if (!nm(a, capture_)) return failed(kStageSq);
         report_constant();
         const int status = pass_on("qsq.dat", 1, 1);
@@ -243,8 +226,7 @@ private:
     }
 
     int bending() {
-        ZdArgs a;
-        a.q_bend = o_.q_bend;
+        ZdArgs a = model::zd_args(settings_);
         a.x = input_.x;
         a.y = input_.y;
         if (!zd(a, capture_)) return failed(kStageBending);
@@ -252,12 +234,7 @@ private:
     }
 
     int gr() {
-        CdArgs a;
-        a.density_choice = o_.slope_density ? 1 : 0;
-        a.rho_exp = o_.density;
-        a.rmax = o_.rmax;
-        a.damping = o_.damping;
-        a.dr = o_.dr;
+        CdArgs a = model::cd_args(settings_);
         a.f = input_.y;
         a.q = input_.x;
         if (!cd(a, capture_)) return failed(kStageGr);
@@ -278,6 +255,7 @@ private:
     }
 
     const BatchOptions& o_;
+    const model::project settings_;  // the options as a project: the calculations' arguments
     const RunTarget& t_;
     std::ostream& out_;
     std::ostream& err_;
@@ -285,12 +263,14 @@ private:
     Curve input_;
     int points_ = 0;
     std::string preamble_;  // the provenance lines of every result file
+    std::string input_sha256_;
     bool made_dir_ = false;
 };
 
 }  // namespace
 
-std::string run_provenance(const BatchOptions& o, const RunTarget& t) {
+std::string run_provenance(const BatchOptions& o, const RunTarget& t,
+                           const std::string& input_sha256) {
     std::vector<std::pair<std::string, std::string>> files = {{"input", t.input}};
     if (runs(o, kStageCorrection)) {
         if (!o.background.empty()) files.emplace_back("background", o.background);
@@ -298,7 +278,7 @@ std::string run_provenance(const BatchOptions& o, const RunTarget& t) {
     }
     std::vector<std::string> args = settings_arguments(o);
     args.push_back(t.input);
-    return provenance_lines(files, args);
+    return provenance_lines(files, args, {{t.input, input_sha256}});
 }
 
 RunOutcome run_input(const BatchOptions& options, const RunTarget& target, std::ostream& out,

@@ -31,6 +31,7 @@ struct RunOutcome {
     std::optional<double> density;   // number density from the slope of G(r)
     Curve sq, gr;                    // S(Q) and g(r); empty when not computed
     Curve reduced_gr;                // G(r); empty when not computed
+    std::string input_sha256;        // of the input as it was read; empty: unread
 };
 
 // Runs the chain for checked options. Results go to `out` (and the correction
@@ -39,7 +40,9 @@ struct RunOutcome {
 // The provenance lines of the result files of one input: the input, the
 // background and cell it subtracts, and the options that repeat its run
 // alone (the output folder left out, so that the files do not depend on it).
-std::string run_provenance(const BatchOptions& options, const RunTarget& target);
+// `input_sha256`, when given, is the input's hash already known.
+std::string run_provenance(const BatchOptions& options, const RunTarget& target,
+                           const std::string& input_sha256 = {});
 
 RunOutcome run_input(const BatchOptions& options, const RunTarget& target, std::ostream& out,
                      std::ostream& err);

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tables.h"
+#include "analysis/tables.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "format.h"
-#include "peaks.h"
+#include "analysis/peaks.h"
 
 namespace {
 
@@ -33,6 +33,10 @@ std::string summary_table(const std::vector<SummaryRow>& rows) {
     std::string t = "file\tstatus\tpoints\tnormalisation_constant\tslope_density\tsq_first_peak_q"
                     "\tgr_first_peak_r\twarnings\n";
     for (const SummaryRow& row : rows) {
+        if (!row.kept.empty()) {
+            t += row.kept + '\n';
+            continue;
+        }
         const RunOutcome& o = *row.outcome;
         t += field(row.file) + '\t' + field(summary_status(o)) + '\t' +
              (o.points > 0 ? std::to_string(o.points) : std::string()) + '\t' +

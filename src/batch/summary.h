@@ -9,6 +9,7 @@
 struct SummaryRow {
     std::string file;
     const RunOutcome* outcome;
+    std::string kept;  // a row kept from an earlier run (--resume), written as it was
 };
 
 // The status of an input: "ok", "warning" when it succeeded with warnings,

@@ -25,7 +25,7 @@ std::string pointer_text(const frame_geometry& f, const double axmin[2], const d
 bool zoom_axes(const frame_geometry& f, int press_x, int press_y, double x, double y,
                guint32 etime, double axmin[2], double axmax[2]);
 
-// The zoom rectangle from the press point to (x, y), coloured and labelled
+// The zoom rectangle from the press point to (x, y), colored and labelled
 // by the direction of the drag.
 void draw_zoom_box(cairo_t* cr, int press_x, int press_y, double x, double y);
 

@@ -76,8 +76,8 @@ void addcurwidgets(int rid, int reinit) {
         c.cend = p.numc[rid];
         if (reinit == 0 || c.ndata == 0) initcurve(ws.activep, rid, i);
         if (c.default_title) c.title = p.name + " - " + c.name;
-        if (c.x_axis_defaut_title) c.x_axis_title = default_title(0, rid, i, p.params[0], c.name);
-        if (c.y_axis_defaut_title) c.y_axis_title = default_title(1, rid, i, p.params[0], c.name);
+        if (c.x_axis_defaut_title) c.x_axis_title = default_title(0, rid, i, p.params[model::kParamDataFormat], c.name);
+        if (c.y_axis_defaut_title) c.y_axis_title = default_title(1, rid, i, p.params[model::kParamDataFormat], c.name);
     }
     add_curve_buttons(rid);
 }

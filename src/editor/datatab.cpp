@@ -21,7 +21,7 @@ const char* const range_text[2] = {"x \u2208 [0.0, 1.0]", "y \u2208 [0.0, 1.0]"}
 // its extra-set table.
 struct style_fields {
     int* aspect;
-    model::colour* colour;
+    model::color* color;
     int* dash;
     double* thick;
     int* glyph;
@@ -56,7 +56,7 @@ void set_data_aspect(GtkComboBox* combo, gpointer) {
 
 void set_data_color(GtkColorButton* b, gpointer) {
     if (curve* c = edited()) {
-        *chosen(*c).colour = button_colour(GTK_WIDGET(b));
+        *chosen(*c).color = button_color(GTK_WIDGET(b));
         set_data_style(*editor());
     }
 }
@@ -116,8 +116,8 @@ void choose_set(GtkComboBox*, gpointer) {
     // Copies: setting a combo writes back through its own handler.
     const int aspect = *f.aspect, dash = *f.dash, glyph = *f.glyph, gfreq = *f.gfreq;
     const double thick = *f.thick, gsize = *f.gsize;
-    const GdkColor colour = gdk_colour(*f.colour);
-    gtk_color_button_set_color(GTK_COLOR_BUTTON(d.data_color), &colour);
+    const GdkColor color = gdk_color(*f.color);
+    gtk_color_button_set_color(GTK_COLOR_BUTTON(d.data_color), &color);
     gtk_combo_box_set_active(GTK_COMBO_BOX(d.data_dash), dash);
     show_value(d.data_thickness, thick);
     gtk_combo_box_set_active(GTK_COMBO_BOX(d.data_glyph), glyph);
@@ -180,24 +180,24 @@ void set_legend_box_thickness(GtkEntry* entry, gpointer) {
 
 void set_legend_box_color(GtkColorButton* b, gpointer) {
     if (curve* c = edited()) {
-        c->legend_box_color = button_colour(GTK_WIDGET(b));
+        c->legend_box_color = button_color(GTK_WIDGET(b));
         set_legend_box_style(*editor());
     }
 }
 
-GtkWidget* draw_pixmap(const style_fields& f, const model::colour& back) {
+GtkWidget* draw_pixmap(const style_fields& f, const model::color& back) {
     return preview_image(100, 30, back, [&](cairo_t* cr) {
         if (*f.dash != 0) {
             set_dash(cr, *f.dash);
-            set_color(cr, *f.colour);
+            set_color(cr, *f.color);
             cairo_set_line_width(cr, *f.thick);
             cairo_move_to(cr, 0, 15);
             cairo_line_to(cr, 100, 15);
             cairo_stroke(cr);
         }
         if (*f.glyph != 0) {
-            draw_glyph(cr, *f.glyph, 25, 15, *f.gsize, *f.colour);
-            draw_glyph(cr, *f.glyph, 75, 15, *f.gsize, *f.colour);
+            draw_glyph(cr, *f.glyph, 25, 15, *f.gsize, *f.color);
+            draw_glyph(cr, *f.glyph, 75, 15, *f.gsize, *f.color);
         }
     });
 }
@@ -279,7 +279,7 @@ void style_rows(GtkWidget* tab, editor_state& s, const curve& c) {
     pack(d.pixarea, col);
     static const char* const aspects[2] = {"x/y", "bar"};
     d.data_aspect = bbox(col, "Plot type:", text_combo(aspects, 2, 100, c.aspect), "plottype");
-    d.data_color = bbox(col, "Data color:", colour_button(c.datac, 100), "datacolor");
+    d.data_color = bbox(col, "Data color:", color_button(c.datac, 100), "datacolor");
     d.data_dash = bbox(col, "Line style:", dash_combo(true, 100, c.dash), "linestyle");
     d.data_thickness =
         bbox(col, "Line width:", number_entry(format_exact(c.thickness), 100), "linewidth");
@@ -311,9 +311,9 @@ void legend_rows(GtkWidget* tab, editor_state& s, const curve& c) {
     gtk_widget_set_size_request(font, 150, 30);
     g_signal_connect(font, "font-set", G_CALLBACK(set_font_field<&curve::legend_font>), nullptr);
     pack(abox(box, "Font:"), font);
-    GtkWidget* colour = named_widget(colour_button(c.legend_color, 100), "legendcolor");
-    g_signal_connect(colour, "color-set", G_CALLBACK(set_colour_field<&curve::legend_color>), nullptr);
-    pack(abox(box, "Color:"), colour);
+    GtkWidget* color = named_widget(color_button(c.legend_color, 100), "legendcolor");
+    g_signal_connect(color, "color-set", G_CALLBACK(set_color_field<&curve::legend_color>), nullptr);
+    pack(abox(box, "Color:"), color);
     GtkWidget* row = abox(box, "Position:");
     static const char* const names[2] = {"legendx", "legendy"};
     for (int i = 0; i < 2; ++i) {
@@ -339,8 +339,8 @@ void legend_rows(GtkWidget* tab, editor_state& s, const curve& c) {
     GtkWidget* width = cbox(col, "Line width:", number_entry(format_exact(c.legend_box_thickness), 100),
                             "legendboxwidth");
     connect_commit(width, set_legend_box_thickness, nullptr);
-    GtkWidget* boxcolour = cbox(col, "Color:", colour_button(c.legend_box_color, 100), "legendboxcolor");
-    g_signal_connect(boxcolour, "color-set", G_CALLBACK(set_legend_box_color), nullptr);
+    GtkWidget* boxcolor = cbox(col, "Color:", color_button(c.legend_box_color, 100), "legendboxcolor");
+    g_signal_connect(boxcolor, "color-set", G_CALLBACK(set_legend_box_color), nullptr);
 }
 
 }  // namespace

@@ -256,20 +256,20 @@ GtkWidget* dash_combo(bool with_none, int width, int active) {
     return combo;
 }
 
-GtkWidget* colour_button(const model::colour& c, int width) {
-    const GdkColor g = gdk_colour(c);
+GtkWidget* color_button(const model::color& c, int width) {
+    const GdkColor g = gdk_color(c);
     GtkWidget* b = gtk_color_button_new_with_color(&g);
     gtk_widget_set_size_request(b, width, -1);
     return b;
 }
 
-model::colour button_colour(GtkWidget* button) {
+model::color button_color(GtkWidget* button) {
     GdkColor c;
     gtk_color_button_get_color(GTK_COLOR_BUTTON(button), &c);
     return {c.pixel, c.red, c.green, c.blue};
 }
 
-GdkColor gdk_colour(const model::colour& c) { return {c.pixel, c.red, c.green, c.blue}; }
+GdkColor gdk_color(const model::color& c) { return {c.pixel, c.red, c.green, c.blue}; }
 
 GtkWidget* font_button(const std::string& font) {
     GtkWidget* b = gtk_font_button_new_with_font(font.c_str());
@@ -281,7 +281,7 @@ std::string button_font(GtkWidget* button) {
     return gtk_font_button_get_font_name(GTK_FONT_BUTTON(button));
 }
 
-GtkWidget* preview_image(int w, int h, const model::colour& back,
+GtkWidget* preview_image(int w, int h, const model::color& back,
                          const std::function<void(cairo_t*)>& paint) {
     SurfaceRef surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
     {

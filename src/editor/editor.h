@@ -118,7 +118,7 @@ void update_range(editor_state& s);
 // The previews, drawn with the plot's own frame, dash and glyph routines.
 constexpr int kFramePreview = 100;
 GtkWidget* draw_frame_pixmap(int type, int dash, double thickness, const double xf[2],
-                             const double yf[2], const model::colour& frame, const model::colour& back);
+                             const double yf[2], const model::color& frame, const model::color& back);
 // Rebuilds the frame preview and redraws the curve.
 void set_frame_style(editor_state& s);
 // Rebuilds the line-and-glyph preview of the chosen set and redraws.
@@ -164,13 +164,13 @@ void show_count(GtkWidget* entry, int v);     // "%d"
 GtkWidget* text_combo(const char* const* items, int n, int width, int active);
 // A combo of "1" to "10" (line styles), with "No line" first when asked.
 GtkWidget* dash_combo(bool with_none, int width, int active);
-GtkWidget* colour_button(const model::colour& c, int width);
-model::colour button_colour(GtkWidget* button);
-GdkColor gdk_colour(const model::colour& c);
+GtkWidget* color_button(const model::color& c, int width);
+model::color button_color(GtkWidget* button);
+GdkColor gdk_color(const model::color& c);
 GtkWidget* font_button(const std::string& font);
 std::string button_font(GtkWidget* button);
 // A preview image made from a drawing of w x h pixels.
-GtkWidget* preview_image(int w, int h, const model::colour& back,
+GtkWidget* preview_image(int w, int h, const model::color& back,
                          const std::function<void(cairo_t*)>& paint);
 // A check button with this label and widget name, on `active`, whose
 // "toggled" goes to `handler`.
@@ -179,12 +179,12 @@ GtkWidget* check_button(const char* label, const char* name, int active, GCallba
 // button is packed into `tab`, then the box, sensitive when the switch is on.
 GtkWidget* switched_box(GtkWidget* tab, GtkWidget* check, GtkWidget* box);
 
-// Handlers of colour and font buttons that write one field of the edited
+// Handlers of color and font buttons that write one field of the edited
 // curve and redraw it.
 template <auto Field>
-void set_colour_field(GtkColorButton* b, gpointer) {
+void set_color_field(GtkColorButton* b, gpointer) {
     if (curve* c = edited()) {
-        c->*Field = button_colour(GTK_WIDGET(b));
+        c->*Field = button_color(GTK_WIDGET(b));
         redraw_edited();
     }
 }

@@ -82,7 +82,7 @@ void set_title_pos(GtkEntry* entry, gpointer data) {
 void set_background_color(GtkColorButton* b, gpointer) {
     curve* c = edited();
     if (!c) return;
-    c->backc = button_colour(GTK_WIDGET(b));
+    c->backc = button_color(GTK_WIDGET(b));
     set_frame_style(*editor());
     set_data_style(*editor());
 }
@@ -121,7 +121,7 @@ void set_frame_thickness(GtkEntry* entry, gpointer) {
 
 void set_frame_color(GtkColorButton* b, gpointer) {
     if (curve* c = edited()) {
-        c->frame_color = button_colour(GTK_WIDGET(b));
+        c->frame_color = button_color(GTK_WIDGET(b));
         set_frame_style(*editor());
     }
 }
@@ -191,9 +191,9 @@ void title_rows(GtkWidget* tab, editor_state& s, const curve& c) {
     GtkWidget* font = named_widget(font_button(c.title_font), "titlefont");
     g_signal_connect(font, "font-set", G_CALLBACK(set_font_field<&curve::title_font>), nullptr);
     pack(abox(box, "Font:"), font);
-    GtkWidget* colour = named_widget(colour_button(c.title_color, 120), "titlecolor");
-    g_signal_connect(colour, "color-set", G_CALLBACK(set_colour_field<&curve::title_color>), nullptr);
-    pack(abox(box, "Color:"), colour);
+    GtkWidget* color = named_widget(color_button(c.title_color, 120), "titlecolor");
+    g_signal_connect(color, "color-set", G_CALLBACK(set_color_field<&curve::title_color>), nullptr);
+    pack(abox(box, "Color:"), color);
 
     row = abox(box, "Position:");
     const char* names[2] = {"titlex", "titley"};
@@ -208,7 +208,7 @@ void title_rows(GtkWidget* tab, editor_state& s, const curve& c) {
 void background_row(GtkWidget* tab, const curve& c) {
     GtkWidget* row = hbox_in(tab);
     pack(row, sized_label("Background color:", -1, 0.0));
-    GtkWidget* b = named_widget(colour_button(c.backc, 120), "backcolor");
+    GtkWidget* b = named_widget(color_button(c.backc, 120), "backcolor");
     g_signal_connect(b, "color-set", G_CALLBACK(set_background_color), nullptr);
     pack(row, b);
 }
@@ -229,9 +229,9 @@ void frame_rows(GtkWidget* tab, editor_state& s, const curve& c) {
     GtkWidget* width = named_widget(number_entry(format_exact(c.frame_thickness), 120), "framewidth");
     connect_commit(width, set_frame_thickness, nullptr);
     pack(abox(left, "Line width:"), width);
-    GtkWidget* colour = named_widget(colour_button(c.frame_color, 120), "framecolor");
-    g_signal_connect(colour, "color-set", G_CALLBACK(set_frame_color), nullptr);
-    pack(abox(left, "Color:"), colour);
+    GtkWidget* color = named_widget(color_button(c.frame_color, 120), "framecolor");
+    g_signal_connect(color, "color-set", G_CALLBACK(set_frame_color), nullptr);
+    pack(abox(left, "Color:"), color);
     s.graph.frame_pix_box = gtk_vbox_new(FALSE, 0);
     pack(box, s.graph.frame_pix_box);
 
@@ -256,7 +256,7 @@ void frame_rows(GtkWidget* tab, editor_state& s, const curve& c) {
 }  // namespace
 
 GtkWidget* draw_frame_pixmap(int type, int dash, double thickness, const double xf[2],
-                             const double yf[2], const model::colour& frame, const model::colour& back) {
+                             const double yf[2], const model::color& frame, const model::color& back) {
     const int size[2] = {kFramePreview, kFramePreview};
     return preview_image(kFramePreview, kFramePreview, back, [&](cairo_t* cr) {
         show_frame(cr, type, dash, size, thickness, xf, yf, frame);

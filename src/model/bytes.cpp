@@ -61,7 +61,7 @@ void byte_writer::optional_str(const std::optional<std::string>& s) {
     else i32(-1);
 }
 
-void byte_writer::color(const colour& c) {
+void byte_writer::color(const model::color& c) {
     put_le(out_, c.pixel, 4);
     put_le(out_, c.red, 2);
     put_le(out_, c.green, 2);
@@ -152,7 +152,7 @@ bool byte_reader::optional_str(std::optional<std::string>& s) {
     return true;
 }
 
-bool byte_reader::color(colour& c) {
+bool byte_reader::color(model::color& c) {
     const char* p;
     if (!take(12, p)) return false;
     c.pixel = static_cast<std::uint32_t>(get_le(p, 4));

@@ -1,5 +1,5 @@
 // Little-endian encoding of the binary files: int32, IEEE binary64 doubles,
-// strings as an int32 byte count and the bytes, colours as 12 bytes (uint32
+// strings as an int32 byte count and the bytes, colors as 12 bytes (uint32
 // pixel, uint16 red, green, blue, 2 bytes of padding).
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/colour.h"
+#include "model/color.h"
 
 namespace model {
 
@@ -24,7 +24,7 @@ public:
     void str(const std::string& s);
     // An absent string is written with the count -1.
     void optional_str(const std::optional<std::string>& s);
-    void color(const colour& c);
+    void color(const model::color& c);
     const std::string& data() const { return out_; }
 
 private:
@@ -50,7 +50,7 @@ public:
     bool str(std::string& s);
     // A negative count is an absent string.
     bool optional_str(std::optional<std::string>& s);
-    bool color(colour& c);
+    bool color(model::color& c);
     std::size_t left() const { return failed_ ? 0 : in_.size() - pos_; }
     // True when n records of at least `size` bytes each can still follow.
     bool room_for(int n, std::size_t size) const {

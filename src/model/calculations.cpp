@@ -1,6 +1,6 @@
 #include "model/calculations.h"
 
-#include "tables.h"
+#include "analysis/tables.h"
 
 namespace model {
 

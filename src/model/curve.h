@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/colour.h"
+#include "model/color.h"
 
 namespace model {
 
@@ -18,7 +18,7 @@ struct extra_style {
     int aspect = 0;  // 0 line, 1 bars
     double gsize = 10.0;
     int gfreq = 1;
-    colour color = black;
+    model::color color = black;
 };
 
 // One entry of a curve's extra-set table: a curve that may be drawn in the
@@ -44,7 +44,7 @@ struct curve {
     double cmin[2] = {};
     double cmax[2] = {};
     int wsize[2] = {};  // plot width and height in pixels
-    colour backc;
+    color backc;
     int draw_to = 0;  // 0 screen, 1 PNG, 2 PDF, 3 SVG
     int aspect = 0;   // 0 line plot, 1 bars
     int extras_init = 0;
@@ -78,24 +78,24 @@ struct curve {
     int show_legend = 0;
     double legend_pos[2] = {};
     std::string legend_font;
-    colour legend_color;
+    color legend_color;
     int show_legend_box = 0;
     int legend_box_dash = 0;
-    colour legend_box_color;
+    color legend_box_color;
     double legend_box_thickness = 0.0;
     std::string title;
     int show_title = 0;
     int default_title = 0;
     double title_pos[2] = {};
     std::string title_font;
-    colour title_color;
+    color title_color;
     int show_frame = 0;
     int frame_type = 0;
     int frame_dash = 0;
     double frame_thickness = 0.0;
-    colour frame_color;
+    color frame_color;
     double frame_pos[2][2] = {};  // [0] x min, x max; [1] y min (lower edge), y max
-    colour datac;
+    color datac;
     double thickness = 0.0;
     int dash = 0;
     int glyph = 0;

@@ -14,7 +14,7 @@ bool rspace(const curve_index& asked) { return asked.r == 3 && asked.c > 0; }
 // Row of the table for a data format; no format reads as 2θ.
 int row(int format) { return format == 1 ? 1 : 0; }
 
-int format_of(const workspace& w, int p) { return w.valid_project(p) ? w.proj[p].params[0] : -1; }
+int format_of(const workspace& w, int p) { return w.valid_project(p) ? w.proj[p].params[kParamDataFormat] : -1; }
 
 // Entries before those of project p.
 int offset(const workspace& w, const curve_index& asked, int p) {

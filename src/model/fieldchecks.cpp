@@ -25,8 +25,9 @@ struct stored_list {
     const char* name;
 };
 constexpr stored_list kLists[] = {
-    {12, 3, "geometry"}, {13, 2, "polarisation"}, {14, 2, "Compton scattering"},
-    {15, 3, "smoothing level"}, {16, 3, "recoil correction"},
+    {kExpGeometry, 3, "geometry"},          {kExpPolarisation, 2, "polarisation"},
+    {kExpCompton, 2, "Compton scattering"}, {kExpSmoothing, 3, "smoothing level"},
+    {kExpRecoil, 3, "recoil correction"},
 };
 
 std::string out_of_table(const std::string& field, const std::string& value) {
@@ -95,9 +96,9 @@ std::string damaged_settings(const project& p) {
         check_flags("shown flag", p.visok.data(), kCalculations),
         check_flags("computed flag", p.calcok.data(), kCalculations),
         check_curve_counts(p),
-        check_range("data format", &p.params[0], 1, -1, kDataFormats - 1),
-        check_flags("normalisation method", &p.params[2], 1),
-        check_flags("density choice", &p.params[3], 1),
+        check_range("data format", &p.params[kParamDataFormat], 1, -1, kDataFormats - 1),
+        check_flags("normalisation method", &p.params[kParamMethod], 1),
+        check_flags("density choice", &p.params[kParamDensityChoice], 1),
         check_flags("switch", p.toggles.data(), static_cast<int>(p.toggles.size())),
     });
     for (const stored_list& l : kLists)

@@ -18,7 +18,7 @@ struct field_writer {
     bool doubles(double* v, std::size_t n) { return out.doubles(v, n), true; }
     bool str(std::string& s) { return out.str(s), true; }
     bool optional_str(std::optional<std::string>& s) { return out.optional_str(s), true; }
-    bool color(colour& c) { return out.color(c), true; }
+    bool color(model::color& c) { return out.color(c), true; }
 };
 
 // Reads every field it is handed; false from the first field that is short.
@@ -30,7 +30,7 @@ struct field_reader {
     bool doubles(double* v, std::size_t n) { return in.doubles(v, n); }
     bool str(std::string& s) { return in.str(s); }
     bool optional_str(std::optional<std::string>& s) { return in.optional_str(s); }
-    bool color(colour& c) { return in.color(c); }
+    bool color(model::color& c) { return in.color(c); }
 };
 
 // The flags and settings after the name (392 bytes) and the six input file

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "datafile.h"
+#include "analysis/datafile.h"
 
 namespace model {
 namespace {

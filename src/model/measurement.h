@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "callbacks.h"
+#include "analysis/callbacks.h"
 
 namespace model {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tables.h"
+#include "analysis/tables.h"
 
 namespace model {
 
@@ -18,10 +18,10 @@ project new_project(int id, const std::string& name) {
 void name_curves(project& p, int c) {
     for (int i = 0; i < static_cast<int>(p.curves[c].size()); ++i) {
         curve& cv = p.curves[c][i];
-        cv.name = curve_name(c, i, p.params[0]);
+        cv.name = curve_name(c, i, p.params[kParamDataFormat]);
         if (cv.default_title) cv.title = p.name + " - " + cv.name;
-        if (cv.x_axis_defaut_title) cv.x_axis_title = default_title(0, c, i, p.params[0], cv.name);
-        if (cv.y_axis_defaut_title) cv.y_axis_title = default_title(1, c, i, p.params[0], cv.name);
+        if (cv.x_axis_defaut_title) cv.x_axis_title = default_title(0, c, i, p.params[kParamDataFormat], cv.name);
+        if (cv.y_axis_defaut_title) cv.y_axis_title = default_title(1, c, i, p.params[kParamDataFormat], cv.name);
     }
     p.initok[c] = 1;
 }
@@ -50,7 +50,7 @@ void set_species(project& p, int nspec) {
 
 void name_species(project& p) {
     for (int j = 0; j < p.nspec; ++j) {
-        const double z = std::trunc(p.spec_prop[0][j]);
+        const double z = std::trunc(p.spec_prop[kRowZ][j]);
         const bool known = z >= 1 && z <= kFormFactorElements;
         p.spec_symbol[j] = known ? atsym[static_cast<int>(z) - 1] : "";
         p.spec_name[j] = known ? element[static_cast<int>(z) - 1] : "";

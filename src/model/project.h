@@ -14,6 +14,57 @@ namespace model {
 
 constexpr int kSpeciesRows = 15;  // Z, concentration, f', f'', a1..a5, b1..b5, c
 constexpr int kExpProps = 19;
+
+// The rows of project::spec_prop, one value per species in each.
+enum species_row : int {
+    kRowZ = 0,
+    kRowConcentration = 1,
+    kRowFp = 2,           // f'
+    kRowFpp = 3,          // f''
+    kRowFormFactors = 4,  // the first of the 11 coefficients a1..a5, b1..b5, c
+};
+constexpr int kFormFactorCoefficients = kSpeciesRows - kRowFormFactors;
+
+// The slots of project::exp_prop, in file order. A double never given holds
+// kUnsetValue; a choice holds its number from 1, or kUnsetValue.
+enum exp_slot : int {
+    kExpWavelength = 0,  // Å
+    kExpMuSample = 1,    // sample absorption µt
+    kExpMuCell = 2,      // substrate/cell absorption µt
+    kExpDensity = 3,     // number density, atoms/Å^3
+    kExpDeadTime = 4,    // s
+    kExpAdditive = 5,    // additive correction of S(q)
+    kExpQLimit = 6,      // high angle method: start of the fitted range
+    kExpKUser = 7,       // trial and error method: the constant given
+    kExpQBend = 8,       // bending point
+    kExpRmax = 9,
+    kExpDr = 10,
+    kExpDamping = 11,
+    kExpGeometry = 12,      // choice: reflection, transmission, capillary
+    kExpPolarisation = 13,  // choice: circular, linear
+    kExpCompton = 14,       // choice: in, out
+    kExpSmoothing = 15,     // choice: slight, moderate, heavy
+    kExpRecoil = 16,        // choice: the Breit-Dirac exponent
+    kExpConstant = 17,      // the constant the high angle method found
+    kExpSlopeDensity = 18,  // the density found from the slope of G(r)
+};
+static_assert(kExpSlopeDensity + 1 == kExpProps);
+
+// The slots of project::params.
+enum param_slot : int {
+    kParamDataFormat = 0,     // 0 angle 2θ, 1 q, -1 none chosen
+    kParamUnused = 1,         // always 0
+    kParamMethod = 2,         // normalisation: 0 high angle, 1 trial and error
+    kParamDensityChoice = 3,  // g(r): 0 the density given, 1 the slope of G(r)
+};
+
+// The switches of project::toggles: 1 = applied.
+enum toggle_slot : int {
+    kToggleBackground = 0,
+    kToggleCell = 1,
+    kToggleSmoothing = 2,
+    kToggleAdditive = 3,
+};
 constexpr int kInputFiles = 6;
 constexpr double kUnsetValue = -10.0;  // a double parameter never given
 

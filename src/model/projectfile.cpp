@@ -6,7 +6,7 @@
 #include "model/extrasets.h"
 #include "model/fieldchecks.h"
 #include "model/fields.h"
-#include "tables.h"
+#include "analysis/tables.h"
 
 namespace model {
 

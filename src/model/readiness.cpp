@@ -85,7 +85,7 @@ std::string incomplete_species(const project& p) {
 
 double concentration_sum(const project& p) {
     double sum = 0.0;
-    for (int j = 0; j < p.nspec && j < static_cast<int>(p.spec_prop[1].size()); ++j) sum += p.spec_prop[1][j];
+    for (int j = 0; j < p.nspec && j < static_cast<int>(p.spec_prop[kRowConcentration].size()); ++j) sum += p.spec_prop[kRowConcentration][j];
     return sum;
 }
 
@@ -99,7 +99,7 @@ std::string concentration_question(double sum) {
 void normalise_concentrations(project& p) {
     const double sum = concentration_sum(p);
     if (!(sum > 0.0)) return;
-    for (double& c : p.spec_prop[1]) c /= sum;
+    for (double& c : p.spec_prop[kRowConcentration]) c /= sum;
 }
 
 std::string check_wavelength(double lambda) {
@@ -184,7 +184,7 @@ std::vector<std::string> sample_warnings(const project& p) {
     if (p.nspec < 1) return {check_species_count(p.nspec)};
     std::vector<std::string> failed;
     for (int j = 0; j < p.nspec; ++j) {
-        std::string m = check_species(p.spec_prop[0][j], p.spec_prop[1][j]);
+        std::string m = check_species(p.spec_prop[kRowZ][j], p.spec_prop[kRowConcentration][j]);
         if (!m.empty()) failed.push_back(std::move(m));
     }
     return failed;
@@ -192,26 +192,26 @@ std::vector<std::string> sample_warnings(const project& p) {
 
 std::vector<std::string> experiment_warnings(const project& p) {
     const auto& e = p.exp_prop;
-    return failures({check_wavelength(e[0]), check_mu_sample(e[1]), check_mu_cell(e[2]), check_density(e[3]),
-                     check_dead_time(e[4]), check_geometry(e[12]), check_polarisation(e[13]),
-                     check_compton(e[14])});
+    return failures({check_wavelength(e[kExpWavelength]), check_mu_sample(e[kExpMuSample]), check_mu_cell(e[kExpMuCell]), check_density(e[kExpDensity]),
+                     check_dead_time(e[kExpDeadTime]), check_geometry(e[kExpGeometry]), check_polarisation(e[kExpPolarisation]),
+                     check_compton(e[kExpCompton])});
 }
 
 std::vector<std::string> calculation_warnings(const project& p, int calc) {
     const auto& e = p.exp_prop;
     switch (calc) {
         case 0:
-            return failures({check_data_format(p.params[0]), check_input(0, test_data(p, 0)),
-                             check_background(p.toggles[0], test_data(p, 1)),
-                             check_cell(p.toggles[1], test_data(p, 2)), check_smoothing(p.toggles[2], e[15])});
+            return failures({check_data_format(p.params[kParamDataFormat]), check_input(0, test_data(p, 0)),
+                             check_background(p.toggles[kToggleBackground], test_data(p, 1)),
+                             check_cell(p.toggles[kToggleCell], test_data(p, 2)), check_smoothing(p.toggles[kToggleSmoothing], e[kExpSmoothing])});
         case 1:
-            return failures({check_input(1, input_ready(p, 0)), check_recoil(e[16]),
-                             check_high_angle(p.params[2], e[6], p.max[1]), check_trial_constant(p.params[2], e[7])});
+            return failures({check_input(1, input_ready(p, 0)), check_recoil(e[kExpRecoil]),
+                             check_high_angle(p.params[kParamMethod], e[kExpQLimit], p.max[1]), check_trial_constant(p.params[kParamMethod], e[kExpKUser])});
         case 2:
-            return failures({check_input(2, input_ready(p, 1)), check_bending_point(e[8])});
+            return failures({check_input(2, input_ready(p, 1)), check_bending_point(e[kExpQBend])});
         case 3:
-            return failures({check_input(3, input_ready(p, 2)), check_rmax(e[9]), check_dr(e[10]),
-                             check_damping(e[11])});
+            return failures({check_input(3, input_ready(p, 2)), check_rmax(e[kExpRmax]), check_dr(e[kExpDr]),
+                             check_damping(e[kExpDamping])});
         default:
             return {check_input(calc, false)};
     }

@@ -5,8 +5,8 @@
 
 #include "model/readiness.h"
 #include "model/textnumber.h"
-#include "peaks.h"
-#include "tables.h"
+#include "analysis/peaks.h"
+#include "analysis/tables.h"
 
 namespace model {
 
@@ -21,8 +21,8 @@ int report_kind(const std::string& label) {
 }
 
 std::string textcolor(int index) {
-    static const char* const colours[] = {"red", "blue", "green", "orange", "cyan", "pink"};
-    return index >= 0 && index < 6 ? colours[index] : "red";
+    static const char* const colors[] = {"red", "blue", "green", "orange", "cyan", "pink"};
+    return index >= 0 && index < 6 ? colors[index] : "red";
 }
 
 namespace {
@@ -101,7 +101,7 @@ void display_spec_info(writer& out, const project& p, int first, int end) {
     for (int i = first; i < end; ++i) {
         out("\t");
         out(names[i], "bold");
-        for (int j = 0; j < p.nspec; ++j) out("\t" + format_fixed(p.spec_prop[i + 2][j], 6, 11), textcolor(j));
+        for (int j = 0; j < p.nspec; ++j) out("\t" + format_fixed(p.spec_prop[kRowFp + i][j], 6, 11), textcolor(j));
         out("\n");
     }
 }
@@ -117,7 +117,7 @@ void cheminfo(writer& out, const project& p) {
     out("\n\tElement\t\tSymbol\t Z\t Concentration\n", "italic");
     for (int j = 0; j < p.nspec; ++j)
         out("\n\t" + p.spec_name[j] + "\t" + padded(p.spec_symbol[j], 2) + "\t" +
-                format_fixed(p.spec_prop[0][j], 0, 3) + "\t" + format_fixed(p.spec_prop[1][j], 6, 11),
+                format_fixed(p.spec_prop[kRowZ][j], 0, 3) + "\t" + format_fixed(p.spec_prop[kRowConcentration][j], 6, 11),
             textcolor(j));
     if (concentrations_off(p))
         out("\n\n\tThe concentrations sum to " + format_fixed(concentration_sum(p)) +
@@ -140,11 +140,11 @@ void expinfo(writer& out, const project& p) {
     for (int i = 0; i < 5; ++i) {
         out("\t");
         out(labels[i], "italic");
-        if (p.exp_prop[i] < 0) {
+        if (p.exp_prop[kExpWavelength + i] < 0) {
             out("\tParameter unknown !\n", "bold_red");
             continue;
         }
-        out("\t" + lf(p.exp_prop[i]) + "\t", "bold_blue");
+        out("\t" + lf(p.exp_prop[kExpWavelength + i]) + "\t", "bold_blue");
         out(units[i]);
         if (i == 3) out("3", "sup");
         out("\n");
@@ -157,7 +157,7 @@ void expinfo(writer& out, const project& p) {
     for (int i = 0; i < 3; ++i) {
         out("\t");
         out(labels[5 + i], "italic");
-        const int v = truncated(p.exp_prop[12 + i]);
+        const int v = truncated(p.exp_prop[kExpGeometry + i]);
         if (v >= 1 && v < choices[i].size) out("\t" + std::string(choices[i].names[v]) + "\n", "bold_blue");
         else out("\tParameter unknown !\n", "bold_red");
     }
@@ -198,7 +198,7 @@ bool has_name(const project& p, int input) { return p.filename[input] && !p.file
 void rainfo(writer& out, const project& p) {
     heading(out, "Data correction details");
     out("Raw data format:\t", "italic");
-    const int format = p.params[0];
+    const int format = p.params[kParamDataFormat];
     if (format != 0 && format != 1) return out("not set !", "bold_red");
     out(tdata[format], "bold_blue");
     out("\n\n\n                          \t");
@@ -214,8 +214,8 @@ void rainfo(writer& out, const project& p) {
     }
     out("\nData smoothing:\t", "italic");
     static const char* const levels[] = {"Slight  ", "Moderate", "Heavy   "};
-    const int level = truncated(p.exp_prop[15]);
-    if (p.toggles[2] == 0) out("not used !", "bold_red");
+    const int level = truncated(p.exp_prop[kExpSmoothing]);
+    if (p.toggles[kToggleSmoothing] == 0) out("not used !", "bold_red");
     else if (level >= 1 && level <= 3) out(levels[level - 1], "bold_blue");
     else out("not set !", "bold_red");
 }
@@ -258,25 +258,25 @@ void sqinfo(writer& out, const project& p) {
     input_block(out, p, 1);
     const auto& e = p.exp_prop;
     out("\n\n\nAdditive corrections:\t", "italic");
-    if (p.toggles[3] == 0) out("not used !", "bold_blue");
-    else value_or_not_set(out, e[5], "", "");
+    if (p.toggles[kToggleAdditive] == 0) out("not used !", "bold_blue");
+    else value_or_not_set(out, e[kExpAdditive], "", "");
     out("\n\n\nBreit-Dirac recoil factor:\t", "italic");
-    if (unset(e[16])) out("\tnot set !", "bold_red");
-    else out(std::to_string(truncated(e[16])), "bold_blue");
+    if (unset(e[kExpRecoil])) out("\tnot set !", "bold_red");
+    else out(std::to_string(truncated(e[kExpRecoil])), "bold_blue");
     out("\n\n\nUsing the\t", "italic");
-    if (p.params[2] == 0) {
+    if (p.params[kParamMethod] == 0) {
         out("high angle method\n\n", "bold");
         out("\t with an integration limit = ");
-        value_or_not_set(out, e[6], "", "\t");
-        if (!unset(e[6])) inverse_angstrom(out);
-        if (p.visok[1] == 1 && !unset(e[17])) {
+        value_or_not_set(out, e[kExpQLimit], "", "\t");
+        if (!unset(e[kExpQLimit])) inverse_angstrom(out);
+        if (p.visok[1] == 1 && !unset(e[kExpConstant])) {
             out("\n\n\t Estimated normalization constant: ", "italic");
-            out(format_result(e[17]) + "\t", "bold_blue");
+            out(format_result(e[kExpConstant]) + "\t", "bold_blue");
         }
     } else {
         out("trial and error method\n\n", "bold");
         out("\t with a damping factor = ");
-        value_or_not_set(out, e[7], "", "");
+        value_or_not_set(out, e[kExpKUser], "", "");
     }
     if (const std::optional<double> q = first_peak(p, 1, 2)) {
         out("\n\n\nFirst peak of S(q):\t", "italic");
@@ -288,8 +288,8 @@ void sqinfo(writer& out, const project& p) {
 void bqinfo(writer& out, const project& p) {
     input_block(out, p, 2);
     out("\n\n\nBending point position:\t", "italic");
-    value_or_not_set(out, p.exp_prop[8], "", "");
-    if (!unset(p.exp_prop[8])) inverse_angstrom(out);
+    value_or_not_set(out, p.exp_prop[kExpQBend], "", "");
+    if (!unset(p.exp_prop[kExpQBend])) inverse_angstrom(out);
 }
 
 void grinfo(writer& out, const project& p) {
@@ -298,19 +298,19 @@ void grinfo(writer& out, const project& p) {
     out("\n\n\nR", "italic");
     out("max", "sub_italic");
     out(":           \t", "italic");
-    value_or_not_set(out, e[9], "\t", "\t");
-    if (!unset(e[9])) out("Å");
+    value_or_not_set(out, e[kExpRmax], "\t", "\t");
+    if (!unset(e[kExpRmax])) out("Å");
     out("\n\nδ", "italic");
     out("r", "sub_italic");
     out(" step:       \t", "italic");
-    value_or_not_set(out, e[10], "\t", "\t");
-    if (!unset(e[10])) out("Å");
+    value_or_not_set(out, e[kExpDr], "\t", "\t");
+    if (!unset(e[kExpDr])) out("Å");
     out("\n\nDamping factor:\t", "italic");
-    value_or_not_set(out, e[11], "\t", "\t");
-    if (!unset(e[11])) inverse_angstrom(out);
-    if (!unset(e[18])) {
+    value_or_not_set(out, e[kExpDamping], "\t", "\t");
+    if (!unset(e[kExpDamping])) inverse_angstrom(out);
+    if (!unset(e[kExpSlopeDensity])) {
         out("\n\nEstimated number density after G(r) slope:\t", "italic");
-        out("\t" + lf(e[18]) + "\t", "bold_blue");
+        out("\t" + lf(e[kExpSlopeDensity]) + "\t", "bold_blue");
         out("Atoms / Å");
         out("3", "sup");
     }

@@ -24,7 +24,7 @@ extern const std::array<const char*, kReportKinds> items;
 // The kind of a row label (compared exactly), or -1.
 int report_kind(const std::string& label);
 
-// The colour tag of species `index`.
+// The color tag of species `index`.
 std::string textcolor(int index);
 
 // The report of kind 0 to 8 about project `p` (kind 0, the workspace, uses

@@ -16,6 +16,8 @@
 #include <mutex>
 #include <optional>
 
+#include "model/pathnames.h"
+
 namespace model {
 
 namespace {
@@ -25,12 +27,6 @@ namespace {
 // in the middle of a save) and leaves those of saves going on.
 constexpr char kTempPrefix[] = ".quol-save-";
 constexpr int kMaxLinkHops = 40;
-
-std::string folder_of(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // Permissions of the file being replaced, else those a new file gets. The
 // mask can only be read by setting it, so saves in parallel threads take

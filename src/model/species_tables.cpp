@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "anomalous.h"
+#include "analysis/anomalous.h"
 
 namespace model {
 
@@ -11,28 +11,28 @@ namespace {
 
 // The project's wavelength (Angstrom), sample density (atoms/Angstrom^3) and
 // geometry choice.
-double wavelength(const project& p) { return p.exp_prop[0]; }
-double number_density(const project& p) { return p.exp_prop[3]; }
-int geometry(const project& p) { return static_cast<int>(p.exp_prop[12]); }
+double wavelength(const project& p) { return p.exp_prop[kExpWavelength]; }
+double number_density(const project& p) { return p.exp_prop[kExpDensity]; }
+int geometry(const project& p) { return static_cast<int>(p.exp_prop[kExpGeometry]); }
 
 }  // namespace
 
 Composition sample_composition(const project& p) {
     Composition c;
     for (int j = 0; j < p.nspec; ++j) {
-        c.z.push_back(static_cast<int>(std::trunc(p.spec_prop[0][j])));
-        c.atoms.push_back(p.spec_prop[1][j]);
+        c.z.push_back(static_cast<int>(std::trunc(p.spec_prop[kRowZ][j])));
+        c.atoms.push_back(p.spec_prop[kRowConcentration][j]);
     }
     return c;
 }
 
 TableValue anomalous_from_tables(project& p, int j) {
     if (j < 0 || j >= p.nspec) return table_error("No species " + std::to_string(j + 1));
-    const int z = static_cast<int>(std::trunc(p.spec_prop[0][j]));
+    const int z = static_cast<int>(std::trunc(p.spec_prop[kRowZ][j]));
     const AnomalousFactors f = anomalous_factors(z, wavelength(p));
     if (!f.ok()) return table_error(species_label(p, j) + ": " + f.error);
-    p.spec_prop[2][j] = f.f1;
-    p.spec_prop[3][j] = f.f2;
+    p.spec_prop[kRowFp][j] = f.f1;
+    p.spec_prop[kRowFpp][j] = f.f2;
     return {f.energy, ""};
 }
 

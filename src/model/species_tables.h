@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "attenuation.h"
-#include "composition.h"
+#include "analysis/attenuation.h"
+#include "analysis/composition.h"
 #include "model/project.h"
 
 namespace model {

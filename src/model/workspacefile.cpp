@@ -15,7 +15,7 @@ int write_workspace(byte_writer& out, workspace& w) {
     out.i32(static_cast<int>(header.size()));
     out.bytes(header);
     out.i32(count);
-    for (const project& p : w.proj) out.i32(p.params[0]);
+    for (const project& p : w.proj) out.i32(p.params[kParamDataFormat]);
     for (int p = 0; p < count; ++p)
         if (save_project(out, w, p, count) != kFileOk) return kFieldError;
     write_extension(out, w, 0, count);

@@ -13,7 +13,7 @@
 #include "model/savefile.h"
 #include "model/textnumber.h"
 #include "model/xmlfile.h"
-#include "tables.h"
+#include "analysis/tables.h"
 
 namespace model {
 
@@ -141,7 +141,7 @@ int read_species(xmlNodePtr species, project& p) {
         if (!id || *id != i) return kXmlChemistry;
         const std::optional<double> value = number_of(z);
         if (!value || !(*value >= 1 && *value < kFormFactorElements + 1)) return kXmlChemistry;
-        p.spec_prop[0][i] = std::trunc(*value);
+        p.spec_prop[kRowZ][i] = std::trunc(*value);
     }
     name_species(p);
     return kXmlOk;
@@ -152,11 +152,11 @@ int read_element(xmlNodePtr e, project& p, int j) {
     if (!symbol || !same_name(*symbol, p.spec_symbol[j])) return kXmlElement;
     xmlNodePtr name = findnode(e->children, "name");
     xmlNodePtr z = findnode(e->children, "z");
-    if (!name || !same_name(text_of(name), p.spec_name[j]) || !z || number_of(z) != p.spec_prop[0][j])
+    if (!name || !same_name(text_of(name), p.spec_name[j]) || !z || number_of(z) != p.spec_prop[kRowZ][j])
         return kXmlElement;
     static const char* const values[] = {"concentration", "fp", "fpp"};
-    for (int row = 1; row <= 3; ++row) {
-        xmlNodePtr v = findnode(e->children, values[row - 1]);
+    for (int row = kRowConcentration; row <= kRowFpp; ++row) {
+        xmlNodePtr v = findnode(e->children, values[row - kRowConcentration]);
         const std::optional<double> value = v ? number_of(v) : std::nullopt;
         if (!value) return kXmlElement;
         p.spec_prop[row][j] = *value;
@@ -202,11 +202,11 @@ int read_experiment(xmlNodePtr experiment, project& p) {
         // Kept in single precision; a value beyond its range is no value.
         const std::optional<double> v = number_of(nodes[i]);
         if (!v || std::fabs(*v) > FLT_MAX) return kXmlExperiment;
-        p.exp_prop[i] = static_cast<float>(*v);
+        p.exp_prop[kExpWavelength + i] = static_cast<float>(*v);
     }
-    if (!read_choice(findnode(first, "geometry"), geometry, 4, p.exp_prop[12]) ||
-        !read_choice(findnode(first, "monochromator"), monochr, 3, p.exp_prop[13]) ||
-        !read_choice(findnode(first, "compton"), compt, 3, p.exp_prop[14]))
+    if (!read_choice(findnode(first, "geometry"), geometry, 4, p.exp_prop[kExpGeometry]) ||
+        !read_choice(findnode(first, "monochromator"), monochr, 3, p.exp_prop[kExpPolarisation]) ||
+        !read_choice(findnode(first, "compton"), compt, 3, p.exp_prop[kExpCompton]))
         return kXmlExperiment;
     return kXmlOk;
 }
@@ -215,7 +215,7 @@ int read_experiment(xmlNodePtr experiment, project& p) {
 void fill_form_factors(project& p) {
     for (int j = 0; j < p.nspec; ++j)
         for (int k = 0; k < 11; ++k)
-            p.spec_prop[4 + k][j] = rxparameters[k][truncated(p.spec_prop[0][j]) - 1];
+            p.spec_prop[kRowFormFactors + k][j] = rxparameters[k][truncated(p.spec_prop[kRowZ][j]) - 1];
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "model/savefile.h"
 #include "model/textnumber.h"
 #include "model/xmlfile.h"
-#include "tables.h"
+#include "analysis/tables.h"
 
 namespace model {
 
@@ -93,7 +93,7 @@ std::optional<std::string> xml_document(const project& p) {
     for (int j = 0; j < p.nspec; ++j) {
         out.start("Z");
         out.attribute("id", std::to_string(j));
-        out.element_text(std::to_string(truncated(p.spec_prop[0][j])));
+        out.element_text(std::to_string(truncated(p.spec_prop[kRowZ][j])));
         out.end();
     }
     out.end();
@@ -101,10 +101,10 @@ std::optional<std::string> xml_document(const project& p) {
         out.start("element");
         out.attribute("symbol", p.spec_symbol[j]);
         out.element("name", p.spec_name[j]);
-        out.element("z", std::to_string(truncated(p.spec_prop[0][j])));
-        out.element("concentration", number(p.spec_prop[1][j], false));
-        out.element("fp", number(p.spec_prop[2][j], false));
-        out.element("fpp", number(p.spec_prop[3][j], false));
+        out.element("z", std::to_string(truncated(p.spec_prop[kRowZ][j])));
+        out.element("concentration", number(p.spec_prop[kRowConcentration][j], false));
+        out.element("fp", number(p.spec_prop[kRowFp][j], false));
+        out.element("fpp", number(p.spec_prop[kRowFpp][j], false));
         out.end();
     }
     out.end();
@@ -112,10 +112,10 @@ std::optional<std::string> xml_document(const project& p) {
     out.start("experiment");
     static const char* const values[] = {"wavelength", "absorption-sample", "absorption-substrate",
                                          "density", "deadtime"};
-    for (int i = 0; i < 5; ++i) out.element(values[i], number(p.exp_prop[i], true));
-    out.element("geometry", choice(geometry, 4, p.exp_prop[12]));
-    out.element("monochromator", choice(monochr, 3, p.exp_prop[13]));
-    out.element("compton", choice(compt, 3, p.exp_prop[14]));
+    for (int i = 0; i < 5; ++i) out.element(values[i], number(p.exp_prop[kExpWavelength + i], true));
+    out.element("geometry", choice(geometry, 4, p.exp_prop[kExpGeometry]));
+    out.element("monochromator", choice(monochr, 3, p.exp_prop[kExpPolarisation]));
+    out.element("compton", choice(compt, 3, p.exp_prop[kExpCompton]));
     out.end();
     out.comment(" Apply project ");
     out.element("project", p.prun == 1 ? "TRUE" : "FALSE");

@@ -136,7 +136,7 @@ void plan_labels(drawing& d, const curve& c, int a, const axis_data& ad, const t
     }
 }
 
-// Dotted thin lines across the frame, in the current colour.
+// Dotted thin lines across the frame, in the current color.
 void draw_grid(const drawing& d, int a, const std::vector<double>& fs) {
     cairo_save(d.cr);
     set_dash(d.cr, 10);

@@ -154,7 +154,7 @@ void draw_lines(const drawing& d, const std::vector<double>& xs, const std::vect
     if (st.glyph < 1 || n < 2) return;
     const size_t every = static_cast<size_t>(std::max(1, st.gfreq));
     for (size_t i = 0; i < n; i += every)
-        if (in_frame(d.fr, xs[i], ys[i])) draw_glyph(d.cr, st.glyph, xs[i], ys[i], st.gsize, st.colour);
+        if (in_frame(d.fr, xs[i], ys[i])) draw_glyph(d.cr, st.glyph, xs[i], ys[i], st.gsize, st.color);
 }
 
 void draw_bars(const drawing& d, const std::vector<double>& xs, const std::vector<double>& ys,
@@ -179,10 +179,10 @@ void draw_bars(const drawing& d, const std::vector<double>& xs, const std::vecto
             cairo_rectangle(d.cr, xl, py, xr - xl, z - py);
             cairo_fill(d.cr);
         }
-        set_color(d.cr, st.colour, 0.25);
+        set_color(d.cr, st.color, 0.25);
         cairo_rectangle(d.cr, xl, py, xr - xl, z - py);
         cairo_fill(d.cr);
-        set_color(d.cr, st.colour);
+        set_color(d.cr, st.color);
         cairo_move_to(d.cr, xl, z);
         cairo_line_to(d.cr, xl, py);
         cairo_line_to(d.cr, xr, py);
@@ -221,7 +221,7 @@ void draw_curve(drawing& d, const curve& set, const set_style& st, int nshown, i
     }
     cairo_save(d.cr);
     set_line_style(d.cr, st);
-    set_color(d.cr, st.colour);
+    set_color(d.cr, st.color);
     if (st.aspect == 1)
         draw_bars(d, xs, ys, set, st, nshown, k);
     else

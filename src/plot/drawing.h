@@ -70,7 +70,7 @@ void autoscale_axis(curve& c, int axis, const plot_sources& src);
 
 // Style of one data set in a plot.
 struct set_style {
-    model::colour colour;
+    model::color color;
     int aspect;  // 0 line plot, 1 bars
     int dash;
     double thickness;

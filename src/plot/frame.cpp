@@ -13,15 +13,15 @@ frame_geometry preplot(const int resol[2], const double frame_pos[2][2]) {
     return f;
 }
 
-void prep_frame(cairo_t* cr, int dash, double width, const model::colour& colour) {
+void prep_frame(cairo_t* cr, int dash, double width, const model::color& color) {
     set_dash(cr, dash);
-    set_color(cr, colour);
+    set_color(cr, color);
     cairo_set_line_width(cr, width);
 }
 
 void show_frame(cairo_t* cr, int frame_type, int dash, const int size[2], double width,
-                const double xf[2], const double yf[2], const model::colour& colour) {
-    prep_frame(cr, dash, width, colour);
+                const double xf[2], const double yf[2], const model::color& color) {
+    prep_frame(cr, dash, width, color);
     const double xl = size[0] * xf[0];
     const double xr = size[0] * xf[1];
     const double yb = size[1] * yf[0];

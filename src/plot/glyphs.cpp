@@ -12,9 +12,9 @@ enum class shape { cross, square, diamond, circle, triangle };
 // How a closed shape is painted.
 enum class variant {
     outline,      // stroked only
-    filled,       // filled with the colour
-    translucent,  // stroked, then filled with the colour at opacity 0.25
-    pale,         // stroked, filled white, then with the colour at opacity 0.25
+    filled,       // filled with the color
+    translucent,  // stroked, then filled with the color at opacity 0.25
+    pale,         // stroked, filled white, then with the color at opacity 0.25
     white         // stroked, then filled white
 };
 
@@ -58,20 +58,20 @@ void glyph_path(cairo_t* cr, const glyph_kind& k, double x, double y, double s) 
     }
 }
 
-void paint_path(cairo_t* cr, variant v, const model::colour& colour) {
+void paint_path(cairo_t* cr, variant v, const model::color& color) {
     using model::white;
     switch (v) {
     case variant::outline: cairo_stroke(cr); return;
     case variant::filled: cairo_fill(cr); return;
     case variant::translucent:
         cairo_stroke_preserve(cr);
-        set_color(cr, colour, 0.25);
+        set_color(cr, color, 0.25);
         break;
     case variant::pale:
         cairo_stroke_preserve(cr);
         set_color(cr, white);
         cairo_fill_preserve(cr);
-        set_color(cr, colour, 0.25);
+        set_color(cr, color, 0.25);
         break;
     case variant::white:
         cairo_stroke_preserve(cr);
@@ -92,7 +92,7 @@ void draw_poly(cairo_t* cr, double x, double y, double r, int n, double q) {
     }
 }
 
-void draw_glyph(cairo_t* cr, int index, double x, double y, double s, const model::colour& colour) {
+void draw_glyph(cairo_t* cr, int index, double x, double y, double s, const model::color& color) {
     if (index < 1 || index >= nglyph) return;
     std::vector<double> dashes(cairo_get_dash_count(cr));
     double offset = 0;
@@ -103,11 +103,11 @@ void draw_glyph(cairo_t* cr, int index, double x, double y, double s, const mode
     cairo_new_path(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     cairo_set_line_width(cr, 1.0);
-    set_color(cr, colour);
+    set_color(cr, color);
     glyph_path(cr, k, x, y, s);
-    paint_path(cr, k.paint, colour);
+    paint_path(cr, k.paint, color);
 
     cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), offset);
     cairo_set_line_width(cr, width);
-    set_color(cr, colour);
+    set_color(cr, color);
 }

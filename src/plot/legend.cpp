@@ -20,13 +20,13 @@ void draw_entry(const drawing& d, const curve& c, const legend_entry& e, double 
     if (st.dash > 0) {
         set_dash(d.cr, st.dash);
         cairo_set_line_width(d.cr, st.thickness);
-        set_color(d.cr, st.colour);
+        set_color(d.cr, st.color);
         cairo_move_to(d.cr, lx - 5, ly);
         cairo_line_to(d.cr, lx + 20, ly);
         cairo_stroke(d.cr);
     }
-    draw_glyph(d.cr, st.glyph, lx - 5, ly, st.gsize, st.colour);
-    draw_glyph(d.cr, st.glyph, lx + 20, ly, st.gsize, st.colour);
+    draw_glyph(d.cr, st.glyph, lx - 5, ly, st.gsize, st.color);
+    draw_glyph(d.cr, st.glyph, lx + 20, ly, st.gsize, st.color);
     set_color(d.cr, c.legend_color);
     layout_text(d.layout, e.text, w, h);
     show_layout_at(d.cr, d.layout, lx + 35, ly - h / 2);

@@ -45,13 +45,13 @@ struct frame_geometry {
 // position fractions.
 frame_geometry preplot(const int resol[2], const double frame_pos[2][2]);
 
-// Makes the frame's dash, line width and colour the current style.
-void prep_frame(cairo_t* cr, int dash, double width, const model::colour& colour);
+// Makes the frame's dash, line width and color the current style.
+void prep_frame(cairo_t* cr, int dash, double width, const model::color& color);
 
 // Strokes the sides of a frame of type frame_type (0 closed, 1 top open,
 // 2 right open, 3 left open, 4 open) on a surface of `size` pixels.
 void show_frame(cairo_t* cr, int frame_type, int dash, const int size[2], double width,
-                const double xf[2], const double yf[2], const model::colour& colour);
+                const double xf[2], const double yf[2], const model::color& color);
 
 // Draws the plot of `c` on a target of resol[0] x resol[1] pixels, the
 // background painted at opacity alpha. Autoscales the axes whose flag is set

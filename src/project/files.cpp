@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "model/projectfile.h"
+#include "model/pathnames.h"
 #include "project/hooks.h"
 #include "project/lifecycle.h"
 #include "project/project.h"
@@ -41,13 +42,6 @@ bool reported_no_memory(int code, const char* subroutine) {
     return true;
 }
 
-std::string folder_of(const std::string& path) {
-    gchar* dir = g_path_get_dirname(path.c_str());
-    std::string folder = dir;
-    g_free(dir);
-    return folder;
-}
-
 bool saving(int mode) { return mode == kSaveProject || mode == kSaveWorkspace; }
 bool workspace_mode(int mode) { return mode >= kOpenWorkspace; }
 
@@ -61,7 +55,7 @@ FileRequest request_for(int mode) {
     else
         r.filters = {{"QP file (*.nqp)", "*.nqp", ".nqp"}, {"All files (*)", "*", ".nqp"}};
     // Start beside the active project's file.
-    if (has_active_project() && !active().path.empty()) r.folder = folder_of(active().path);
+    if (has_active_project() && !active().path.empty()) r.folder = model::folder_of(active().path);
     if (mode == kSaveWorkspace) r.proposed_name = "New.nqw";
     return r;
 }
@@ -72,7 +66,7 @@ bool tied_to_its_file(const project& p) { return p.newproj == 0 && !p.path.empty
 FileRequest save_request(int index) {
     FileRequest r = request_for(kSaveProject);
     const project& p = ws.proj[index];
-    if (!p.path.empty()) r.folder = folder_of(p.path);
+    if (!p.path.empty()) r.folder = model::folder_of(p.path);
     if (tied_to_its_file(p))
         r.file = p.path;
     else

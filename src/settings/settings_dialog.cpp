@@ -23,8 +23,8 @@ void show_list_choice(GtkComboBox* combo, double stored) {
 
 void update_experiment(int p) {
     const bool has = valid_project(p);
-    for (int id = 5; id < kProps; ++id) {
-        const double v = has ? ws.proj[p].exp_prop[id - 5] : kUnset;
+    for (int id = kFirstExpEntry; id < kProps; ++id) {
+        const double v = has ? ws.proj[p].exp_prop[exp_slot_of_entry(id)] : kUnset;
         entry_show(ui.prop[id], v == kUnset ? "" : format_double(v));
         if (!has)
             gtk_widget_set_sensitive(ui.prop[id], FALSE);
@@ -38,7 +38,7 @@ void update_experiment(int p) {
             gtk_widget_set_sensitive(ui.pbox[k], FALSE);
             continue;
         }
-        show_list_choice(combo, ws.proj[p].exp_prop[12 + k]);
+        show_list_choice(combo, ws.proj[p].exp_prop[exp_slot_of_list(k)]);
         if (k != kSmoothingList) gtk_widget_set_sensitive(ui.pbox[k], TRUE);
     }
 }

@@ -43,7 +43,7 @@ void set_atomic_number(int j, double v) {
         return;
     }
     const int z = static_cast<int>(v);
-    p.spec_prop[0][j] = z;
+    p.spec_prop[model::kRowZ][j] = z;
     p.spec_symbol[j] = atsym[z - 1];
     p.spec_name[j] = element[z - 1];
     gtk_label_set_text(GTK_LABEL(ui.sylab), p.spec_symbol[j].c_str());
@@ -63,21 +63,21 @@ void set_species_property(int id, double v) {
     const int j = selected_species();
     if (j < 0) return;
     project& p = active();
-    if (v != p.spec_prop[id - 1][j]) {
+    if (v != p.spec_prop[species_row_of_entry(id)][j]) {
         p.trun = 1;
         mark_active_changed();
         switch (id) {
         case 1: set_atomic_number(j, v); break;
-        case 2: store_unless(1, j, v, v <= 0 ? "Species concentration must be > 0.0" : nullptr); break;
-        case 3: store_unless(2, j, v, std::fabs(v) > 100 ? "Abs(f') must be =< 100.0" : nullptr); break;
-        case 4: store_unless(3, j, v, std::fabs(v) > 100 ? "Abs(f'') must be =< 100.0" : nullptr); break;
+        case 2: store_unless(model::kRowConcentration, j, v, v <= 0 ? "Species concentration must be > 0.0" : nullptr); break;
+        case 3: store_unless(model::kRowFp, j, v, std::fabs(v) > 100 ? "Abs(f') must be =< 100.0" : nullptr); break;
+        case 4: store_unless(model::kRowFpp, j, v, std::fabs(v) > 100 ? "Abs(f'') must be =< 100.0" : nullptr); break;
         }
     }
     update_sp(j);
 }
 
 void set_experiment_property(GtkWidget* entry, int id, double v) {
-    double& stored = active().exp_prop[id - 5];
+    double& stored = active().exp_prop[exp_slot_of_entry(id)];
     if (v != stored) {
         stored = v;
         mark_active_changed();
@@ -120,7 +120,7 @@ void propbox_changed(GtkComboBox* combo, gpointer data) {
     if (!has_active_project() || position < 0) return;
     const int id = GPOINTER_TO_INT(data);
     project& p = active();
-    double& stored = p.exp_prop[12 + id];
+    double& stored = p.exp_prop[exp_slot_of_list(id)];
     if (position + 1 == stored) return;
     stored = position + 1;
     mark_active_changed();

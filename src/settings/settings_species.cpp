@@ -54,7 +54,7 @@ void on_species_get(GtkComboBox* combo, gpointer) {
 }
 
 void show_spec_info(int j) {
-    if (j < 0 || active().spec_prop[0][j] == 0) {
+    if (j < 0 || active().spec_prop[model::kRowZ][j] == 0) {
         clear_element_labels();
         update_sp(-1);
         return;
@@ -70,19 +70,19 @@ void update_sp(int j) {
         set_species_entries_sensitive(has_active_project() && active().nspec > 0);
     } else {
         const project& p = active();
-        update_entry_int(ui.prop[1], static_cast<int>(p.spec_prop[0][j]));
-        for (int id = 2; id <= 4; ++id) update_entry_double(ui.prop[id], p.spec_prop[id - 1][j]);
+        update_entry_int(ui.prop[1], static_cast<int>(p.spec_prop[model::kRowZ][j]));
+        for (int id = 2; id <= 4; ++id) update_entry_double(ui.prop[id], p.spec_prop[species_row_of_entry(id)][j]);
         set_species_entries_sensitive(true);
     }
     update_rx(j);
 }
 
 void update_rx(int j) {
-    const int z = j < 0 ? 0 : static_cast<int>(active().spec_prop[0][j]);
+    const int z = j < 0 ? 0 : static_cast<int>(active().spec_prop[model::kRowZ][j]);
     // A species without a valid atomic number has no coefficients yet.
     const bool known = z >= 1 && z <= kFormFactorElements;
     for (int k = 0; k < kCoeffs; ++k) {
-        if (j >= 0) active().spec_prop[4 + k][j] = known ? rxparameters[k][z - 1] : 0.0;
+        if (j >= 0) active().spec_prop[model::kRowFormFactors + k][j] = known ? rxparameters[k][z - 1] : 0.0;
         const std::string text = known ? format_double(rxparameters[k][z - 1]) : "";
         gtk_label_set_text(GTK_LABEL(ui.rxlab[k]), text.c_str());
     }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "heap.h"
+#include "analysis/heap.h"
 #include "project/files.h"
 #include "project/lifecycle.h"
 #include "shell/handlers.h"

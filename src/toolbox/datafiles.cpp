@@ -5,6 +5,7 @@
 
 #include "analysis/datafile.h"
 #include "analysis/tables.h"
+#include "model/pathnames.h"
 #include "toolbox/toolboxes.h"
 #include "curves/registry.h"
 #include "project/project.h"
@@ -33,20 +34,13 @@ FileRequest data_file_request(int slot) {
     return r;
 }
 
-std::string base_name(const std::string& path) {
-    gchar* b = g_path_get_basename(path.c_str());
-    std::string name = b;
-    g_free(b);
-    return name;
-}
-
 }  // namespace
 
 slot_curve slot_destination(int slot) { return slot < 3 ? slot_curve{0, slot} : slot_curve{slot - 2, 0}; }
 
 std::string slot_abscissa(int slot) {
     if (slot >= 3) return "Q";
-    const int format = has_active_project() ? active().params[0] : -1;
+    const int format = has_active_project() ? active().params[model::kParamDataFormat] : -1;
     return format == 0 || format == 1 ? tdata[format] : "";
 }
 
@@ -54,7 +48,7 @@ namespace {
 
 model::InputAbscissa slot_input_abscissa(int slot) {
     if (slot >= 3) return model::InputAbscissa::kQ;
-    const int format = has_active_project() ? active().params[0] : -1;
+    const int format = has_active_project() ? active().params[model::kParamDataFormat] : -1;
     return format == 0 ? model::InputAbscissa::kTwoTheta
                        : format == 1 ? model::InputAbscissa::kQ : model::InputAbscissa::kAny;
 }
@@ -77,8 +71,8 @@ void show_reader_messages(const model::Measurement& m) {
 }  // namespace
 
 int read_data(int slot, int calculation, int curve, const std::string& path, model::Measurement& m) {
-    const double wavelength = has_active_project() ? active().exp_prop[0] : 0.0;
-    m = model::read_measurement({path, base_name(path), slot_input_abscissa(slot), wavelength},
+    const double wavelength = has_active_project() ? active().exp_prop[model::kExpWavelength] : 0.0;
+    m = model::read_measurement({path, model::base_name(path), slot_input_abscissa(slot), wavelength},
                                 interface_callbacks());
     const int n = m.result;
     if (n < 1) return n;
@@ -116,7 +110,7 @@ int datafile_set(const std::string& path, const std::string& abscissa, int slot,
         show_reader_messages(m);
         return 1;
     }
-    show_error(m.error.empty() ? data_file_error(n) : model::error_lines(m, base_name(path)));
+    show_error(m.error.empty() ? data_file_error(n) : model::error_lines(m, model::base_name(path)));
     set_slot_labels(slot, "(None)", "");
     return 0;
 }
@@ -129,7 +123,7 @@ void on_datafile_set(GtkWidget*, gpointer data) {
     const std::optional<std::string> path = choose_file(data_file_request(slot));
     if (!path) return;
     project& p = active();
-    p.filename[slot] = base_name(*path);
+    p.filename[slot] = model::base_name(*path);
     if (main_slot(slot)) hide_curves(ws.activep, dest.calculation);
     p.calcok[dest.calculation] = 0;
     const int ok = datafile_set(*path, abscissa, slot, dest.calculation, dest.curve);
@@ -148,7 +142,7 @@ void on_setfile_toggled(GtkToggleButton* button, gpointer data) {
     if (gtk_toggle_button_get_active(button)) {
         if (!gtk_widget_get_sensitive(file_button)) {
             gtk_widget_set_sensitive(file_button, TRUE);
-            p.toggles[which] = 1;
+            p.toggles[model::kToggleBackground + which] = 1;
             mark_active_changed();
         }
         if (!p.filename[slot].value_or("").empty() && ws.curve_exists(ws.activep, 0, slot) &&
@@ -156,7 +150,7 @@ void on_setfile_toggled(GtkToggleButton* button, gpointer data) {
             print_lines(p.curves[0][slot].ndata, p.filename[slot].value_or(""), slot_abscissa(slot), slot, 0, slot);
     } else if (gtk_widget_get_sensitive(file_button)) {
         gtk_widget_set_sensitive(file_button, FALSE);
-        p.toggles[which] = 0;
+        p.toggles[model::kToggleBackground + which] = 0;
         mark_active_changed();
         set_slot_labels(slot, "(None)", "No data");
     }

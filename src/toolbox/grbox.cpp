@@ -1,5 +1,5 @@
 // The g(r)/G(r) tool box "grbox".
-#include "analysis/pdf.h"
+#include "model/calcargs.h"
 #include "analysis/tables.h"
 #include "toolbox/common.h"
 #include "toolbox/toolboxes.h"
@@ -22,7 +22,7 @@ double slope_density = 0.0;
 // A slope density of 0 or below is no density: G(r) stays, but a g(r)
 // computed with it means nothing and is not kept.
 void refuse_slope_density() {
-    if (active().params[3] != 1 || slope_density > 0) return;
+    if (active().params[model::kParamDensityChoice] != 1 || slope_density > 0) return;
     save_curve(0, nullptr, nullptr, 3, 3);
     active().calcok[3] = 0;
     show_warning("The slope density (" + format_double(slope_density) +
@@ -36,11 +36,11 @@ void init_gr(int state) {
     project& p = active();
     if (!p.run) state = 0;
     show_source(2);
-    const double density = p.exp_prop[18];
+    const double density = p.exp_prop[model::kExpSlopeDensity];
     set_view_text(widget("grview"), density == kUnset ? "" : format_double(density));
-    for (int k = 0; k < 3; ++k) show_param(ui.prop[kRmax + k], active().exp_prop[9 + k], state);
+    for (int k = 0; k < 3; ++k) show_param(ui.prop[kRmax + k], active().exp_prop[model::kExpRmax + k], state);
     // The density choice is the project's too.
-    set_active_quietly(checkndr(), active().params[3] == 1, G_CALLBACK(on_checkndr_toggled));
+    set_active_quietly(checkndr(), active().params[model::kParamDensityChoice] == 1, G_CALLBACK(on_checkndr_toggled));
     set_result_check(3, state);
 }
 
@@ -49,12 +49,7 @@ int test_gr(int index, int verbose) { return validate(index, 3, verbose); }
 void on_Calcgr_released(GtkWidget*, gpointer) {
     if (!has_active_project() || !test_gr(ws.activep, 1)) return;
     const project& p = active();
-    CdArgs args;
-    args.density_choice = p.params[3];
-    args.rho_exp = p.exp_prop[3];
-    args.rmax = p.exp_prop[9];
-    args.dr = p.exp_prop[10];
-    args.damping = p.exp_prop[11];
+    CdArgs args = model::cd_args(p);
     args.q = p.curves[3][0].data[0];
     args.f = p.curves[3][0].data[1];
     slope_density = 0.0;
@@ -64,13 +59,13 @@ void on_Calcgr_released(GtkWidget*, gpointer) {
 void displaydens(double density) {
     slope_density = density;
     if (!has_active_project()) return;
-    active().exp_prop[18] = density > 0 ? density : kUnset;
+    active().exp_prop[model::kExpSlopeDensity] = density > 0 ? density : kUnset;
     set_view_text(widget("grview"), density > 0 ? format_double(density) : "");
 }
 
 void on_checkndr_toggled(GtkToggleButton* button, gpointer) {
     if (!has_active_project()) return;
-    active().params[3] = gtk_toggle_button_get_active(button) ? 1 : 0;
+    active().params[model::kParamDensityChoice] = gtk_toggle_button_get_active(button) ? 1 : 0;
     active().calcok[3] = 0;
     mark_active_changed();
 }

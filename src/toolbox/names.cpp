@@ -10,7 +10,7 @@ namespace {
 void name_curves(int c, int reinit) {
     project& p = active();
     for (int i = 0; i < static_cast<int>(p.curves[c].size()); ++i)
-        p.curves[c][i].name = model::curve_name(c, i, p.params[0]);
+        p.curves[c][i].name = model::curve_name(c, i, p.params[model::kParamDataFormat]);
     addcurwidgets(c, reinit);
 }
 

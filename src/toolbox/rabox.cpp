@@ -2,7 +2,7 @@
 #include <iostream>
 #include <tuple>
 
-#include "analysis/correction.h"
+#include "model/calcargs.h"
 #include "analysis/tables.h"
 #include "toolbox/common.h"
 #include "toolbox/datafiles.h"
@@ -22,7 +22,7 @@ GtkWidget* smoothing() { return widget("smoothing"); }
 
 void show_raw_file(int state) {
     const project& p = active();
-    const bool has_format = p.params[0] >= 0;
+    const bool has_format = p.params[model::kParamDataFormat] >= 0;
     gtk_widget_set_sensitive(ui.fbut[0], has_format);
     if (state && has_format && has_points(ws.activep, 0, 0))
         print_lines(p.curves[0][0].ndata, p.filename[0].value_or("").empty() ? "(None)" : *p.filename[0],
@@ -44,8 +44,8 @@ void show_correction_file(int which, int state) {
         return;
     }
     gtk_widget_set_sensitive(toggle, TRUE);
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(toggle), active().toggles[which]);
-    const bool on = p.toggles[which];
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(toggle), active().toggles[model::kToggleBackground + which]);
+    const bool on = p.toggles[model::kToggleBackground + which];
     gtk_widget_set_sensitive(ui.fbut[slot], on);
     if (on && has_points(ws.activep, 0, slot))
         print_lines(p.curves[0][slot].ndata, p.filename[slot].value_or(""), slot_abscissa(slot), slot, 0, slot);
@@ -55,11 +55,11 @@ void show_correction_file(int which, int state) {
 
 void show_smoothing(int state) {
     const project& p = active();
-    set_active_quietly(smoothing(), p.toggles[2], G_CALLBACK(on_smoothing_toggled));
+    set_active_quietly(smoothing(), p.toggles[model::kToggleSmoothing], G_CALLBACK(on_smoothing_toggled));
     gtk_widget_set_sensitive(smoothing(), state);
     GtkWidget* box = ui.pbox[kSmoothingList];
-    gtk_widget_set_sensitive(box, state && p.toggles[2]);
-    const double level = p.exp_prop[15];
+    gtk_widget_set_sensitive(box, state && p.toggles[model::kToggleSmoothing]);
+    const double level = p.exp_prop[model::kExpSmoothing];
     gtk_combo_box_set_active(GTK_COMBO_BOX(box), level >= 1 && level <= 3 ? static_cast<int>(level) - 1 : -1);
 }
 
@@ -69,19 +69,9 @@ bool point_counts_differ(const project& p, int mode) {
     return ((mode & 1) && p.curves[0][1].ndata != n) || ((mode & 2) && p.curves[0][2].ndata != n);
 }
 
-DrArgs dr_args(const project& p) {
-    DrArgs a;
-    a.lambda = p.exp_prop[0];
-    a.mu_sample = p.exp_prop[1];
-    a.mu_cell = p.exp_prop[2];
-    a.dead_time = p.exp_prop[4];
-    a.geometry = static_cast<int>(p.exp_prop[12]);
-    a.polarisation = static_cast<int>(p.exp_prop[13]);
-    a.compton = static_cast<int>(p.exp_prop[14]);
-    // A level kept from before the switch was turned off does not smooth.
-    a.smoothing = p.toggles[2] ? static_cast<int>(p.exp_prop[15]) : 0;
-    a.data_type = p.params[0] + 1;
-    a.mode = (p.toggles[0] ? 1 : 0) + (p.toggles[1] ? 2 : 0);
+// The settings' arguments with the data of the correction's input slots.
+DrArgs run_args(const project& p) {
+    DrArgs a = model::dr_args(p);
     a.x = p.curves[0][0].data[0];
     a.intensity = p.curves[0][0].data[1];
     if (a.mode & 1) {
@@ -103,7 +93,7 @@ void init_ra(int state) {
     // Quietly: the format list's own handler calls this function.
     const int formats = gtk_tree_model_iter_n_children(
         gtk_combo_box_get_model(GTK_COMBO_BOX(formatbox())), nullptr);
-    const int format = p.params[0] >= 0 && p.params[0] < formats ? p.params[0] : -1;
+    const int format = p.params[model::kParamDataFormat] >= 0 && p.params[model::kParamDataFormat] < formats ? p.params[model::kParamDataFormat] : -1;
     set_choice_quietly(formatbox(), format, G_CALLBACK(on_formatbox_changed));
     if (!p.run) state = 0;
     show_raw_file(state);
@@ -117,7 +107,7 @@ int test_ra(int index, int verbose) { return validate(index, 0, verbose); }
 
 void on_Correctdata_released(GtkWidget*, gpointer) {
     if (!has_active_project() || !test_ra(ws.activep, 1)) return;
-    const DrArgs args = dr_args(active());
+    const DrArgs args = run_args(active());
     if (point_counts_differ(active(), args.mode))
         show_warning("The number of data points changes between data sets\nYou might want to check this");
     if (!run_calculation(0, [&args] { return dr(args, interface_callbacks()); })) return;
@@ -135,12 +125,12 @@ void on_formatbox_changed(GtkComboBox* combo, gpointer) {
     if (!has_active_project()) return;
     project& p = active();
     const int format = gtk_combo_box_get_active(combo);
-    if (format == p.params[0]) return;
+    if (format == p.params[model::kParamDataFormat]) return;
     mark_active_changed();
     if (format < 0) {
         gtk_widget_set_sensitive(ui.fbut[0], FALSE);
     } else {
-        p.params[0] = format;
+        p.params[model::kParamDataFormat] = format;
         gtk_widget_set_sensitive(ui.fbut[0], TRUE);
     }
     p.filename[0].reset();
@@ -158,12 +148,12 @@ void on_formatbox_changed(GtkComboBox* combo, gpointer) {
 void on_smoothing_toggled(GtkToggleButton* button, gpointer) {
     if (!has_active_project()) return;
     project& p = active();
-    p.exp_prop[15] = 0;
+    p.exp_prop[model::kExpSmoothing] = 0;
     GtkWidget* box = ui.pbox[kSmoothingList];
     gtk_combo_box_set_active(GTK_COMBO_BOX(box), -1);
     const bool on = gtk_toggle_button_get_active(button);
     gtk_widget_set_sensitive(box, on);
-    p.toggles[2] = on;
+    p.toggles[model::kToggleSmoothing] = on;
     p.calcok[0] = 0;
     mark_active_changed();
 }

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "callbacks.h"
-#include "datafile.h"
+#include "analysis/callbacks.h"
+#include "analysis/datafile.h"
 
 namespace {
 

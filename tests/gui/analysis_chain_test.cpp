@@ -10,8 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "toolbox/toolboxes.h"
 #include "analysis_fixture.h"
+#include "model/projectfile.h"
+#include "model/savefile.h"
 #include "pattern.h"
 #include "curves/registry.h"
 #include "project/project.h"
@@ -185,6 +189,74 @@ TEST_F(AnalysisChainTest, WholeAnalysisFromTheToolBoxes) {
     // input hid it.)
     expect_viewable(3, {0, 1, 2});
     ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
+}
+
+// The tool boxes and quol-batch take a project's settings to the same
+// arguments: the project saved after the whole chain in the tool boxes
+// (background, smoothing, additive correction, high angle method, bending,
+// slope density) and run by quol-batch gives the same points, bit for bit.
+TEST_F(AnalysisChainTest, QuolBatchComputesWhatTheToolBoxesComputed) {
+    load_pattern();
+    user_toggle("smoothing", true);
+    user_choose("smoothbox", 0);
+    user_click("Calcra");
+    user_open(ui.act[1]);
+    user_choose("combocor", 1);
+    user_toggle("checkcorr", true);
+    user_type("corr", "0.25");
+    user_type("ham", "10");
+    user_choose("bdbox", 1);
+    user_click("Calcsq");
+    user_open(ui.act[2]);
+    user_choose("combobq", 1);
+    user_type("bcpv", "12");
+    user_click("Calcbq");
+    user_open(ui.act[3]);
+    user_type("rmax", "8");
+    user_type("deltar", "0.02");
+    user_type("df", "0.004");
+    user_toggle("checkndr", true);
+    user_choose("combogr", 1);
+    user_click("Calcgr");
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
+    for (int c = 0; c < 4; ++c) ASSERT_EQ(active().calcok[c], 1) << c;
+
+    const std::string project_path = folder_ + "/chain.nqp";
+    model::byte_writer bytes;
+    ASSERT_EQ(model::write_project_file(bytes, ws, ws.activep), model::kFileOk);
+    ASSERT_EQ(model::replace_file(project_path, bytes.data()), 0);
+    const std::string out = folder_ + "/batch";
+    std::vector<std::string> args = {QUOL_BATCH_PROGRAM, "--project", project_path, "-o", out};
+    std::vector<gchar*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    gint status = -1;
+    gchar* errors = nullptr;
+    ASSERT_TRUE(g_spawn_sync(folder_.c_str(), argv.data(), nullptr, G_SPAWN_STDOUT_TO_DEV_NULL,
+                             nullptr, nullptr, nullptr, &errors, &status, nullptr));
+    const std::string messages = errors ? errors : "";
+    g_free(errors);
+    ASSERT_EQ(status, 0) << messages;
+
+    model::workspace batch;
+    ASSERT_EQ(model::open_save(batch, 0, 0, out + "/sample.nqp"), model::kFileOk);
+    const project& b = batch.proj[0];
+    const project& d = active();
+    const auto same_bits = [](const std::vector<double>& x, const std::vector<double>& y) {
+        return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0;
+    };
+    struct Result { int r, c; };
+    for (const Result& x : {Result{0, 3}, Result{1, 1}, Result{1, 2}, Result{2, 1}, Result{3, 1},
+                            Result{3, 3}}) {
+        const curve& dc = d.curves[x.r][x.c];
+        const curve& bc = b.curves[x.r][x.c];
+        ASSERT_GT(dc.ndata, 0) << dc.name;
+        EXPECT_EQ(bc.ndata, dc.ndata) << dc.name;
+        EXPECT_TRUE(same_bits(bc.data[0], dc.data[0]) && same_bits(bc.data[1], dc.data[1])) << dc.name;
+    }
+    EXPECT_EQ(b.exp_prop, d.exp_prop) << "every setting and the constant and density found";
+    EXPECT_EQ(b.params, d.params);
+    EXPECT_EQ(b.toggles, d.toggles);
 }
 
 // A correction whose result is not finite (reflection without absorption

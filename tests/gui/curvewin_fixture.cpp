@@ -128,7 +128,7 @@ GtkWidget* submenu(GtkWidget* menu, const std::string& label) {
     return i ? gtk_menu_item_get_submenu(GTK_MENU_ITEM(i)) : nullptr;
 }
 
-// The colour of the pixel (x, y) of the plot as its window shows it.
+// The color of the pixel (x, y) of the plot as its window shows it.
 guint32 window_pixel(const curve& c, int x, int y) {
     GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(view_for(c).plot), nullptr,
                                                  x, y, 0, 0, 1, 1);

@@ -20,7 +20,7 @@ GtkWidget* submenu(GtkWidget* menu, const std::string& label);
 // A descendant of `w` with this widget name, or nullptr.
 GtkWidget* named(GtkWidget* w, const char* name);
 
-// The colour (0xRRGGBB) of the pixel (x, y) of the plot as its window shows it.
+// The color (0xRRGGBB) of the pixel (x, y) of the plot as its window shows it.
 guint32 window_pixel(const curve& c, int x, int y);
 
 class CurveWindowTest : public GuiTest {

@@ -120,7 +120,7 @@ TEST_F(DataTabTest, StyleEntriesAreCheckedAsTyped) {
     });
 }
 
-// Whether some pixel of the plot has this colour.
+// Whether some pixel of the plot has this color.
 bool plot_shows(const curve& c, guint32 rgb) {
     GtkAllocation a;
     gtk_widget_get_allocation(view_for(c).plot, &a);
@@ -143,7 +143,7 @@ bool plot_shows(const curve& c, guint32 rgb) {
 TEST_F(DataTabTest, PlotTypeLineStyleAndGlyphsSwitchTheirControls) {
     curve& c = gr();
     edit(c, [&] {
-        set_colour("datacolor", 0, 65535, 0);
+        set_color("datacolor", 0, 65535, 0);
         EXPECT_EQ(c.datac.green, 65535);
         enter("linewidth", "2");
         // A solid green line through the middle of the 100 x 30 preview.
@@ -187,7 +187,7 @@ TEST_F(DataTabTest, LegendSwitchesGreyOutTheirControls) {
         EXPECT_TRUE(gtk_widget_get_sensitive(control("legendpreview")));
         pick("legendboxline", 2);
         EXPECT_EQ(c.legend_box_dash, 3);
-        set_colour("legendboxcolor", 65535, 0, 0);
+        set_color("legendboxcolor", 65535, 0, 0);
         enter("legendboxwidth", "2");
         // The box outline runs through (10, 10) .. (70, 10).
         EXPECT_EQ(preview_pixel(control("legendpreview"), 40, 10), 0xff0000u);
@@ -225,10 +225,10 @@ TEST_F(DataTabTest, AddingAndRemovingSetsOfTwoProjects) {
         EXPECT_EQ(chooser(), (std::vector<std::string>{first + " - G(r)", second + " - G(r)"}));
         EXPECT_TRUE(gtk_widget_is_sensitive(control("setchooser")));
 
-        // The second entry of the chooser: its colour is the set's, not the curve's.
-        const model::colour own = c.datac;
+        // The second entry of the chooser: its color is the set's, not the curve's.
+        const model::color own = c.datac;
         pick("setchooser", 1);
-        set_colour("datacolor", 65535, 0, 65535);
+        set_color("datacolor", 65535, 0, 65535);
         EXPECT_EQ(c.extrasets[k].style.color.red, 65535);
         EXPECT_EQ(c.extrasets[k].style.color.blue, 65535);
         EXPECT_EQ(c.datac.red, own.red);

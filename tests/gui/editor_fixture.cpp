@@ -57,7 +57,7 @@ void EditorTest::tick(const char* check, bool on) const {
     settle();
 }
 
-void EditorTest::set_colour(const char* button, guint16 r, guint16 g, guint16 b) const {
+void EditorTest::set_color(const char* button, guint16 r, guint16 g, guint16 b) const {
     GtkWidget* w = control(button);
     if (!w) return;
     const GdkColor c = {0, r, g, b};

@@ -7,7 +7,7 @@
 
 #include "curvewin_fixture.h"
 
-// The colour (0xRRGGBB) of the pixel (x, y) of a preview image.
+// The color (0xRRGGBB) of the pixel (x, y) of a preview image.
 guint32 preview_pixel(GtkWidget* image, int x, int y);
 
 class EditorTest : public CurveWindowTest {
@@ -24,7 +24,7 @@ protected:
     std::string shown(const char* name) const;
     void pick(const char* combo, int index) const;
     void tick(const char* check, bool on) const;
-    void set_colour(const char* button, guint16 r, guint16 g, guint16 b) const;
+    void set_color(const char* button, guint16 r, guint16 g, guint16 b) const;
     // The labels of the dialog's notebook pages, in order.
     std::vector<std::string> tabs() const;
     // The warnings shown so far, forgotten afterwards.

@@ -152,7 +152,7 @@ TEST_F(GraphTabTest, FrameControlsRestyleThePreviewAndThePlot) {
         EXPECT_EQ(preview_pixel(preview, 12, 50), 0x000000u);
         EXPECT_EQ(preview_pixel(preview, 50, 50), 0xffffffu);
 
-        set_colour("framecolor", 0, 0, 65535);
+        set_color("framecolor", 0, 0, 65535);
         EXPECT_EQ(c.frame_color.blue, 65535);
         EXPECT_EQ(preview_pixel(control("framepreview"), 12, 50), 0x0000ffu);
         EXPECT_EQ(window_pixel(c, 100, 300), 0x0000ffu);
@@ -164,7 +164,7 @@ TEST_F(GraphTabTest, FrameControlsRestyleThePreviewAndThePlot) {
         pick("frameline", 2);
         EXPECT_EQ(c.frame_dash, 3);
 
-        set_colour("backcolor", 65535, 0, 0);
+        set_color("backcolor", 65535, 0, 0);
         EXPECT_EQ(c.backc.red, 65535);
         EXPECT_EQ(preview_pixel(control("framepreview"), 50, 50), 0xff0000u);
         EXPECT_EQ(window_pixel(c, 50, 300), 0xff0000u);
@@ -236,7 +236,7 @@ TEST_F(GraphTabTest, StylesSurviveTheProjectFile) {
     edit(c, [&] {
         tick("defaulttitle", false);
         enter("customtitle", "Silicon");
-        set_colour("framecolor", 0, 0, 65535);
+        set_color("framecolor", 0, 0, 65535);
         enter("frameymax", "0.1");
         gtk_notebook_set_current_page(GTK_NOTEBOOK(control("editbook")), 2);
         enter("axismin", "2");

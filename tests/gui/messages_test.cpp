@@ -89,7 +89,7 @@ TEST_F(Messages, ModalFrameHasCloseAndOk) {
     gtk_widget_destroy(d);
 }
 
-TEST(TextColour, CyclesSixColoursThenRed) {
+TEST(TextColor, CyclesSixColorsThenRed) {
     const char* expected[] = {"red", "blue", "green", "orange", "cyan", "pink", "red", "red", "red", "red"};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(model::textcolor(i), expected[i]) << i;
 }

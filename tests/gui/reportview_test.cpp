@@ -104,7 +104,7 @@ TEST_F(Reports, ShowWhatIsSetAndWhatIsMissing) {
     EXPECT_EQ(sample.rfind("\n\nSample description\n\n\nNumber of species = 0\n\n", 0), 0u);
     EXPECT_EQ(tags_of(shown(1), "0\n"), tags{"bold_red"});
 
-    double_click("0:0:0:0");  // the applied project's silicon, in its colour
+    double_click("0:0:0:0");  // the applied project's silicon, in its color
     EXPECT_NE(buffer_text(shown(0)).find("\n\tSilicon       \tSi\t 14\t   1.000000"), std::string::npos);
     EXPECT_EQ(tags_of(shown(0), "Silicon"), tags{"red"});
 
@@ -165,7 +165,7 @@ TEST_F(Reports, AReportIsDrawnInTheMainView) {
     GdkPixbuf* shot = gdk_pixbuf_get_from_drawable(nullptr, window, nullptr, 0, 0, 0, 0, width, height);
     ASSERT_NE(shot, nullptr);
     // The heading is drawn: dark pixels in the view's top rows, and the
-    // species in its colour (red) further down.
+    // species in its color (red) further down.
     auto count = [&](auto wanted) {
         int n = 0;
         const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);

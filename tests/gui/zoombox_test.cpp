@@ -1,4 +1,4 @@
-// The rectangle a zoom drag draws over the plot: its colour and text tell
+// The rectangle a zoom drag draws over the plot: its color and text tell
 // the direction of the drag.
 #include "curves/pointer.h"
 #include "../plot/plot_image.h"
@@ -10,11 +10,11 @@ namespace {
 struct box_case {
     const char* what;
     int x, y;          // the pointer; the press is at (200, 200)
-    rgba tint;         // the colour at opacity 0.05 over white
+    rgba tint;         // the color at opacity 0.05 over white
     int text_x, text_y;  // a point on the direction text's baseline
 };
 
-TEST(DrawZoomBox, ColourAndTextFollowTheDirection) {
+TEST(DrawZoomBox, ColorAndTextFollowTheDirection) {
     const box_case cases[] = {
         {"in (x) / out (y)", 300, 300, {255, 242, 255, 255}, 100, 196},
         {"in (x) / in (y)", 300, 100, {255, 242, 242, 255}, 100, 208},
@@ -33,7 +33,7 @@ TEST(DrawZoomBox, ColourAndTextFollowTheDirection) {
         EXPECT_NEAR(inside.r, k.tint.r, 1);
         EXPECT_NEAR(inside.g, k.tint.g, 1);
         EXPECT_NEAR(inside.b, k.tint.b, 1);
-        // The outline through the pointer's corner, in the full colour.
+        // The outline through the pointer's corner, in the full color.
         const rgba corner = img.at(k.x, (200 + k.y) / 2);
         EXPECT_LT(std::min({corner.r, corner.g, corner.b}), 200);
         EXPECT_TRUE(img.any(k.text_x, k.text_y - 6, k.text_x + 60, k.text_y,

@@ -51,7 +51,7 @@ std::string unapplied() {
 // The style block of a curve, items 1 to 60, with one extra set.
 void style_block(hand_bytes& b) {
     b.ints({640, 480}).doubles({0.5, -1}).doubles({2.5, 1});
-    b.ints({1, 0}).str("Title\nsecond line").doubles({0.3, 0.1}).str("Serif 9").colour(99, 1, 2, 3);
+    b.ints({1, 0}).str("Title\nsecond line").doubles({0.3, 0.1}).str("Serif 9").color(99, 1, 2, 3);
     b.doubles({0, -2}).doubles({3, 2});
     b.str("x").str("Sans 11").str("y").str("Sans 13");
     b.ints({-21, 91}).ints({46, -51});   // title offsets: x horizontal, y horizontal, x vertical, y vertical
@@ -60,14 +60,14 @@ void style_block(hand_bytes& b) {
     b.doubles({0.5, 0.25}).ints({2, 3}).ints({1, 0}).ints({2, 3}).ints({11, 12}).ints({6, 7});
     b.ints({1, 2}).ints({2, 3}).str("Sans 8").str("Sans 9").doubles({0.0, 1.5});
     b.ints({11, 51}).ints({21, 11}).ints({1, 0}).ints({0, 1});
-    b.i32(1).str("Sans 10").doubles({0.6, 0.2}).colour(0, 4, 5, 6);
-    b.i32(1).i32(2).f64(1.5).colour(0, 7, 8, 9);
-    b.i32(1).i32(3).i32(1).f64(2.0).colour(0, 10, 11, 12);
+    b.i32(1).str("Sans 10").doubles({0.6, 0.2}).color(0, 4, 5, 6);
+    b.i32(1).i32(2).f64(1.5).color(0, 7, 8, 9);
+    b.i32(1).i32(3).i32(1).f64(2.0).color(0, 10, 11, 12);
     b.doubles({0.1, 0.9}).doubles({0.8, 0.05});
-    b.colour(0, 65535, 0, 0).colour(0, 65535, 65535, 65535);
+    b.color(0, 65535, 0, 0).color(0, 65535, 65535, 65535);
     b.f64(1.25).i32(2).i32(5).f64(6.0).i32(3).i32(0).i32(4);
     b.i32(1);                                                   // extra set count
-    b.ints({2, 0}).f64(3.0).ints({4, 6, 1}).f64(7.0).i32(2).colour(0, 13, 14, 15);
+    b.ints({2, 0}).f64(3.0).ints({4, 6, 1}).f64(7.0).i32(2).color(0, 13, 14, 15);
     b.i32(1).str("saved.dat");
 }
 
@@ -192,7 +192,7 @@ TEST(Golden, SmallProjectOpensFieldForFieldAndSavesBackTheSameBytes) {
     EXPECT_EQ(c.extrasets[e].style.gsize, 7.0);
     EXPECT_EQ(c.extrasets[e].style.color.blue, 15);
 
-    EXPECT_EQ(saved(w), file) << "saved back unchanged, the colour pixel values included";
+    EXPECT_EQ(saved(w), file) << "saved back unchanged, the color pixel values included";
 }
 
 TEST(Golden, ProjectFileWithTheExtensionBlock) {

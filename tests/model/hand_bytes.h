@@ -1,5 +1,5 @@
 // Bytes of a file written by hand, field by field, from the layout tables:
-// little-endian int32, binary64 doubles, counted strings, 12-byte colours.
+// little-endian int32, binary64 doubles, counted strings, 12-byte colors.
 // Independent of the model's writer.
 #pragma once
 
@@ -30,7 +30,7 @@ public:
         s_ += t;
         return *this;
     }
-    hand_bytes& colour(std::uint32_t pixel, std::uint16_t r, std::uint16_t g, std::uint16_t b) {
+    hand_bytes& color(std::uint32_t pixel, std::uint16_t r, std::uint16_t g, std::uint16_t b) {
         i32(static_cast<std::int32_t>(pixel));
         return u16(r).u16(g).u16(b).u16(0);
     }

@@ -52,7 +52,7 @@ TEST_P(Numbering, EntriesInProjectCalculationCurveOrder) {
         EXPECT_EQ(e.style.thick, 1.0);
         EXPECT_EQ(e.style.gsize, 10.0);
         EXPECT_EQ(e.style.aspect, 1) << "the aspect of the curve";
-        EXPECT_TRUE(model::same_colour(e.style.color, model::black));
+        EXPECT_TRUE(model::same_color(e.style.color, model::black));
     }
 }
 

@@ -407,9 +407,9 @@ TEST_F(Reports, GrWithoutDensityResult) {
     EXPECT_EQ(r.back(), (run{"-1", "sup"}));
 }
 
-TEST_F(Reports, SpeciesColoursAndKinds) {
-    const char* const colours[] = {"red", "blue", "green", "orange", "cyan", "pink", "red", "red"};
-    for (int j = 0; j < 8; ++j) EXPECT_EQ(model::textcolor(j), colours[j]) << j;
+TEST_F(Reports, SpeciesColorsAndKinds) {
+    const char* const colors[] = {"red", "blue", "green", "orange", "cyan", "pink", "red", "red"};
+    for (int j = 0; j < 8; ++j) EXPECT_EQ(model::textcolor(j), colors[j]) << j;
     for (int k = 0; k < model::kReportKinds; ++k) EXPECT_EQ(model::report_kind(model::items[k]), k);
     EXPECT_EQ(model::report_kind("S(q)"), -1);  // labels are compared with their blanks
     EXPECT_TRUE(of(done, 9).empty());

@@ -44,7 +44,7 @@ void expect_same_curves(const model::project& a, const model::project& b) {
             EXPECT_EQ(x.styled, y.styled);
             EXPECT_EQ(x.title, y.title);
             EXPECT_EQ(x.wsize[0], y.wsize[0]);
-            EXPECT_TRUE(model::same_colour(x.datac, y.datac));
+            EXPECT_TRUE(model::same_color(x.datac, y.datac));
             EXPECT_EQ(x.cfile, y.cfile);
             EXPECT_EQ(x.extras_shown, y.extras_shown);
             EXPECT_EQ(shown_sets(x), shown_sets(y));

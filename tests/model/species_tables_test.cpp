@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "anomalous.h"
+#include "analysis/anomalous.h"
 #include "locale_scope.h"
 #include "model/readiness.h"
 #include "model/species_tables.h"

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "model/xmlfile.h"
-#include "tables.h"
+#include "analysis/tables.h"
 
 #include "locale_scope.h"
 #include "../support/xml_documents.h"

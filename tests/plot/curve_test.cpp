@@ -5,7 +5,7 @@
 
 namespace {
 
-bool same(const model::colour& a, int r, int g, int b) {
+bool same(const model::color& a, int r, int g, int b) {
     return a.red == r && a.green == g && a.blue == b;
 }
 

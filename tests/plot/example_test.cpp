@@ -44,7 +44,7 @@ TEST(PlotExample, GOfRWithAnExtraSetIsWrittenAsPng) {
     silica.show_title = 1;
     silica.show_legend = 1;
     silica.show_legend_box = 1;
-    // thick, dash, glyph, aspect, gsize, gfreq, colour
+    // thick, dash, glyph, aspect, gsize, gfreq, color
     silica.extrasets = {{1, 1, 3, 1, {1.0, 2, 13, 0, 4.0, 40, {0, 0, 0, 50000}}}};
     silica.extras_shown = 1;
     plot_sources src{"Project N° 0", [&](const extraset& e) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-// Frame colour only (the frame and the labels are black, the curve red).
+// Frame color only (the frame and the labels are black, the curve red).
 bool ink(const rgba& p) { return p.r == p.g && p.g == p.b && p.r < 250; }
 
 constexpr int margin = 100;

@@ -24,7 +24,7 @@ void inner_frame(curve& c) {
 
 // One shown extra set drawn as blue bars.
 void show_blue_bars_of(curve& own) {
-    // thick, dash, glyph, aspect, gsize, gfreq, colour
+    // thick, dash, glyph, aspect, gsize, gfreq, color
     own.extrasets = {{1, 0, 3, 2, {1.0, 1, 0, 1, 10.0, 1, {0, 0, 0, 65535}}}};
     own.extras_shown = 1;
 }
@@ -326,7 +326,7 @@ TEST(ShowFrame, EachTypeDrawsItsSides) {
     }
 }
 
-TEST(ShowCurve, TicksLabelsAndTitlesTakeTheFrameColour) {
+TEST(ShowCurve, TicksLabelsAndTitlesTakeTheFrameColor) {
     curve c = make_curve({300, 400}, {99.5, 99.5});
     pixel_axes(c);
     c.x_axis_title = "r [Å]";

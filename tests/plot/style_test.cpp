@@ -62,7 +62,7 @@ TEST(DrawGlyph, ShapesLieWhereTheyPoint) {
         {28, -17, 0, 14, 0},  // pointing left
         {33, 0, -17, 0, 14},  // pointing up
     };
-    const model::colour blue = {0, 0, 0, 65535};
+    const model::color blue = {0, 0, 0, 65535};
     for (const glyph_case& c : cases) {
         image img = new_image(100, 100);
         CairoRef cr(cairo_create(img.surface));
@@ -87,7 +87,7 @@ TEST(DrawGlyph, VariantsFillTheShapeDifferently) {
         {6, {255, 255, 255, 255}},  // outline only
         {16, {255, 255, 255, 255}}, {17, {255, 255, 255, 255}}, {36, {255, 255, 255, 255}},
     };
-    const model::colour blue = {0, 0, 0, 65535};
+    const model::color blue = {0, 0, 0, 65535};
     for (const variant_case& c : cases) {
         image img = new_image(100, 100);
         CairoRef cr(cairo_create(img.surface));
@@ -103,12 +103,12 @@ TEST(DrawGlyph, VariantsFillTheShapeDifferently) {
     }
 }
 
-TEST(DrawGlyph, RestoresDashAndWidthAndLeavesTheColour) {
+TEST(DrawGlyph, RestoresDashAndWidthAndLeavesTheColor) {
     image img = new_image(40, 40);
     CairoRef cr(cairo_create(img.surface));
     set_dash(cr, 5);
     cairo_set_line_width(cr, 3.5);
-    const model::colour green = {0, 0, 65535, 0};
+    const model::color green = {0, 0, 65535, 0};
     draw_glyph(cr, 13, 20, 20, 5, green);
     EXPECT_EQ(cairo_get_dash_count(cr), 2);
     EXPECT_DOUBLE_EQ(cairo_get_line_width(cr), 3.5);

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "bending.h"
-#include "correction.h"
-#include "datafile.h"
-#include "normalisation.h"
-#include "pdf.h"
+#include "analysis/bending.h"
+#include "analysis/correction.h"
+#include "analysis/datafile.h"
+#include "analysis/normalisation.h"
+#include "analysis/pdf.h"
 #include "recording_callbacks.h"
 #include "small_inputs.h"
 

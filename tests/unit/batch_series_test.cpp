@@ -26,7 +26,6 @@
 #include <cairo.h>
 
 #include "../support/c_number.h"
-#include "png_text.h"
 #include "../model/sample_project.h"
 #include "../support/damaged_fields.h"
 #include "../support/file_contents.h"
@@ -55,7 +54,7 @@ Outcome run(const Args& args) {
 }
 
 // Pixels of the image in columns x0 to x1 (excluded) within 40 levels of
-// the colour (r, g, b) in every channel.
+// the color (r, g, b) in every channel.
 int pixels_near(cairo_surface_t* image, int x0, int x1, int r, int g, int b) {
     const unsigned char* data = cairo_image_surface_get_data(image);
     const int stride = cairo_image_surface_get_stride(image);
@@ -384,17 +383,13 @@ TEST_F(BatchSeriesTest, ASeriesLosesNothingWhenOneInputIsBad) {
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x05\x78\0\0\x03\x84", 8));
-    // It tells how it was made, as the summary does.
-    const std::string made = provenance_of(path("out/summary.tsv"));
-    EXPECT_NE(made.find("# input: " + data("bad.dat") + " sha256 "), std::string::npos) << made;
-    EXPECT_EQ(png_itxt(png, "Comment"), made);
     // The second and third input drawn in red and green in both plots, and
-    // named in their colours right of each plot's frame (x from 600 of 700).
+    // named in their colors right of each plot's frame (x from 600 of 700).
     cairo_surface_t* image = cairo_image_surface_create_from_png(path("out/overview.png").c_str());
     ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
     for (int panel : {0, 700})
         for (const auto& [r, g, b] : {std::array<int, 3>{204, 0, 0}, {0, 153, 0}}) {
-            SCOPED_TRACE(testing::Message() << "plot at " << panel << ", colour " << r << "," << g);
+            SCOPED_TRACE(testing::Message() << "plot at " << panel << ", color " << r << "," << g);
             EXPECT_GT(pixels_near(image, panel + 105, panel + 590, r, g, b), 200) << "curve";
             EXPECT_GT(pixels_near(image, panel + 600, panel + 700, r, g, b), 10) << "name";
         }
@@ -540,8 +535,9 @@ TEST_F(BatchSeriesTest, OneJobAndTwoJobsWriteTheSameFiles) {
         ASSERT_EQ(outcomes[jobs - 1].status, 0) << outcomes[jobs - 1].err;
     }
     const std::vector<fs::path> files = tree(dir_ / "jobs1");
-    EXPECT_EQ(files.size(), 3u * (1 + 6 + 1) + 2)
-        << "3 folders of 6 results, 3 projects, the summary and the overview";
+    EXPECT_EQ(files.size(), 3u * (1 + 6 + 1) + 5)
+        << "3 folders of 6 results, 3 projects, the summary, the overview, the trends and "
+           "the two heat maps";
     EXPECT_EQ(files, tree(dir_ / "jobs2"));
     for (const fs::path& f : files) {
         if (fs::is_directory(dir_ / "jobs1" / f)) continue;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "bending.h"
+#include "analysis/bending.h"
 #include "recording_callbacks.h"
 
 namespace {

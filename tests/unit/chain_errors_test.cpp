@@ -13,22 +13,22 @@
 #include <optional>
 #include <vector>
 
-#include "bending.h"
-#include "bending_errors.h"
-#include "coordination.h"
-#include "correction.h"
-#include "correction_errors.h"
-#include "model_pattern.h"
-#include "normalisation.h"
-#include "normalisation_errors.h"
-#include "pdf.h"
-#include "pdf_errors.h"
-#include "peak_position.h"
-#include "raw_sigma.h"
+#include "analysis/bending.h"
+#include "analysis/bending_errors.h"
+#include "analysis/coordination.h"
+#include "analysis/correction.h"
+#include "analysis/correction_errors.h"
+#include "analysis/model_pattern.h"
+#include "analysis/normalisation.h"
+#include "analysis/normalisation_errors.h"
+#include "analysis/pdf.h"
+#include "analysis/pdf_errors.h"
+#include "analysis/peak_position.h"
+#include "analysis/raw_sigma.h"
 #include "recording_callbacks.h"
-#include "structure_model.h"
-#include "tables.h"
-#include "xray_weights.h"
+#include "analysis/structure_model.h"
+#include "analysis/tables.h"
+#include "analysis/xray_weights.h"
 
 namespace {
 

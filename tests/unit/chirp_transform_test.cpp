@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "chirp_transform.h"
+#include "analysis/chirp_transform.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "recording_callbacks.h"
-#include "correction.h"
+#include "analysis/correction.h"
 #include "scoped_locale.h"
-#include "tables.h"
+#include "analysis/tables.h"
 
 namespace {
 

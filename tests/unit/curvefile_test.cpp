@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "curvefile.h"
+#include "analysis/curvefile.h"
 #include "../support/file_contents.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "datafile.h"
+#include "analysis/datafile.h"
 #include "recording_callbacks.h"
 #include "scoped_locale.h"
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "correction.h"
-#include "datafile.h"
-#include "model_pattern.h"
-#include "normalisation.h"
+#include "analysis/correction.h"
+#include "analysis/datafile.h"
+#include "analysis/model_pattern.h"
+#include "analysis/normalisation.h"
 #include "recording_callbacks.h"
 
 struct ChainInput {

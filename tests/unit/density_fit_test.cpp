@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "density_chain.h"
-#include "density_fit.h"
-#include "pdf.h"
-#include "sum_rule.h"
+#include "analysis/density_fit.h"
+#include "analysis/pdf.h"
+#include "analysis/sum_rule.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "density_chain.h"
-#include "density_fit.h"
-#include "pdf.h"
-#include "sum_rule.h"
+#include "analysis/density_fit.h"
+#include "analysis/pdf.h"
+#include "analysis/sum_rule.h"
 
 namespace {
 

@@ -10,17 +10,17 @@
 #include <utility>
 #include <vector>
 
-#include "bending.h"
-#include "bending_errors.h"
-#include "correction.h"
-#include "correction_errors.h"
-#include "linear_errors.h"
-#include "normalisation.h"
-#include "normalisation_errors.h"
-#include "pdf.h"
-#include "pdf_errors.h"
+#include "analysis/bending.h"
+#include "analysis/bending_errors.h"
+#include "analysis/correction.h"
+#include "analysis/correction_errors.h"
+#include "analysis/linear_errors.h"
+#include "analysis/normalisation.h"
+#include "analysis/normalisation_errors.h"
+#include "analysis/pdf.h"
+#include "analysis/pdf_errors.h"
 #include "recording_callbacks.h"
-#include "tables.h"
+#include "analysis/tables.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "gr_transform.h"
-#include "normalisation.h"
-#include "pdf.h"
+#include "analysis/gr_transform.h"
+#include "analysis/normalisation.h"
+#include "analysis/pdf.h"
 #include "recording_callbacks.h"
-#include "sum_rule.h"
+#include "analysis/sum_rule.h"
 
 namespace {
 

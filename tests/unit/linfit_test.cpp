@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "numerics.h"
+#include "analysis/numerics.h"
 
 TEST(Linfit, RecoversExactLineAndLeastSquares) {
     const double x[] = {0.0, 1.0, 2.0, 3.0};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "datafile.h"
+#include "analysis/datafile.h"
 #include "model/measurement.h"
 #include "recording_callbacks.h"
 

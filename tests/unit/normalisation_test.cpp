@@ -4,9 +4,9 @@
 #include <complex>
 #include <vector>
 
-#include "normalisation.h"
+#include "analysis/normalisation.h"
 #include "recording_callbacks.h"
-#include "tables.h"
+#include "analysis/tables.h"
 
 namespace {
 

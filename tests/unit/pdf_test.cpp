@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "../../bench/gr_reference.h"
-#include "numerics.h"
-#include "pdf.h"
+#include "analysis/numerics.h"
+#include "analysis/pdf.h"
 #include "recording_callbacks.h"
-#include "tables.h"
+#include "analysis/tables.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "correction.h"
-#include "datafile.h"
-#include "normalisation.h"
-#include "numerics.h"
-#include "pdf.h"
-#include "peaks.h"
+#include "analysis/correction.h"
+#include "analysis/datafile.h"
+#include "analysis/normalisation.h"
+#include "analysis/numerics.h"
+#include "analysis/pdf.h"
+#include "analysis/peaks.h"
 #include "recording_callbacks.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "callbacks.h"
+#include "analysis/callbacks.h"
 
 struct RecordedCurve {
     std::vector<double> x, y;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "correction.h"
-#include "datafile.h"
-#include "normalisation.h"
-#include "pdf.h"
+#include "analysis/correction.h"
+#include "analysis/datafile.h"
+#include "analysis/normalisation.h"
+#include "analysis/pdf.h"
 #include "recording_callbacks.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "bending.h"
-#include "correction.h"
-#include "normalisation.h"
-#include "pdf.h"
+#include "analysis/bending.h"
+#include "analysis/correction.h"
+#include "analysis/normalisation.h"
+#include "analysis/pdf.h"
 
 inline NmArgs nm_input() {
     NmArgs a;

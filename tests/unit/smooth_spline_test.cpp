@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "numerics.h"
+#include "analysis/numerics.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "tables.h"
+#include "analysis/tables.h"
 
 TEST(Tables, SymbolsAndNamesHaveFixedWidths) {
     for (int z = 0; z < kElementCount; ++z) {

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "anomalous.h"
-#include "attenuation.h"
-#include "composition.h"
-#include "correction.h"
+#include "analysis/anomalous.h"
+#include "analysis/attenuation.h"
+#include "analysis/composition.h"
+#include "analysis/correction.h"
 #include "recording_callbacks.h"
-#include "tables.h"
+#include "analysis/tables.h"
 
 namespace {
 

@@ -1,0 +1,19 @@
+// Curves as the two-column result files hold them. A series draws its
+// pictures from the values as written, so that a merge of shards, which
+// reads them back from the files, draws the very same pictures.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "capture.h"
+
+// The curve with each value as it reads back from its result file.
+Curve as_written(const Curve& c);
+
+// A value as the summary writes it (7 significant digits) and reads back.
+std::optional<double> as_summarised(const std::optional<double>& v);
+
+// Reads the points of a result file ('#' lines are its provenance). Returns
+// false when the file cannot be read or holds no point.
+bool read_result_curve(const std::string& path, Curve& c);
