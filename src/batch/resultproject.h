@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "capture.h"
 #include "model/project.h"
@@ -12,6 +13,10 @@
 struct RunTarget;
 
 // Writes the project of a completed run to target.project_file atomically; says so on `out`, or why not on
-// `err` and returns false. `fit`: what the low-r fit or the sum rule found.
-bool write_result_project(const BatchOptions& options, const RunTarget& target, const model::density_fit_result& fit,
-                          const Capture& results, std::ostream& out, std::ostream& err);
+// `err` and returns false. The project keeps `provenance`, the "#" lines of
+// the run's result files (shown by the desktop program's settings report),
+// and `fit`, what the low-r fit or the sum rule found.
+bool write_result_project(const BatchOptions& options, const RunTarget& target,
+                          const Capture& results, const std::string& provenance,
+                          const model::density_fit_result& fit,
+                          std::ostream& out, std::ostream& err);

@@ -19,9 +19,8 @@ struct setting {
     const char* key;
     void (*write)(byte_writer& out, const project& p);
     void (*read)(byte_reader& in, project& p);
-    // Whether a project holds the default only, which a missing entry gives
-    // back: then the entry is left out (null: always written).
-    bool (*at_default)(const project& p) = nullptr;
+    // Whether the project has the setting to write (nullptr: always).
+    bool (*present)(const project& p) = nullptr;
 };
 
 // "input-sources": 3 int32, where the inputs of S(q), of the bending
@@ -57,8 +56,8 @@ void read_methods(byte_reader& in, project& p) {
     if (std::isfinite(r_min) && r_min >= 0.0) p.fit_rmin = r_min;
 }
 
-bool methods_at_default(const project& p) {
-    return p.method_ext == 0 && p.density_ext == 0 && p.fit_rmin == kDefaultFitRmin;
+bool has_methods(const project& p) {
+    return p.method_ext != 0 || p.density_ext != 0 || p.fit_rmin != kDefaultFitRmin;
 }
 
 // "gr-transform": int32 and float64: the window of the G(r) transform
@@ -76,8 +75,8 @@ void read_transform(byte_reader& in, project& p) {
     if (std::isfinite(q_max) && q_max >= 0.0) p.transform_qmax = q_max;
 }
 
-bool transform_at_default(const project& p) {
-    return p.window == kWindowExponential && p.transform_qmax == 0.0;
+bool has_transform(const project& p) {
+    return p.window != kWindowExponential || p.transform_qmax != 0.0;
 }
 
 // "density-fit": 7 float64: what the low-r fit (or, in k alone, the sum
@@ -96,7 +95,18 @@ void read_fit(byte_reader& in, project& p) {
     p.fit = {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
 }
 
-bool fit_at_default(const project& p) { return p.fit.k == 0.0; }
+bool has_fit(const project& p) { return p.fit.k != 0.0; }
+
+// "provenance": a string (int32 count, then UTF-8 bytes), the "#" lines with
+// which quol-batch made the project; written only when there are some.
+void write_provenance(byte_writer& out, const project& p) { out.str(p.provenance); }
+
+void read_provenance(byte_reader& in, project& p) {
+    std::string lines;
+    if (in.str(lines)) p.provenance = lines;
+}
+
+bool has_provenance(const project& p) { return !p.provenance.empty(); }
 
 // Every setting of the block, in the order it is written. To keep a new
 // setting: its field in `project` (with its default in new_project), a
@@ -104,9 +114,10 @@ bool fit_at_default(const project& p) { return p.fit.k == 0.0; }
 // A key keeps its meaning for good: its value may only grow at its end.
 const setting kSettings[] = {
     {"input-sources", write_sources, read_sources},
-    {"normalisation-methods", write_methods, read_methods, methods_at_default},
-    {"gr-transform", write_transform, read_transform, transform_at_default},
-    {"density-fit", write_fit, read_fit, fit_at_default},
+    {"provenance", write_provenance, read_provenance, has_provenance},
+    {"normalisation-methods", write_methods, read_methods, has_methods},
+    {"gr-transform", write_transform, read_transform, has_transform},
+    {"density-fit", write_fit, read_fit, has_fit},
 };
 
 const setting* find_setting(std::string_view key) {
@@ -139,7 +150,7 @@ void write_extension(byte_writer& out, const workspace& w, int first, int count)
     byte_writer entries;
     for (int i = 0; i < count; ++i)
         for (const setting& s : kSettings) {
-            if (s.at_default && s.at_default(w.proj[first + i])) continue;
+            if (s.present && !s.present(w.proj[first + i])) continue;
             byte_writer value;
             s.write(value, w.proj[first + i]);
             entries.str(s.key);

@@ -121,6 +121,10 @@ struct project {
     std::vector<std::string> spec_symbol;
     std::vector<std::string> spec_name;
     std::array<std::optional<std::string>, kInputFiles> filename;  // base names
+    // How quol-batch made the project: its "#" lines (program, inputs with
+    // their SHA-256, the options that repeat the run). Empty for a project
+    // made or changed in the desktop program.
+    std::string provenance;
     // Per calculation, once `run` is 1: numc[c] curve records.
     std::array<std::vector<curve>, kCalculations> curves;
 };
