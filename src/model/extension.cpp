@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "model/readiness.h"
+#include "model/species_tables.h"
 
 namespace model {
 
@@ -18,6 +19,8 @@ struct setting {
     const char* key;
     void (*write)(byte_writer& out, const project& p);
     void (*read)(byte_reader& in, project& p);
+    // Whether a project has anything to keep under the key; nullptr: always.
+    bool (*held)(const project& p) = nullptr;
 };
 
 // "input-sources": 3 int32, where the inputs of S(q), of the bending
@@ -35,12 +38,45 @@ void read_sources(byte_reader& in, project& p) {
     }
 }
 
+// "species-sources": int32 n, then per species int32 kind (0 untouched, 1
+// typed, 2 from the tables) and float64 energy in keV (0 unless from the
+// tables): where each species' f' and f'' came from.
+enum source_kind : int { kUntouched = 0, kTyped = 1, kFromTables = 2 };
+
+void write_species_sources(byte_writer& out, const project& p) {
+    out.i32(p.nspec);
+    for (int j = 0; j < p.nspec; ++j) {
+        const std::optional<anomalous_source> s = species_source(p, j);
+        out.i32(!s ? kUntouched : s->from_tables ? kFromTables : kTyped);
+        out.f64(s && s->from_tables ? s->energy : 0.0);
+    }
+}
+
+bool has_species_sources(const project& p) {
+    for (int j = 0; j < p.nspec; ++j)
+        if (species_source(p, j)) return true;
+    return false;
+}
+
+void read_species_sources(byte_reader& in, project& p) {
+    int n;
+    if (!in.i32(n) || n != p.nspec) return;
+    for (int j = 0; j < n; ++j) {
+        int kind;
+        double energy;
+        if (!in.i32(kind) || !in.f64(energy)) return;
+        if (kind == kTyped) set_species_source(p, j, {false, 0.0});
+        if (kind == kFromTables && energy > 0.0) set_species_source(p, j, {true, energy});
+    }
+}
+
 // Every setting of the block, in the order it is written. To keep a new
 // setting: its field in `project` (with its default in new_project), a
 // writer and a reader above, and a row here under a key never used before.
 // A key keeps its meaning for good: its value may only grow at its end.
 const setting kSettings[] = {
     {"input-sources", write_sources, read_sources},
+    {"species-sources", write_species_sources, read_species_sources, has_species_sources},
 };
 
 const setting* find_setting(std::string_view key) {
@@ -73,6 +109,7 @@ void write_extension(byte_writer& out, const workspace& w, int first, int count)
     byte_writer entries;
     for (int i = 0; i < count; ++i)
         for (const setting& s : kSettings) {
+            if (s.held && !s.held(w.proj[first + i])) continue;
             byte_writer value;
             s.write(value, w.proj[first + i]);
             entries.str(s.key);

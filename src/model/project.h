@@ -66,6 +66,13 @@ enum toggle_slot : int {
     kToggleAdditive = 3,
 };
 constexpr int kInputFiles = 6;
+
+// Where a species' f' and f'' came from: the tables at an energy (keV), or
+// typed by the user.
+struct anomalous_source {
+    bool from_tables = false;
+    double energy = 0.0;  // keV, when from the tables
+};
 constexpr double kUnsetValue = -10.0;  // a double parameter never given
 
 struct project {
@@ -96,6 +103,11 @@ struct project {
     std::array<int, 3> usecalc{};
     std::vector<std::string> spec_symbol;
     std::vector<std::string> spec_name;
+    // Per species, where its f' and f'' came from; nothing while they are the
+    // untouched defaults (a project read from a file without this record
+    // holds its values as given). Shorter than nspec means nothing for the
+    // species past its end: read it with species_source (species_tables.h).
+    std::vector<std::optional<anomalous_source>> spec_source;
     std::array<std::optional<std::string>, kInputFiles> filename;  // base names
     // Per calculation, once `run` is 1: numc[c] curve records.
     std::array<std::vector<curve>, kCalculations> curves;
