@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds QUOL and runs every test. ./test.sh --sanitize builds and tests with
 # AddressSanitizer and UndefinedBehaviorSanitizer in a separate build folder,
-# then runs the file readers' fuzzer for 60 s (tools/fuzz.sh).
+# then runs the fuzzer of every reader of outside files for 60 s each
+# (tools/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/deps.sh
@@ -16,7 +17,8 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 quol_build "$dir" "${opts[@]}"
 ctest --test-dir "$dir" --output-on-failure -j2
-# The sanitized run also fuzzes the project and workspace readers for 60 s.
+# The sanitized run also fuzzes the readers of project, workspace, XML, data
+# and settings files for 60 s each.
 if [ "${1:-}" = "--sanitize" ]; then
     tools/fuzz.sh 60
 fi

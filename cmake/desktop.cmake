@@ -100,14 +100,18 @@ if(QUOL_APP_SOURCES)
   install(DIRECTORY ${QUOL_LOCALE} DESTINATION .)
 endif()
 
-# Tests of the drawing code that need no display (image surfaces only).
+# Tests of the plot engine, which need no display (image surfaces only). They
+# link the engine alone, and a test checks that no toolkit library is loaded.
 file(GLOB QUOL_PLOT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/plot/*.cpp)
-if(QUOL_APP_SOURCES AND QUOL_PLOT_TESTS)
+if(QUOL_PLOT_TESTS)
   add_executable(quol_plot_tests ${QUOL_PLOT_TESTS})
-  target_link_libraries(quol_plot_tests PRIVATE quol_app GTest::gtest_main)
+  target_link_libraries(quol_plot_tests PRIVATE quol_plot GTest::gtest_main)
   target_compile_definitions(quol_plot_tests PRIVATE QUOL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_test(NAME plot COMMAND quol_plot_tests)
   set_tests_properties(plot PROPERTIES ENVIRONMENT "${QUOL_LSAN_ENV}")
+  add_test(NAME plot_tests_toolkit_free COMMAND sh -c
+           "ldd \"$0\" > /dev/null && ! ldd \"$0\" | grep -E 'lib(gtk|gdk)-'"
+           $<TARGET_FILE:quol_plot_tests>)
 endif()
 
 # Tests of the desktop program, driving real widgets built from quol.gui on a
@@ -125,7 +129,8 @@ if(QUOL_APP_SOURCES AND QUOL_GUI_TESTS)
   add_dependencies(quol_gui_tests quol quol-batch quol_resources)
   find_program(XVFB_RUN xvfb-run REQUIRED)
   add_test(NAME gui COMMAND ${XVFB_RUN} -a $<TARGET_FILE:quol_gui_tests>)
-  add_test(NAME gui_decimal_comma COMMAND ${XVFB_RUN} -a $<TARGET_FILE:quol_gui_tests>)
+  add_test(NAME gui_decimal_comma COMMAND ${XVFB_RUN} -a $<TARGET_FILE:quol_gui_tests>
+           --environment-locale)
   set(QUOL_GUI_TEST_ENV "")
   if(QUOL_SANITIZE)
     # The toolkit, Pango and fontconfig keep process-wide caches until exit,
@@ -133,7 +138,8 @@ if(QUOL_APP_SOURCES AND QUOL_GUI_TESTS)
     set(QUOL_GUI_TEST_ENV "ASAN_OPTIONS=detect_leaks=0")
     set_tests_properties(gui PROPERTIES ENVIRONMENT "${QUOL_GUI_TEST_ENV}")
   endif()
-  set_tests_properties(gui_decimal_comma PROPERTIES ENVIRONMENT "LC_ALL=fr_FR.UTF-8;${QUOL_GUI_TEST_ENV}")
+  set_tests_properties(gui_decimal_comma PROPERTIES ENVIRONMENT "LC_ALL=fr_FR.UTF-8;${QUOL_GUI_TEST_ENV}"
+                       SKIP_RETURN_CODE 77)
   # xvfb-run -a can pick the same display number twice when started at once.
   set_tests_properties(gui gui_decimal_comma PROPERTIES RESOURCE_LOCK xvfb)
 endif()
@@ -154,5 +160,6 @@ if(QUOL_APP_SOURCES)
     QUOL_SAVE_LOOP="$<TARGET_FILE:quol_save_loop>")
   add_dependencies(quol_killcheck_tests quol_save_loop quol-batch)
   add_test(NAME killcheck COMMAND ${XVFB_RUN} -a $<TARGET_FILE:quol_killcheck_tests>)
-  set_tests_properties(killcheck PROPERTIES RESOURCE_LOCK xvfb)
+  # (quol-batch draws the overview's text: fontconfig's caches under the leak checker)
+  set_tests_properties(killcheck PROPERTIES RESOURCE_LOCK xvfb ENVIRONMENT "${QUOL_LSAN_ENV}")
 endif()

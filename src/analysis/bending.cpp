@@ -1,7 +1,6 @@
 #include "analysis/bending.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "analysis/callbacks.h"
@@ -62,9 +61,7 @@ long double first_fitted(const ZdArgs& a) {
 }
 
 std::string values_line(double q_bend, double step) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "Bending point: %f  first step: %f", q_bend, step);
-    return buf;
+    return "Bending point: " + fixed_text(q_bend) + "  first step: " + fixed_text(step);
 }
 
 int bend(const ZdArgs& a, CoreCallbacks& cb) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "analysis/callbacks.h"
@@ -26,9 +25,7 @@ struct Scattering {
 };
 
 std::string limit_line(double q_limit, double q_max) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "Integration limit: %f  largest Q: %f", q_limit, q_max);
-    return buf;
+    return "Integration limit: " + fixed_text(q_limit) + "  largest Q: " + fixed_text(q_max);
 }
 
 // Breit-Dirac recoil exponent of the settings' choice 1, 2, 3; 0 for any other.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <new>
 #include <string>
@@ -39,9 +38,7 @@ bool obtain(CoreCallbacks& cb, std::vector<double>& v, long double count, const 
 }
 
 std::string distance_line(double rmax, double dr) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "Rmax: %f  dr: %f", rmax, dr);
-    return buf;
+    return "Rmax: " + fixed_text(rmax) + "  dr: " + fixed_text(dr);
 }
 
 // g = 1 + G / (4 pi rho r) in single precision; 0 at r = 0, where no pair is.

@@ -149,7 +149,8 @@ struct Panel {
 
 }  // namespace
 
-int write_overview(const std::string& path, const std::vector<OverviewSet>& sets) {
+int write_overview(const std::string& path, const std::vector<OverviewSet>& sets,
+                   const std::string& provenance) {
     if (sets.empty()) return 0;
     Panel panels[2] = {Panel(sets, true), Panel(sets, false)};
     return write_drawing(path, 2 * kPanel[0], kPanel[1], [&](cairo_t* cr) {
@@ -161,5 +162,5 @@ int write_overview(const std::string& path, const std::vector<OverviewSet>& sets
             panels[i].draw(cr);
             cairo_restore(cr);
         }
-    });
+    }, provenance);
 }

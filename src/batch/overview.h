@@ -18,6 +18,8 @@ struct OverviewSet {
     const Curve* gr;
 };
 
-// Writes the picture to `path` (replaced whole). Returns 0 or an errno; a
-// drawing that cairo refuses gives EIO.
-int write_overview(const std::string& path, const std::vector<OverviewSet>& sets);
+// Writes the picture to `path` (replaced whole), with `provenance` (when
+// given) as its "Comment" text, which image viewers show among the file's
+// properties. Returns 0 or an errno; a drawing that cairo refuses gives EIO.
+int write_overview(const std::string& path, const std::vector<OverviewSet>& sets,
+                   const std::string& provenance = {});

@@ -27,8 +27,9 @@ void no_flush(png_structp) {}
 // libpng reports errors by jumping back here: nothing between the jump and
 // its target may need destroying.
 bool encode(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
-            png_bytepp rows) {
+            png_bytepp rows, png_textp text) {
     if (setjmp(png_jmpbuf(png))) return false;
+    if (text) png_set_text(png, info, text, 1);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 1);
@@ -58,7 +59,7 @@ std::vector<png_byte> rgb_rows(cairo_surface_t* image, int width, int height) {
 
 }  // namespace
 
-std::string png_bytes(cairo_surface_t* rgb24) {
+std::string png_bytes(cairo_surface_t* rgb24, const std::string& comment) {
     if (cairo_surface_status(rgb24) != CAIRO_STATUS_SUCCESS ||
         cairo_image_surface_get_format(rgb24) != CAIRO_FORMAT_RGB24)
         return {};
@@ -69,6 +70,13 @@ std::string png_bytes(cairo_surface_t* rgb24) {
     std::vector<png_bytep> rows(height);
     for (int y = 0; y < height; ++y) rows[y] = rgb.data() + static_cast<std::size_t>(y) * width * 3;
 
+    std::string text_bytes = comment;
+    png_text text{};
+    text.compression = PNG_ITXT_COMPRESSION_NONE;
+    text.key = const_cast<png_charp>("Comment");
+    text.text = text_bytes.data();
+    text.itxt_length = text_bytes.size();
+
     std::string bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -76,13 +84,14 @@ std::string png_bytes(cairo_surface_t* rgb24) {
     if (ok) {
         png_set_write_fn(png, &bytes, append, no_flush);
         ok = encode(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                    rows.data());
+                    rows.data(), comment.empty() ? nullptr : &text);
     }
     png_destroy_write_struct(&png, &info);
     return ok ? bytes : std::string();
 }
 
-int write_drawing(const std::string& path, int w, int h, const std::function<void(cairo_t*)>& draw) {
+int write_drawing(const std::string& path, int w, int h, const std::function<void(cairo_t*)>& draw,
+                  const std::string& comment) {
     const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h), cairo_surface_destroy);
     const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
@@ -90,7 +99,7 @@ int write_drawing(const std::string& path, int w, int h, const std::function<voi
     cairo_set_source_rgb(cr.get(), 1, 1, 1);
     cairo_paint(cr.get());
     draw(cr.get());
-    const std::string png = png_bytes(surface.get());
+    const std::string png = png_bytes(surface.get(), comment);
     if (png.empty()) return EIO;
     return model::replace_file(path, png);
 }

@@ -59,7 +59,8 @@ void store_curves(model::workspace& w, const BatchOptions& o, const Capture& res
 }  // namespace
 
 bool write_result_project(const BatchOptions& options, const RunTarget& target,
-                          const Capture& results, std::ostream& out, std::ostream& err) {
+                          const Capture& results, const std::string& provenance,
+                          std::ostream& out, std::ostream& err) {
     model::workspace w;
     const int index = model::init_project(w);
     model::project& p = w.proj[index];
@@ -74,6 +75,7 @@ bool write_result_project(const BatchOptions& options, const RunTarget& target,
     p.initok[0] = p.params[model::kParamDataFormat] >= 0;
     model::init_curve_slots(p);
     store_curves(w, options, results);
+    p.provenance = provenance;
     // Replaced whole; the run flushes all its files to the disk at its end.
     model::byte_writer bytes;
     const int error = model::write_project_file(bytes, w, index) == model::kFileOk

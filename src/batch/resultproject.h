@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "capture.h"
 #include "options.h"
@@ -11,6 +12,8 @@
 struct RunTarget;
 
 // Writes the project of a completed run to target.project_file atomically; says so on `out`, or why not on
-// `err` and returns false.
+// `err` and returns false. The project keeps `provenance`, the "#" lines of
+// the run's result files (shown by the desktop program's settings report).
 bool write_result_project(const BatchOptions& options, const RunTarget& target,
-                          const Capture& results, std::ostream& out, std::ostream& err);
+                          const Capture& results, const std::string& provenance,
+                          std::ostream& out, std::ostream& err);

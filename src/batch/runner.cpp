@@ -44,7 +44,7 @@ public:
         r.input_sha256 = input_sha256_;
         r.warnings = capture_.warnings();
         if (r.status == kBatchOk && !o_.no_project &&
-            !write_result_project(o_, t_, capture_, out_, err_)) {
+            !write_result_project(o_, t_, capture_, preamble_, out_, err_)) {
             r.status = kBatchFailed;
             capture_.note_error("Impossible to save project file: " + t_.project_file);
         }

@@ -19,8 +19,8 @@ struct setting {
     const char* key;
     void (*write)(byte_writer& out, const project& p);
     void (*read)(byte_reader& in, project& p);
-    // Whether a project has anything to keep under the key; nullptr: always.
-    bool (*held)(const project& p) = nullptr;
+    // Whether the project has the setting to write (nullptr: always).
+    bool (*present)(const project& p) = nullptr;
 };
 
 // "input-sources": 3 int32, where the inputs of S(q), of the bending
@@ -70,12 +70,24 @@ void read_species_sources(byte_reader& in, project& p) {
     }
 }
 
+// "provenance": a string (int32 count, then UTF-8 bytes), the "#" lines with
+// which quol-batch made the project; written only when there are some.
+void write_provenance(byte_writer& out, const project& p) { out.str(p.provenance); }
+
+void read_provenance(byte_reader& in, project& p) {
+    std::string lines;
+    if (in.str(lines)) p.provenance = lines;
+}
+
+bool has_provenance(const project& p) { return !p.provenance.empty(); }
+
 // Every setting of the block, in the order it is written. To keep a new
 // setting: its field in `project` (with its default in new_project), a
 // writer and a reader above, and a row here under a key never used before.
 // A key keeps its meaning for good: its value may only grow at its end.
 const setting kSettings[] = {
     {"input-sources", write_sources, read_sources},
+    {"provenance", write_provenance, read_provenance, has_provenance},
     {"species-sources", write_species_sources, read_species_sources, has_species_sources},
 };
 
@@ -109,7 +121,7 @@ void write_extension(byte_writer& out, const workspace& w, int first, int count)
     byte_writer entries;
     for (int i = 0; i < count; ++i)
         for (const setting& s : kSettings) {
-            if (s.held && !s.held(w.proj[first + i])) continue;
+            if (s.present && !s.present(w.proj[first + i])) continue;
             byte_writer value;
             s.write(value, w.proj[first + i]);
             entries.str(s.key);

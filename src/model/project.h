@@ -109,6 +109,10 @@ struct project {
     // species past its end: read it with species_source (species_tables.h).
     std::vector<std::optional<anomalous_source>> spec_source;
     std::array<std::optional<std::string>, kInputFiles> filename;  // base names
+    // How quol-batch made the project: its "#" lines (program, inputs with
+    // their SHA-256, the options that repeat the run). Empty for a project
+    // made or changed in the desktop program.
+    std::string provenance;
     // Per calculation, once `run` is 1: numc[c] curve records.
     std::array<std::vector<curve>, kCalculations> curves;
 };

@@ -86,6 +86,10 @@ void setinfo(writer& out, const project& p) {
         out("\t");
         print_id(out, used);
     }
+    if (!p.provenance.empty()) {
+        out("\n\n\nMade by quol-batch:\n\n", "italic");
+        out(p.provenance);
+    }
 }
 
 // Rows [first, end) of the per-species table: f', f'', a1 ... c.

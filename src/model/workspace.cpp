@@ -53,6 +53,8 @@ int proj_by_id(const workspace& w, int id) {
 void set_changed(workspace& w, int index, bool changed) {
     if (!w.valid_project(index) || w.proj[index].changed == changed) return;
     w.proj[index].changed = changed;
+    // Changed here, the project is no longer what the run made.
+    if (changed) w.proj[index].provenance.clear();
     w.notify({event::changed_state, w.proj[index].id});
 }
 

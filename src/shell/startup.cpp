@@ -2,6 +2,7 @@
 
 #include <libintl.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,10 +49,9 @@ void bind_text_domain() {
     textdomain(kTextDomain);
 }
 
-void start_toolkit(int* argc, char*** argv) {
-    gtk_disable_setlocale();
-    gtk_init(argc, argv);
-}
+void take_user_locale() { std::setlocale(LC_ALL, ""); }
+
+void start_toolkit(int* argc, char*** argv) { gtk_init(argc, argv); }
 
 GtkWidget* create_window() {
     install_hooks();
@@ -93,6 +93,7 @@ void open_command_line_file(const CommandLine& cl) {
 
 int run_program(int argc, char** argv) {
     keep_heap_pad();
+    take_user_locale();
     init_paths(installation_dir_of(program_path(argv[0])));
     bind_text_domain();
     const CommandLine cl = classify_command_line(argc, argv);

@@ -13,8 +13,13 @@ extern std::string GtkErr;  // the UI description's load error, if any
 
 // Binds the text domain of the UI description to PACKAGE_LOCALE_DIR.
 void bind_text_domain();
-// Initialises the toolkit without letting it set the process locale, so that
-// numbers are read and written with a decimal point whatever the environment.
+// Takes the user's locale from the environment (LC_ALL, LC_*, LANG): messages
+// and file names in the user's language and character set, so that warnings
+// on the terminal keep "Å⁻¹" and "2θ". Numbers never follow it: every number
+// read from or written to a file or an entry is converted with a decimal point
+// whatever the locale (the *_decimal_comma test runs check it).
+void take_user_locale();
+// Initialises the toolkit (in the user's locale, as take_user_locale).
 void start_toolkit(int* argc, char*** argv);
 // Gives the lower folders of the program the functions of the higher ones
 // they call (project/hooks.h, curves/hooks.h). Run by create_window.

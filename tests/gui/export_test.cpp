@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "../support/c_number.h"
 #include "curvewin_fixture.h"
 #include "curves/imgexport.h"
 #include "plot/ref.h"
@@ -137,7 +138,7 @@ bool pdf_has_one_page_of(const std::string& pdf, int w, int h) {
     const std::regex box("/MediaBox \\[ *0 0 ([0-9.]+) ([0-9.]+) *\\]");
     std::smatch m;
     if (!std::regex_search(pdf, m, box)) return false;
-    return std::stod(m[1]) == w && std::stod(m[2]) == h &&
+    return c_number(m[1]) == w && c_number(m[2]) == h &&
            pdf.find("/Count 1") != std::string::npos && pdf.find("/Count 2") == std::string::npos;
 }
 
@@ -213,7 +214,7 @@ TEST_F(ExportTest, WritesEachFormatUnderTheChosenName) {
     for (const auto& [attr, value] : {std::pair{"width", 400}, std::pair{"height", 300}}) {
         xmlChar* v = xmlGetProp(root, reinterpret_cast<const xmlChar*>(attr));
         ASSERT_NE(v, nullptr) << attr;
-        EXPECT_EQ(std::stod(reinterpret_cast<const char*>(v)), value) << attr;
+        EXPECT_EQ(c_number(reinterpret_cast<const char*>(v)), value) << attr;
         xmlFree(v);
     }
     xmlFreeDoc(svg);

@@ -1,8 +1,10 @@
 // The desktop tests start the toolkit the way the program does, so that they
-// see the locale the program works in. A warning or critical of the toolkit
+// see the locale the program works in (with --environment-locale, C++ streams
+// take it too: the gui_decimal_comma rerun). A warning or critical of the toolkit
 // fails the test during which it is logged (or the run, outside of a test).
 #include <gtest/gtest.h>
 
+#include "../support/environment_locale.h"
 #include "base/paths.h"
 #include "shell/startup.h"
 
@@ -31,6 +33,7 @@ void watch_toolkit_messages() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!take_environment_locale(&argc, argv)) return kLocaleMissing;
     ::testing::InitGoogleTest(&argc, argv);
     watch_toolkit_messages();
     init_paths(QUOL_BINARY_DIR);

@@ -3,6 +3,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <string>
 
 #include "gui_fixture.h"
@@ -147,10 +148,27 @@ TEST(Icons, EveryIconIsBuiltAndLoads) {
     }
 }
 
-TEST(Locale, TheToolkitLeavesTheNumericLocaleAtC) {
-    // Under LC_ALL=fr_FR.UTF-8 (the second run of these tests) a toolkit that
-    // set the locale would read and write numbers with a decimal comma.
-    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+// The program works in the user's locale: under a UTF-8 one, text for the
+// terminal keeps its characters (in "C" a warning printed "Å⁻¹" as "???").
+// Numbers are checked by the gui_decimal_comma rerun, which runs every test
+// of this program under a decimal comma.
+TEST(Locale, TheProgramTakesTheUsersLocale) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    const char* env = std::getenv("LC_ALL");
+    const std::string saved_env = env ? env : "";
+    setenv("LC_ALL", "C.UTF-8", 1);
+    std::setlocale(LC_ALL, "C");
+    take_user_locale();
+    EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C.UTF-8");
+    const char* text = "q [Å⁻¹], 2θ";
+    gchar* shown = g_locale_from_utf8(text, -1, nullptr, nullptr, nullptr);
+    EXPECT_STREQ(shown, text);
+    g_free(shown);
+    if (env)
+        setenv("LC_ALL", saved_env.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    std::setlocale(LC_ALL, saved.c_str());
 }
 
 }  // namespace

@@ -168,3 +168,30 @@ TEST(Extension, SpeciesSourcesComeBackWithTheirProjects) {
     ASSERT_EQ(model::read_workspace(shorter, none), model::kFileOk);
     EXPECT_FALSE(model::species_source(none.proj[0], 0));
 }
+
+// How quol-batch made a project: kept through a save and an open (in a
+// workspace too), written only when there is some (a project of the desktop
+// program writes the block as before), and dropped once the project changes.
+TEST(Extension, TheProvenanceOfAProjectStaysUntilItChanges) {
+    model::workspace w;
+    sample::full_project(w, 1, 2);
+    sample::full_project(w, 1, 2);
+    const std::string made = "# quol-batch (QUOL 2.0)\n# input: 'Å.xy' sha256 00ff\n# options: --dr 0.01 Å.xy\n";
+    w.proj[1].provenance = made;
+    model::byte_writer plain, kept;
+    ASSERT_EQ(model::write_workspace(plain, w), model::kFileOk);
+    w.proj[0].provenance = made;
+    ASSERT_EQ(model::write_workspace(kept, w), model::kFileOk);
+    EXPECT_EQ(kept.data().size(), plain.data().size() + 4 + 10 + 4 + 4 + 4 + made.size())
+        << "one entry more: key, project, value count and the string";
+    model::workspace back;
+    model::byte_reader in(plain.data());
+    ASSERT_EQ(model::read_workspace(in, back), model::kFileOk);
+    ASSERT_EQ(back.nprojects(), 2);
+    EXPECT_EQ(back.proj[0].provenance, "");
+    EXPECT_EQ(back.proj[1].provenance, made);
+    model::set_changed(back, 1, false);
+    EXPECT_EQ(back.proj[1].provenance, made) << "saved or opened";
+    model::set_changed(back, 1, true);
+    EXPECT_EQ(back.proj[1].provenance, "");
+}

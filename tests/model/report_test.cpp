@@ -179,6 +179,14 @@ TEST_F(Reports, SettingsOfANewAndOfACompletedProject) {
     EXPECT_EQ(std::count(r.begin(), r.end(), run{"\tyes", "bold_green"}), 1) << dump(r);
 }
 
+// A project made by quol-batch says so below the table, with the run's lines.
+TEST_F(Reports, SettingsOfAProjectMadeByTheBatchProgram) {
+    const report before = of(done, 1);
+    w.proj[done].provenance = "# quol-batch (QUOL 2.0)\n# options: --dr 0.01 raw.dat\n";
+    EXPECT_EQ(of(done, 1), joined({before, runs({{"\n\n\nMade by quol-batch:\n\n", "italic"},
+                                                 {w.proj[done].provenance, ""}})}));
+}
+
 TEST_F(Reports, Sample) {
     const report head = runs({{"\n\nSample description\n\n\n", "heading"}, {"Number of species = ", ""}});
     EXPECT_EQ(of(0, 2), joined({head,

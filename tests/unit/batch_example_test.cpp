@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/c_number.h"
 #include "../support/file_contents.h"
 
 namespace {
@@ -81,7 +82,7 @@ double peak(const Points& points, double from, double to) {
 double reported(const std::string& report, const std::string& key) {
     const size_t at = report.find(key);
     if (at == std::string::npos) return NAN;
-    return std::stod(report.substr(at + key.size()));
+    return c_number(report.substr(at + key.size()));
 }
 
 TEST(Example, TheBatchRunRecoversTheStructureModel) {

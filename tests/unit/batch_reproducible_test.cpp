@@ -273,21 +273,4 @@ TEST_F(BatchReproducibleTest, IntegratedFilesAreCheckedAgainstTheOptions) {
     }
 }
 
-// In a series, the reader's warnings mark the input's summary row.
-TEST_F(BatchReproducibleTest, ReaderWarningsReachTheSummary) {
-    const std::string good = write("good.dat", "0.1 1\n0.2 2\n0.3 3\n0.4 4\n");
-    const std::string cut = write("cut.dat", "0.1 1\n0.2 2\n0.3 3\nnan 4\n0.5 5\n");
-    const Outcome r = run({"--start", "gr", "--rmax", "5", "--dr", "0.05", "--density", "0.05",
-                           "-o", path("out"), good, cut});
-    ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<std::string> rows;
-    for (const std::string& line : lines_of(file_contents(path("out/summary.tsv"))))
-        if (line.rfind('#', 0) != 0) rows.push_back(line);
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[1].substr(rows[1].rfind('\t')), "\t");
-    EXPECT_EQ(rows[2].substr(rows[2].rfind('\t') + 1),
-              cut + ": reading stopped at line 4 (\"nan 4\"); 1 further line was not read");
-    EXPECT_NE(rows[2].find("\twarning\t"), std::string::npos) << rows[2];
-}
-
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/c_number.h"
 #include "../support/file_contents.h"
 #include "command.h"
 #include "model/projectfile.h"
@@ -100,7 +101,7 @@ TEST_F(BatchRunnerTest, ATinyConstantKeepsItsDigits) {
     ASSERT_EQ(r.status, kBatchOk) << r.err;
     const size_t at = r.out.find("normalisation constant: ");
     ASSERT_NE(at, std::string::npos) << r.out;
-    const double k = std::stod(r.out.substr(at + 24));
+    const double k = c_number(r.out.substr(at + 24));
     EXPECT_GT(k, 1e-11) << r.out;
     EXPECT_LT(k, 1e-8) << r.out;
 }
@@ -139,7 +140,7 @@ TEST_F(BatchRunnerTest, ALaterStartWritesOnlyWhatItComputes) {
     const std::string key = "slope density: ";
     const size_t at = r.out.find(key);
     ASSERT_NE(at, std::string::npos) << r.out;
-    EXPECT_NEAR(std::stod(r.out.substr(at + key.size())), 0.05, 0.005) << r.out;
+    EXPECT_NEAR(c_number(r.out.substr(at + key.size())), 0.05, 0.005) << r.out;
 
     const Outcome sq = run({"--start", "sq", "--species", "Si:1", "--wavelength", "0.7107",
                             "--compton", "out", "--recoil", "2", "--constant", "0.5", "--rmax",

@@ -9,6 +9,9 @@
 #include <functional>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <array>
 #include <cstdint>
 #include <cmath>
@@ -22,6 +25,7 @@
 
 #include <cairo.h>
 
+#include "../support/c_number.h"
 #include "../model/sample_project.h"
 #include "../support/damaged_fields.h"
 #include "../support/file_contents.h"
@@ -168,7 +172,7 @@ void expect_same_results(const fs::path& a, const fs::path& b) {
 
 double printed(const std::string& report, const std::string& key) {
     const std::size_t at = report.find(key);
-    return at == std::string::npos ? NAN : std::stod(report.substr(at + key.size()));
+    return at == std::string::npos ? NAN : c_number(report.substr(at + key.size()));
 }
 
 // The arguments with option `name` set to `value`, replacing its value if given.
@@ -193,6 +197,16 @@ std::vector<std::string> summary_table_of(const std::string& path) {
                     return l.rfind('#', 0) != 0;
                 }));
     return table;
+}
+
+// The "#" lines at the top of a file, as they are.
+std::string provenance_of(const std::string& path) {
+    std::string head;
+    for (const std::string& l : lines(file_contents(path))) {
+        if (l.rfind('#', 0) != 0) break;
+        head += l + '\n';
+    }
+    return head;
 }
 
 std::vector<std::string> fields(const std::string& line) {
@@ -268,6 +282,11 @@ TEST_F(BatchSeriesTest, TheWrittenProjectOpensWithTheRightCurves) {
     EXPECT_EQ(p.calcok, (std::array<int, 4>{1, 1, 1, 1}));
     EXPECT_EQ(p.filename[0], std::optional<std::string>("scan-1.dat"));
     EXPECT_EQ(p.filename[1], std::optional<std::string>("background.dat"));
+    // How it was made: the "#" lines of its result files (the input's SHA-256
+    // and the options of the run).
+    const std::string made = provenance_of(path("out/gr.dat"));
+    EXPECT_NE(made.find("# input: " + input + " sha256 "), std::string::npos) << made;
+    EXPECT_EQ(p.provenance, made);
     // The found constant and density as printed.
     EXPECT_NEAR(printed(r.out, "normalisation constant: "), p.exp_prop[17], 1e-6 * p.exp_prop[17]);
     EXPECT_NEAR(printed(r.out, "slope density: "), p.exp_prop[18], 1e-6 * p.exp_prop[18]);
@@ -346,11 +365,13 @@ TEST_F(BatchSeriesTest, ASeriesLosesNothingWhenOneInputIsBad) {
         }
         EXPECT_EQ(row[1], "ok");
         EXPECT_EQ(row[2], "1471");
-        EXPECT_NEAR(std::stod(row[3]), 0.025, 0.025 * 0.01) << table[i + 1];
-        if (i > 0) EXPECT_NE(row[3], fields(table[1])[3]) << "each input its own constant";
-        EXPECT_NEAR(std::stod(row[4]), 0.0662, 0.0662 * 0.15);
-        EXPECT_NEAR(std::stod(row[5]), 4.8, 0.05);   // the model's first maximum above half height, its highest
-        EXPECT_NEAR(std::stod(row[6]), 1.61, 0.02);  // Si-O
+        EXPECT_NEAR(c_number(row[3]), 0.025, 0.025 * 0.01) << table[i + 1];
+        if (i > 0) {
+            EXPECT_NE(row[3], fields(table[1])[3]) << "each input its own constant";
+        }
+        EXPECT_NEAR(c_number(row[4]), 0.0662, 0.0662 * 0.15);
+        EXPECT_NEAR(c_number(row[5]), 4.8, 0.05);   // the model's first maximum above half height, its highest
+        EXPECT_NEAR(c_number(row[6]), 1.61, 0.02);  // Si-O
     }
     for (const char* stem : {"s1", "s2", "s3"}) {
         for (const char* f : kResults) EXPECT_TRUE(fs::exists(dir_ / "out" / stem / f)) << f;
@@ -445,18 +466,24 @@ TEST_F(BatchSeriesTest, WarningsReachTheProgressLineAndTheSummary) {
         EXPECT_NE(r.err.find("] " + std::string(stem) + ": ok (1 warning)\n"), std::string::npos) << r.err;
 }
 
-// A file whose reading stops before its end: the reader's warning is the
-// row's warning too.
+// A file whose reading stops before its end: the reader's warning, word for
+// word, is the row's warning; a file read whole stays "ok".
 TEST_F(BatchSeriesTest, AReadingStoppedEarlyWarnsInTheSummary) {
-    const std::string project = save(example_project());
-    std::ofstream(data("cut.dat")) << file_contents(data("raw.dat")) << "nan 3\n150.2 10\n";
-    const Outcome r = run({"--project", project, "-o", path("out"), data("raw.dat"), data("cut.dat")});
+    std::ofstream(data("whole.dat")) << "0.1 1\n0.2 2\n0.3 3\n0.4 4\n";
+    std::ofstream(data("cut.dat")) << "0.1 1\n0.2 2\n0.3 3\nnan 4\n0.5 5\n";
+    const Outcome r = run({"--start", "gr", "--rmax", "5", "--dr", "0.05", "--density", "0.05",
+                           "-o", path("out"), data("whole.dat"), data("cut.dat")});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> table = summary_table_of(path("out/summary.tsv"));
     ASSERT_EQ(table.size(), 3u);
-    EXPECT_EQ(fields(table[1])[1], "ok");
-    EXPECT_EQ(fields(table[2])[1], "warning");
-    EXPECT_NE(fields(table[2])[7].find("reading stopped at line"), std::string::npos) << table[2];
+    const std::vector<std::string> whole = fields(table[1]), cut = fields(table[2]);
+    ASSERT_EQ(whole.size(), 8u) << table[1];
+    ASSERT_EQ(cut.size(), 8u) << table[2];
+    EXPECT_EQ(whole[1], "ok");
+    EXPECT_EQ(whole[7], "");
+    EXPECT_EQ(cut[1], "warning");
+    EXPECT_EQ(cut[7], data("cut.dat") +
+                          ": reading stopped at line 4 (\"nan 4\"); 1 further line was not read");
 }
 
 // A project whose concentrations sum to 3 (Si 1, O 2): divided by the sum,
@@ -610,8 +637,8 @@ const char* const kExampleXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 // The double that the XML reader stores for a number: single precision.
 std::string as_float(double v) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.17g", static_cast<double>(static_cast<float>(v)));
-    return text;
+    const auto r = std::to_chars(text, text + sizeof text, static_cast<double>(static_cast<float>(v)));
+    return std::string(text, r.ptr);
 }
 
 // An XML project gives the sample and the experiment; the analysis comes
@@ -738,7 +765,7 @@ TEST_F(BatchSeriesTest, AnOutputFolderThatCannotBeUsedIsRefusedFirst) {
     const Case cases[] = {
         {path("file"), "quol-batch: the output folder '" + path("file") + "' is not a folder\n"},
         {path("file/sub"), "quol-batch: cannot create the output folder '" + path("file/sub") +
-                               "': Not a directory\n"},
+                               "': " + std::strerror(ENOTDIR) + "\n"},
     };
     for (const Case& c : cases) {
         const Outcome r = run(with_output(c.folder));
@@ -747,10 +774,10 @@ TEST_F(BatchSeriesTest, AnOutputFolderThatCannotBeUsedIsRefusedFirst) {
     }
     EXPECT_EQ(run_as_nobody(with_output(path("locked/out")),
                             "quol-batch: cannot create the output folder '" + path("locked/out") +
-                                "': Permission denied\n"),
+                                "': " + std::strerror(EACCES) + "\n"),
               2);
     EXPECT_EQ(run_as_nobody(with_output(path("locked")), "quol-batch: cannot write into the output folder '" +
-                                                             path("locked") + "': Permission denied\n"),
+                                                             path("locked") + "': " + std::strerror(EACCES) + "\n"),
               2);
     // A folder made for a run whose only input fails is removed again.
     const Outcome r = run(with_output(path("new")));
@@ -809,7 +836,7 @@ TEST_F(BatchSeriesTest, ProtectedResultsAreNotReplaced) {
         fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         const Outcome r = run(args);
         EXPECT_EQ(r.status, 1) << protected_file;
-        EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(std::strerror(EACCES)), std::string::npos) << r.err;
         EXPECT_EQ(file_contents(file.string()), before + "# edited\n");
         fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
     }

@@ -71,6 +71,32 @@ TEST(GrTransform, LorchLowersAndBroadensAPeakInPlace) {
         }
 }
 
+// The exponential damping exp(-B Q^2) lowers and broadens a peak but leaves
+// it in place. On a Gaussian shell of width sigma it acts as a wider shell:
+// exp(-sigma^2 Q^2 / 2) exp(-B Q^2) = exp(-(sigma^2 + 2 B) Q^2 / 2), so the
+// peak's full width at half height becomes 2.3548 sqrt(sigma^2 + 2 B) and its
+// height falls by sigma / sqrt(sigma^2 + 2 B) (data to a Q where the shell
+// has died out, so that the end of the data adds no ripples).
+TEST(GrTransform, DampingLowersAndBroadensAPeakInPlace) {
+    const Shell shells[] = {{1.61, 0.08, 4.0}, {2.5, 0.1, 12.0}, {3.2, 0.15, 8.0}};
+    for (const Shell& s : shells)
+        for (double b : {0.002, 0.01, 0.03}) {
+            SCOPED_TRACE("r1 " + std::to_string(s.r1) + " B " + std::to_string(b));
+            std::vector<double> q, f;
+            shell_data(s, 0.0, 0.005, 40.0, q, f);
+            const std::vector<double> r = distances(0.002, 6.0);
+            TransformSettings plain, damped;
+            plain.modification = Modification::none;
+            damped.damping = b;
+            const Peak p0 = peak_of(r, gr_transform(q, f, plain, r));
+            const Peak p1 = peak_of(r, gr_transform(q, f, damped, r));
+            const double wider = std::sqrt(s.sigma * s.sigma + 2 * b) / s.sigma;
+            EXPECT_NEAR(p1.at, s.r1, 0.004);
+            EXPECT_NEAR(p1.height / p0.height, 1 / wider, 0.01);
+            EXPECT_NEAR(p1.width / p0.width, wider, 0.03 * wider);
+        }
+}
+
 // Points above the upper Q limit are left out: the transform equals that of
 // the data cut there, for every modification function; and cd's default is
 // the exponential damping of before.

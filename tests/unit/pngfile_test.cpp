@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "png_text.h"
 #include "pngfile.h"
 
 namespace {
@@ -67,4 +68,20 @@ TEST(PngFile, OnlyOpaqueImagesAreEncoded) {
     cairo_surface_t* broken = cairo_image_surface_create(CAIRO_FORMAT_RGB24, -1, 4);
     EXPECT_EQ(png_bytes(broken), "");
     cairo_surface_destroy(broken);
+}
+
+// A comment (the provenance of an overview) is kept as UTF-8 text that a
+// reader of the file finds under "Comment"; the image still reads back.
+TEST(PngFile, ACommentIsKeptAsText) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 3, 2);
+    const std::string comment = "# quol-batch (QUOL 2.0)\n# input: 'Å 2θ.xy' sha256 0a1b\n";
+    const std::string bytes = png_bytes(image, comment);
+    EXPECT_EQ(png_itxt(bytes, "Comment"), comment);
+    EXPECT_EQ(png_itxt(png_bytes(image), "Comment"), std::nullopt);
+    Reader reader{bytes};
+    cairo_surface_t* back = cairo_image_surface_create_from_png_stream(read_from, &reader);
+    EXPECT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(back), 3);
+    cairo_surface_destroy(back);
+    cairo_surface_destroy(image);
 }

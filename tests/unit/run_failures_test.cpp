@@ -90,6 +90,41 @@ TEST(NonFiniteResult, StoresNothingAndNamesTheCause) {
     }
 }
 
+// Settings a calculation cannot work with: the error gives their values with
+// a decimal point, also under a decimal-comma locale (unit_decimal_comma).
+TEST(RefusedSettings, TheValuesAreWrittenWithADecimalPoint) {
+    const Case cases[] = {
+        {"integration limit beyond the data",
+         [](RecordingCallbacks& rec) {
+             NmArgs a = nm_input();
+             a.q_limit = 12.5;
+             return nm(a, rec);
+         },
+         {"No data point at or above the integration limit", "Subroutine: nm ",
+          "Integration limit: 12.500000  largest Q: 7.990000"}},
+        {"bending point before the first step",
+         [](RecordingCallbacks& rec) {
+             ZdArgs a = zd_input();
+             a.q_bend = 0.005;
+             return zd(a, rec);
+         },
+         {"The first abscissa step must be positive and not beyond the bending point",
+          "Subroutine: zd ", "Bending point: 0.005000  first step: 0.010000"}},
+        {"negative distance step",
+         [](RecordingCallbacks& rec) {
+             CdArgs a = cd_input();
+             a.dr = -0.25;
+             return cd(a, rec);
+         },
+         {"Rmax and the distance step must be > 0.0", "Subroutine: cd ",
+          "Rmax: 10.000000  dr: -0.250000"}},
+    };
+    for (const Case& c : cases) {
+        RecordingCallbacks rec;
+        expect_refused(c, rec);
+    }
+}
+
 TEST(MemoryLimit, RefusedBeforeItStartsWithTheSize) {
     const Case cases[] = {
         {"a correction onto 225 grid points",

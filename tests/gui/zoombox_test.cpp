@@ -1,7 +1,7 @@
 // The rectangle a zoom drag draws over the plot: its color and text tell
 // the direction of the drag.
 #include "curves/pointer.h"
-#include "plot_image.h"
+#include "../plot/plot_image.h"
 
 #include <gtest/gtest.h>
 
