@@ -11,6 +11,7 @@
 #include "series.h"
 #include "settingsfile.h"
 #include "shard.h"
+#include "tablevalues.h"
 #include "watch.h"
 
 namespace {
@@ -18,7 +19,10 @@ namespace {
 const char* const kStageNames[] = {"correction", "sq", "bending", "gr"};
 
 // Options that replace each other when a later layer gives one of them.
-const char* const kExclusive[][2] = {{"--high-angle", "--constant"}, {"--bending", "--no-bending"}};
+const char* const kExclusive[][2] = {{"--high-angle", "--constant"},
+                                     {"--bending", "--no-bending"},
+                                     {"--mu-sample", "--mu-sample-from"},
+                                     {"--mu-cell", "--mu-cell-from"}};
 
 // Applies the arguments of a later layer of settings over `o`: each option
 // given replaces the earlier value, inputs given replace the earlier ones.
@@ -116,6 +120,7 @@ int batch_main(const std::vector<std::string>& args, std::ostream& out, std::ost
         else
             return merge_series(options, out, err);
     }
+    if (problem.empty()) problem = values_from_tables(options, err);
     if (problem.empty()) problem = check_batch_options(options);
     if (problem.empty() && options.shard_slurm) {
         problem = shard_from_slurm(options, [](const char* name) { return std::getenv(name); });

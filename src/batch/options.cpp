@@ -64,6 +64,28 @@ std::string species_item(const std::string& item, SpeciesOption& s) {
     std::string e = number_into(f[1], s.concentration);
     if (e.empty() && f.size() == 4) e = number_into(f[2], s.fp);
     if (e.empty() && f.size() == 4) e = number_into(f[3], s.fpp);
+    s.from_tables = f.size() == 2;
+    return e;
+}
+
+std::string mu_sample_from_into(const std::string& value, BatchOptions& o) {
+    const std::vector<std::string> f = split(value, ':');
+    if (f.size() > 2) return "'" + value + "' is not THICKNESS_MM or THICKNESS_MM:PACKING";
+    SampleAbsorptionOption a;
+    std::string e = number_into(f[0], a.size_mm);
+    if (e.empty() && f.size() == 2) e = number_into(f[1], a.packing);
+    if (e.empty()) o.mu_sample_from = a;
+    return e;
+}
+
+std::string mu_cell_from_into(const std::string& value, BatchOptions& o) {
+    const std::vector<std::string> f = split(value, ':');
+    if (f.size() != 3 || f[0].empty()) return "'" + value + "' is not FORMULA:DENSITY_G_CM3:THICKNESS_MM";
+    CellAbsorptionOption a;
+    a.formula = f[0];
+    std::string e = number_into(f[1], a.mass_density);
+    if (e.empty()) e = number_into(f[2], a.thickness_mm);
+    if (e.empty()) o.mu_cell_from = a;
     return e;
 }
 
@@ -117,6 +139,8 @@ const OptionEntry kOptions[] = {
      [](const std::string& v, BatchOptions& o) { return number_into(v, o.mu_sample); }},
     {"--mu-cell", true, kStageCorrection,
      [](const std::string& v, BatchOptions& o) { return number_into(v, o.mu_cell); }},
+    {"--mu-sample-from", true, kStageCorrection, mu_sample_from_into},
+    {"--mu-cell-from", true, kStageCorrection, mu_cell_from_into},
     {"--density", true, kStageGr,
      [](const std::string& v, BatchOptions& o) { return number_into(v, o.density); }},
     {"--dead-time", true, kStageCorrection,
@@ -555,11 +579,21 @@ Saved project:
 Sample and experiment:
   --species LIST        e.g. Si:0.3333,O:0.6667; each item SYMBOL:CONCENTRATION
                         or SYMBOL:CONCENTRATION:F1:F2 with f' and f'' (1 to 10
-                        species, elements H to Cf)
+                        species, elements H to Cf); without F1:F2, f' and |f''|
+                        come from the X-ray tables (xraylib) at the wavelength
   --wavelength L        X-ray wavelength, Angstrom
   --mu-sample M         sample absorption mu*t (mu times the diameter for a
                         capillary)
+  --mu-sample-from T[:P]
+                        mu*t of the sample from the X-ray tables: the species, --density, --wavelength and --geometry, with
+                        the thickness T in mm (the capillary radius for a
+                        capillary) and the packing fraction P (default 1, a
+                        solid); replaces --mu-sample
   --mu-cell M           substrate/cell absorption (default 0)
+  --mu-cell-from F:D:T  mu*t of the substrate/cell from the X-ray tables: its
+                        formula F ("SiO2", "C"), mass density D in g/cm^3 and
+                        the thickness T in mm the beam crosses; replaces
+                        --mu-cell
   --density RHO         sample number density, atoms/Angstrom^3 (used for
                         g(r) unless --slope-density)
   --dead-time T         detector dead time, s (default 0)

@@ -15,6 +15,21 @@ struct SpeciesOption {
     double concentration = 0.0;
     double fp = 0.0;   // f'
     double fpp = 0.0;  // f''
+    bool from_tables = false;  // given without f' and f'': from the X-ray tables
+};
+
+// --mu-sample-from THICKNESS_MM[:PACKING]: the thickness (or capillary
+// radius) and the packing fraction the sample's mu*t is computed from.
+struct SampleAbsorptionOption {
+    double size_mm = 0.0;
+    double packing = 1.0;
+};
+
+// --mu-cell-from FORMULA:DENSITY_G_CM3:THICKNESS_MM.
+struct CellAbsorptionOption {
+    std::string formula;
+    double mass_density = 0.0;
+    double thickness_mm = 0.0;
 };
 
 // Settings as given; doubles never given hold kUnset, choices never given 0.
@@ -23,6 +38,9 @@ struct BatchOptions {
     double wavelength = kUnset;
     double mu_sample = kUnset;
     double mu_cell = 0.0;
+    // Used while "--mu-sample-from" or "--mu-cell-from" is among `given`.
+    SampleAbsorptionOption mu_sample_from;
+    CellAbsorptionOption mu_cell_from;
     double density = kUnset;
     double dead_time = 0.0;
     int geometry = 0;      // 1 reflection, 2 transmission, 3 capillary

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "model/readiness.h"
+#include "model/species_tables.h"
 
 namespace model {
 
@@ -97,6 +98,38 @@ void read_fit(byte_reader& in, project& p) {
 
 bool has_fit(const project& p) { return p.fit.k != 0.0; }
 
+// "species-sources": int32 n, then per species int32 kind (0 untouched, 1
+// typed, 2 from the tables) and float64 energy in keV (0 unless from the
+// tables): where each species' f' and f'' came from.
+enum source_kind : int { kUntouched = 0, kTyped = 1, kFromTables = 2 };
+
+void write_species_sources(byte_writer& out, const project& p) {
+    out.i32(p.nspec);
+    for (int j = 0; j < p.nspec; ++j) {
+        const std::optional<anomalous_source> s = species_source(p, j);
+        out.i32(!s ? kUntouched : s->from_tables ? kFromTables : kTyped);
+        out.f64(s && s->from_tables ? s->energy : 0.0);
+    }
+}
+
+bool has_species_sources(const project& p) {
+    for (int j = 0; j < p.nspec; ++j)
+        if (species_source(p, j)) return true;
+    return false;
+}
+
+void read_species_sources(byte_reader& in, project& p) {
+    int n;
+    if (!in.i32(n) || n != p.nspec) return;
+    for (int j = 0; j < n; ++j) {
+        int kind;
+        double energy;
+        if (!in.i32(kind) || !in.f64(energy)) return;
+        if (kind == kTyped) set_species_source(p, j, {false, 0.0});
+        if (kind == kFromTables && energy > 0.0) set_species_source(p, j, {true, energy});
+    }
+}
+
 // "provenance": a string (int32 count, then UTF-8 bytes), the "#" lines with
 // which quol-batch made the project; written only when there are some.
 void write_provenance(byte_writer& out, const project& p) { out.str(p.provenance); }
@@ -118,6 +151,7 @@ const setting kSettings[] = {
     {"normalisation-methods", write_methods, read_methods, has_methods},
     {"gr-transform", write_transform, read_transform, has_transform},
     {"density-fit", write_fit, read_fit, has_fit},
+    {"species-sources", write_species_sources, read_species_sources, has_species_sources},
 };
 
 const setting* find_setting(std::string_view key) {

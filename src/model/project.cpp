@@ -46,6 +46,7 @@ void set_species(project& p, int nspec) {
     for (std::vector<double>& row : p.spec_prop) row.assign(nspec, 0.0);
     p.spec_symbol.assign(nspec, "");
     p.spec_name.assign(nspec, "");
+    p.spec_source.clear();
 }
 
 void name_species(project& p) {

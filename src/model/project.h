@@ -83,6 +83,13 @@ struct density_fit_result {
     double rms_residual = 0.0;
     double r0 = 0.0, r_min = 0.0;  // the fit range
 };
+
+// Where a species' f' and f'' came from: the tables at an energy (keV), or
+// typed by the user.
+struct anomalous_source {
+    bool from_tables = false;
+    double energy = 0.0;  // keV, when from the tables
+};
 constexpr double kUnsetValue = -10.0;  // a double parameter never given
 
 struct project {
@@ -120,6 +127,11 @@ struct project {
     density_fit_result fit;          // the last low-r fit (or the constant of Krogh-Moe/Norman in k)
     std::vector<std::string> spec_symbol;
     std::vector<std::string> spec_name;
+    // Per species, where its f' and f'' came from; nothing while they are the
+    // untouched defaults (a project read from a file without this record
+    // holds its values as given). Shorter than nspec means nothing for the
+    // species past its end: read it with species_source (species_tables.h).
+    std::vector<std::optional<anomalous_source>> spec_source;
     std::array<std::optional<std::string>, kInputFiles> filename;  // base names
     // How quol-batch made the project: its "#" lines (program, inputs with
     // their SHA-256, the options that repeat the run). Empty for a project

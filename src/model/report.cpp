@@ -1,11 +1,13 @@
 #include "model/report.h"
 
 #include "model/methods.h"
+#include "model/species_tables.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "model/readiness.h"
+#include "model/species_tables.h"
 #include "model/textnumber.h"
 #include "analysis/peaks.h"
 #include "analysis/tables.h"
@@ -108,6 +110,20 @@ void display_spec_info(writer& out, const project& p, int first, int end) {
     }
 }
 
+// Where each species' f' and f'' came from, when the settings know it for
+// any species.
+void display_spec_sources(writer& out, const project& p) {
+    bool known = false;
+    for (int j = 0; j < p.nspec; ++j) known = known || species_source(p, j);
+    if (!known) return;
+    out("\n\tf′, f″ from:\n");
+    for (int j = 0; j < p.nspec; ++j) {
+        const std::optional<anomalous_source> s = species_source(p, j);
+        out("\t\t" + p.spec_symbol[j] + " ", textcolor(j));
+        out((s ? source_text(*s) : "not given") + "\n", textcolor(j));
+    }
+}
+
 std::string padded(const std::string& s, int width) {
     return s.size() < static_cast<std::size_t>(width) ? std::string(width - s.size(), ' ') + s : s;
 }
@@ -127,6 +143,7 @@ void cheminfo(writer& out, const project& p) {
             "bold_red");
     out("\n\n\nDispertion correction(s):\n\n");
     display_spec_info(out, p, 0, 2);
+    display_spec_sources(out, p);
     out("\n\nParameters of the 5 Gaussian fit to the X-ray atomic scattering factors:\n\n");
     display_spec_info(out, p, 2, 13);
 }

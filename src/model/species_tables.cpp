@@ -36,6 +36,36 @@ TableValue anomalous_from_tables(project& p, int j) {
     return {f.energy, ""};
 }
 
+std::optional<anomalous_source> species_source(const project& p, int j) {
+    if (j < 0 || j >= static_cast<int>(p.spec_source.size())) return std::nullopt;
+    return p.spec_source[j];
+}
+
+void set_species_source(project& p, int j, const anomalous_source& s) {
+    if (j < 0 || j >= p.nspec) return;
+    if (static_cast<int>(p.spec_source.size()) < p.nspec) p.spec_source.resize(p.nspec);
+    p.spec_source[j] = s;
+}
+
+std::string fill_from_tables(project& p, bool all) {
+    std::string first_error;
+    for (int j = 0; j < p.nspec; ++j) {
+        const std::optional<anomalous_source> s = species_source(p, j);
+        if (p.spec_prop[kRowZ][j] == 0.0 || (!all && s && !s->from_tables)) continue;
+        const TableValue energy = anomalous_from_tables(p, j);
+        if (energy.ok())
+            set_species_source(p, j, {true, energy.value});
+        else if (first_error.empty())
+            first_error = energy.error;
+    }
+    return first_error;
+}
+
+bool species_value_given(const project& p, int j, int row) {
+    if ((row == kRowFp || row == kRowFpp) && species_source(p, j)) return true;
+    return p.spec_prop[row][j] != 0.0;
+}
+
 std::string source_text(const anomalous_source& s) {
     if (!s.from_tables) return "typed";
     char text[64];
@@ -46,6 +76,11 @@ std::string source_text(const anomalous_source& s) {
 Absorption sample_absorption(const project& p, double size_mm, double packing) {
     return ::sample_absorption(sample_composition(p), number_density(p), wavelength(p), geometry(p), size_mm,
                                packing);
+}
+
+Absorption cell_absorption(const project& p, const std::string& formula, double mass_density,
+                           double thickness_mm) {
+    return ::cell_absorption(formula, mass_density, wavelength(p), thickness_mm);
 }
 
 }  // namespace model

@@ -3,6 +3,7 @@
 // absorption from its species and number density.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "analysis/attenuation.h"
@@ -20,11 +21,21 @@ Composition sample_composition(const project& p);
 // species' label, when the tables have no values for it.
 TableValue anomalous_from_tables(project& p, int j);
 
-// Where a species' f' and f'' came from: the tables at an energy, or typed.
-struct anomalous_source {
-    bool from_tables = false;
-    double energy = 0.0;  // keV, when from the tables
-};
+// Species j's source of f' and f'' (project.h: anomalous_source); nothing
+// while they are untouched.
+std::optional<anomalous_source> species_source(const project& p, int j);
+void set_species_source(project& p, int j, const anomalous_source& s);
+
+// Fills f' and f'' from the tables at the project's wavelength for every
+// species with an atomic number whose values were not typed (`all`: for
+// every species with one), marking them as from the tables. Returns the
+// reason of the first species the tables could not fill, empty when all were.
+std::string fill_from_tables(project& p, bool all);
+
+// Whether species j's value of row `row` (0 to 4) is given: f' and f'' once
+// they came from the tables or were typed, whatever their value; any other
+// value, and f' and f'' of unknown source, when it is not 0.
+bool species_value_given(const project& p, int j, int row);
 // "tables at 60.07 keV" or "typed", the same under any locale.
 std::string source_text(const anomalous_source& s);
 
@@ -32,5 +43,10 @@ std::string source_text(const anomalous_source& s);
 // geometry; `size_mm` is the thickness (reflection, transmission) or the
 // capillary radius, `packing` the packing fraction.
 Absorption sample_absorption(const project& p, double size_mm, double packing);
+
+// The substrate/cell at the project's wavelength: its formula ("SiO2", "C"),
+// mass density (g/cm^3) and the thickness of cell material in the beam (mm).
+Absorption cell_absorption(const project& p, const std::string& formula, double mass_density,
+                           double thickness_mm);
 
 }  // namespace model

@@ -21,6 +21,17 @@ void update_sp(int j);
 void update_rx(int j);
 void update_experiment(int p);
 void clear_element_labels();
+// The source of species j's f' and f'' ("tables at 17.45 keV", "typed"),
+// empty for j = -1 or untouched values.
+void show_species_source(int j);
+// f' and f'' from the tables at the wavelength for each species with an
+// atomic number whose values were not typed.
+void refresh_from_tables();
+// "From tables": every species with an atomic number, typed ones too.
+void refill_from_tables(GtkWidget* button = nullptr, gpointer data = nullptr);
+// "Calculate…" beside the sample and the substrate/cell absorption entries.
+void calculate_sample_absorption(GtkWidget* button = nullptr, gpointer data = nullptr);
+void calculate_cell_absorption(GtkWidget* button = nullptr, gpointer data = nullptr);
 
 // 1 when valid; with `show` 1 problems are reported as warnings and the
 // notebook turns to the page of the problem.

@@ -4,6 +4,7 @@
 
 #include "analysis/tables.h"
 #include "model/readiness.h"
+#include "model/species_tables.h"
 #include "curves/registry.h"
 #include "project/project.h"
 #include "project/projectview.h"
@@ -67,7 +68,8 @@ void apply_project(GtkWidget*, gpointer) {
         case Answer::none: return;  // not answered: nothing applied
         }
     }
-    const std::string incomplete = model::check_chemistry(p);
+    const std::string incomplete =
+        model::incomplete_species(p, [&p](int j, int row) { return model::species_value_given(p, j, row); });
     p.prun = incomplete.empty();
     if (!p.prun) {
         show_warning(incomplete);

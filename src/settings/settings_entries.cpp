@@ -11,6 +11,7 @@
 #include "base/messages.h"
 #include "base/numbers.h"
 #include "settings/settings.h"
+#include "model/species_tables.h"
 #include "base/widgets.h"
 
 namespace {
@@ -49,14 +50,19 @@ void set_atomic_number(int j, double v) {
     gtk_label_set_text(GTK_LABEL(ui.sylab), p.spec_symbol[j].c_str());
     gtk_label_set_text(GTK_LABEL(ui.ellab), p.spec_name[j].c_str());
     update_rx(j);
+    // Untyped f' and f'' follow the element once the wavelength is known.
+    if (p.exp_prop[model::kExpWavelength] > 0.0) model::fill_from_tables(p, false);
 }
 
-// Stores `v` into row `row` of species j unless `refused` names the reason.
+// Stores `v` into row `row` of species j unless `refused` names the reason;
+// f' and f'' stored so are typed.
 void store_unless(int row, int j, double v, const char* refused) {
-    if (refused)
+    if (refused) {
         show_info(refused);
-    else
-        active().spec_prop[row][j] = v;
+        return;
+    }
+    active().spec_prop[row][j] = v;
+    if (row == model::kRowFp || row == model::kRowFpp) model::set_species_source(active(), j, {false, 0.0});
 }
 
 void set_species_property(int id, double v) {
@@ -89,6 +95,7 @@ void set_experiment_property(GtkWidget* entry, int id, double v) {
                 gtk_widget_set_sensitive(view_of(ws.activep, 3, 0).button, TRUE);
         }
         set_calc_false(id);
+        if (id == kFirstExpEntry) refresh_from_tables();
     }
     entry_show(entry, stored == kUnset ? "" : format_double(stored));
 }

@@ -26,6 +26,7 @@ void prepspec() {
     pview(p).spec_combo = nullptr;
     p.spec_symbol.assign(p.nspec, "");
     p.spec_name.assign(p.nspec, "");
+    p.spec_source.clear();
     for (auto& row : p.spec_prop) row = allocdouble(p.nspec);
 }
 
@@ -74,6 +75,7 @@ void update_sp(int j) {
         for (int id = 2; id <= 4; ++id) update_entry_double(ui.prop[id], p.spec_prop[species_row_of_entry(id)][j]);
         set_species_entries_sensitive(true);
     }
+    show_species_source(j);
     update_rx(j);
 }
 

@@ -139,7 +139,6 @@ TEST_F(Settings, ApplyReportsTheFirstProblem) {
         {"density", {{"density", "-1"}}, {}, {std::string("The sample density must be >= 0.0 atoms/Å^3\n") + again}, 1},
         {"dead time", {{"ddt", "-1e-6"}}, {}, {std::string("The detector time must be >= 0.0 s\n") + again}, 1},
         {"first failure only", {{"wavel", "-1"}, {"ddt", "-1"}}, {}, {std::string("The wavelenght must be > 0.0 Å\n") + again}, 1},
-        {"incomplete chemistry", {{"fp", "0"}}, {}, {"Some properties of the chemical species are incomplete\nPlease check these parameters"}, 0},
     };
     for (const ApplyCase& c : cases) {
         SCOPED_TRACE(c.name);

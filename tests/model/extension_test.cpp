@@ -8,6 +8,7 @@
 
 #include "hand_bytes.h"
 #include "model/projectfile.h"
+#include "model/species_tables.h"
 #include "sample_project.h"
 
 namespace {
@@ -128,6 +129,44 @@ TEST(Extension, SavedProjectFileOpensWithItsSources) {
     ASSERT_EQ(model::open_save(back, 0, 0, path), model::kFileOk);
     EXPECT_EQ(back.proj[0].usecalc, (std::array<int, 3>{1, 1, 2}));
     std::remove(path.c_str());
+}
+
+// Where each species' f' and f'' came from survives a workspace file; a
+// project with none of them known writes no entry for them, so its bytes stay
+// those of a file written before the entry existed.
+TEST(Extension, SpeciesSourcesComeBackWithTheirProjects) {
+    model::workspace w;
+    sample::full_project(w, 0, 2);
+    sample::full_project(w, 1, 2);
+    model::byte_writer plain;
+    ASSERT_EQ(model::write_workspace(plain, w), model::kFileOk);
+    model::set_species_source(w.proj[0], 0, {true, 17.4454});
+    model::set_species_source(w.proj[0], 1, {false, 0.0});
+    model::set_species_source(w.proj[1], 1, {true, 60.0699});
+    model::byte_writer out;
+    ASSERT_EQ(model::write_workspace(out, w), model::kFileOk);
+    EXPECT_GT(out.data().size(), plain.data().size());
+    model::workspace back;
+    model::byte_reader in(out.data());
+    ASSERT_EQ(model::read_workspace(in, back), model::kFileOk);
+    ASSERT_EQ(back.nprojects(), 2);
+    const std::optional<model::anomalous_source> expected[2][2] = {
+        {model::anomalous_source{true, 17.4454}, model::anomalous_source{false, 0.0}},
+        {std::nullopt, model::anomalous_source{true, 60.0699}}};
+    for (int p = 0; p < 2; ++p)
+        for (int j = 0; j < 2; ++j) {
+            const auto s = model::species_source(back.proj[p], j);
+            ASSERT_EQ(s.has_value(), expected[p][j].has_value()) << p << "," << j;
+            if (s) {
+                EXPECT_EQ(s->from_tables, expected[p][j]->from_tables) << p << "," << j;
+                EXPECT_EQ(s->energy, expected[p][j]->energy) << p << "," << j;
+            }
+        }
+
+    model::workspace none;
+    model::byte_reader shorter(plain.data());
+    ASSERT_EQ(model::read_workspace(shorter, none), model::kFileOk);
+    EXPECT_FALSE(model::species_source(none.proj[0], 0));
 }
 
 // How quol-batch made a project: kept through a save and an open (in a

@@ -232,7 +232,7 @@ TEST_F(BatchReproducibleTest, OutputsAndProjectAreChosen) {
 
 // Measured files as integration programs write them, through quol-batch.
 TEST_F(BatchReproducibleTest, IntegratedFilesAreCheckedAgainstTheOptions) {
-    const Args correction = {"--species", "Si:0.3333,O:0.6667", "--mu-sample", "1",
+    const Args correction = {"--species", "Si:0.3333:0:0,O:0.6667:0:0", "--mu-sample", "1",
                              "--geometry", "transmission", "--polarisation", "linear",
                              "--compton", "in", "--high-angle", "8", "--recoil", "1",
                              "--rmax", "8", "--dr", "0.02", "--density", "0.066"};

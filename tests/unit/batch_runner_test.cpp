@@ -72,7 +72,7 @@ protected:
     }
 
     Args full_run(const std::string& input) const {
-        return {"--species", "Si:0.3333,O:0.6667", "--wavelength", "1.5406", "--mu-sample",
+        return {"--species", "Si:0.3333:0:0,O:0.6667:0:0", "--wavelength", "1.5406", "--mu-sample",
                 "2", "--geometry", "reflection", "--polarisation", "circular", "--compton", "in",
                 "--format", "2theta", "--high-angle", "4", "--recoil", "1", "--rmax", "6",
                 "--dr", "0.02", "--density", "0.066", "-o", path("out"), input};
