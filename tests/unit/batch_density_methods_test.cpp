@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/c_number.h"
 #include "../support/file_contents.h"
 #include "model/methods.h"
 #include "model/projectfile.h"
@@ -46,7 +47,7 @@ std::string batch(const std::string& options, const fs::path& out, int& status) 
 // The number after `label` in a report; NaN when there is none.
 double reported(const std::string& text, const std::string& label) {
     const std::size_t at = text.find(label);
-    return at == std::string::npos ? std::nan("") : std::strtod(text.c_str() + at + label.size(), nullptr);
+    return at == std::string::npos ? std::nan("") : c_number(text.substr(at + label.size()));
 }
 
 std::vector<std::string> tab_fields(const std::string& line) {
@@ -125,7 +126,7 @@ TEST(BatchDensityMethods, SummaryProjectAndSettingsCarryTheFit) {
     ASSERT_EQ(names.size(), values.size()) << row;
     const auto column = [&](const std::string& name) {
         for (std::size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) return std::strtod(values[i].c_str(), nullptr);
+            if (names[i] == name) return c_number(values[i]);
         ADD_FAILURE() << "no column " << name;
         return 0.0;
     };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/c_number.h"
 #include "../support/file_contents.h"
 #include "analysis/anomalous.h"
 #include "analysis/attenuation.h"
@@ -69,7 +70,7 @@ protected:
 std::vector<double> numbers(const std::string& text, char sep) {
     std::vector<double> v;
     std::istringstream in(text);
-    for (std::string part; std::getline(in, part, sep);) v.push_back(std::stod(part));
+    for (std::string part; std::getline(in, part, sep);) v.push_back(c_number(part));
     return v;
 }
 
@@ -104,8 +105,8 @@ TEST_F(BatchTables, SpeciesAndAbsorptionFromTheTables) {
 
     const Absorption sample = sample_absorption({{14, 8}, {0.333333, 0.666667}}, kDensity, kMoKa, 1, 2.2, 1.0);
     const Absorption cell = cell_absorption("C", 1.5, kMoKa, 0.2);
-    EXPECT_DOUBLE_EQ(std::stod(option_value("tables", "--mu-sample")), sample.mu_t);
-    EXPECT_DOUBLE_EQ(std::stod(option_value("tables", "--mu-cell")), cell.mu_t);
+    EXPECT_DOUBLE_EQ(c_number(option_value("tables", "--mu-sample")), sample.mu_t);
+    EXPECT_DOUBLE_EQ(c_number(option_value("tables", "--mu-cell")), cell.mu_t);
     EXPECT_NEAR(sample.mu_t, 2.2 * 0.826077, 1e-4);  // 1 mm of SiO2 glass: 0.826077
 }
 
