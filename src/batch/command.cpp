@@ -25,14 +25,18 @@ const char* const kExclusive[][2] = {{"--high-angle", "--constant"},
                                      {"--mu-cell", "--mu-cell-from"}};
 
 // Applies the arguments of a later layer of settings over `o`: each option
-// given replaces the earlier value, inputs given replace the earlier ones.
+// given replaces the earlier value, inputs (and shells) given replace the
+// earlier ones.
 std::string apply_layer(const std::vector<std::string>& args, BatchOptions& o) {
     std::vector<std::string> earlier = std::move(o.given);
     std::vector<std::string> inputs = std::move(o.inputs);
+    std::vector<ShellOption> shells = std::move(o.shells);
     o.given.clear();
     o.inputs.clear();
+    o.shells.clear();
     const std::string problem = parse_batch_options(args, o);
     if (o.inputs.empty()) o.inputs = std::move(inputs);
+    if (o.shells.empty()) o.shells = std::move(shells);
     const auto given_now = [&](const std::string& name) {
         return std::find(o.given.begin(), o.given.end(), name) != o.given.end();
     };

@@ -129,6 +129,7 @@ struct OptionEntry {
     bool takes_value;
     int last_stage;  // the last calculation that uses the option
     Setter set;
+    bool repeatable = false;  // may be given more than once
 };
 
 const OptionEntry kOptions[] = {
@@ -224,6 +225,16 @@ const OptionEntry kOptions[] = {
          o.slope_density = true;
          return std::string();
      }},
+    {"--shell", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         ShellOption shell;
+         const std::string e = parse_shell(v, shell);
+         o.shells.push_back(shell);
+         return e;
+     },
+     true},
+    {"--sigma", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) { return parse_sigma(v, o.sigma); }},
     {"--start", true, kStageGr,
      [](const std::string& v, BatchOptions& o) {
          int stage = 0;
@@ -334,8 +345,9 @@ std::string apply_option(const std::vector<std::string>& args, size_t& next, Bat
     const std::string name = arg.substr(0, eq);
     const OptionEntry* entry = find_option(name);
     if (!entry) return "unknown option '" + name + "'";
-    if (given(o, entry->name)) return std::string("option ") + entry->name + " given twice";
-    o.given.emplace_back(entry->name);
+    if (given(o, entry->name) && !entry->repeatable)
+        return std::string("option ") + entry->name + " given twice";
+    if (!given(o, entry->name)) o.given.emplace_back(entry->name);
     std::string value;
     if (eq != std::string::npos) {
         if (!entry->takes_value) return "option " + name + " takes no value";
@@ -457,11 +469,27 @@ std::string check_outputs(const BatchOptions& o) {
     return "";
 }
 
+// A shell's pair names two species of --species, which the S(Q) calculation uses.
+std::string check_shells(const BatchOptions& o) {
+    std::vector<int> z;
+    for (const SpeciesOption& s : o.species) z.push_back(s.z);
+    for (const ShellOption& shell : o.shells) {
+        if (shell.first.empty()) continue;
+        if (!runs(o, kStageSq))
+            return "--shell " + shell.text + ": a pair needs the species of a run that computes S(Q)";
+        for (const std::string& name : {shell.first, shell.second})
+            if (shell_species_index(name, z) < 0)
+                return "--shell " + shell.text + ": '" + name + "' is not a species of --species";
+    }
+    return "";
+}
+
 }  // namespace
 
-const OutputName kOutputNames[6] = {{"corrected", kStageCorrection}, {"qsq", kStageSq},
+const OutputName kOutputNames[7] = {{"corrected", kStageCorrection}, {"qsq", kStageSq},
                                     {"sq", kStageSq},               {"qsq_bent", kStageBending},
-                                    {"Gr", kStageGr},               {"gr", kStageGr}};
+                                    {"Gr", kStageGr},               {"gr", kStageGr},
+                                    {"nr", kStageGr}};
 
 bool writes_output(const BatchOptions& options, const std::string& name) {
     return options.outputs.empty() ||
@@ -506,6 +534,7 @@ std::string check_batch_options(const BatchOptions& o) {
     if (e.empty()) e = check_experiment(o);
     if (e.empty()) e = check_calculations(o);
     if (e.empty()) e = check_outputs(o);
+    if (e.empty()) e = check_shells(o);
     return e;
 }
 
@@ -525,7 +554,8 @@ without display: data correction, S(Q), bending correction (optional) and
 g(r)/G(r). Each FILE feeds the first calculation run (see --start). Each result
 is written as a two-column file: corrected.dat, qsq.dat (Q[S(Q)-1]), sq.dat
 (S(Q)), qsq_bent.dat (bending-corrected Q[S(Q)-1]), Gr.dat (G(r)) and gr.dat
-(g(r)), only those computed, and STEM.nqp (STEM: the file name without its
+(g(r)), nr.dat (the running coordination number N(r), see --shell), only
+those computed, and STEM.nqp (STEM: the file name without its
 extension) is a project file with the settings and every curve, for the
 desktop program. The normalisation constant and the slope density are printed.
 
@@ -556,6 +586,13 @@ the columns
   gr_first_peak_r         r of the first maximum of G(r) above half its
                           largest maximum, r > 0.5 Angstrom
   warnings                every warning about the FILE, joined by " | "
+  sigma_source            where the raw points' standard deviations came
+                          from: counts, cps, column or estimate (--sigma)
+  sq_first_peak_q_error   the standard deviation of sq_first_peak_q
+  gr_first_peak_r_error   that of gr_first_peak_r
+  shellK_n                for the K-th --shell: its coordination number
+  shellK_n_error          and its standard deviation (both empty when
+                          'auto' finds no shell)
 Each peak position is the vertex of the parabola fitted by least squares to
 the points above half the peak's height. A file that fails does not stop the
 others.
@@ -635,6 +672,29 @@ g(r)/G(r):
                         the sum rule and the low-r fit use it too
   --slope-density       compute g(r) with the density from the slope of G(r)
 
+Coordination numbers and uncertainties:
+  --shell R1:R2[:I-J]   a coordination shell from R1 to R2 Angstrom (may be
+                        repeated): the number of atoms in it around an
+                        average atom, int (4 pi rho r^2 + r G(r)) dr with the
+                        density g(r) used; with a pair I-J (element symbols
+                        of --species, e.g. Si-O, or their places in it from
+                        1, e.g. 1-2) the number of J atoms around an I atom,
+                        the area divided by the X-ray weight
+                        (2 - delta_IJ) c_I f_I f_J / <f>^2 at Q = 0.
+                        R1:R2 may be 'auto': from the minimum of G(r) before
+                        its first peak to the first minimum after it
+  --sigma S             standard deviations of the input's points (and of the
+                        background and cell): counts (Poisson, the values are
+                        counts), cps:SECONDS (counts per second counted for
+                        SECONDS per point), column (the file's third column),
+                        or estimate (from the point-to-point scatter). Default:
+                        the third column when the file has one, else the
+                        estimate. They are propagated to first order through
+                        every calculation to the summary's error columns.
+                        Unless they are estimated (or --sigma estimate is
+                        given), sq.dat, Gr.dat and gr.dat get a third column:
+                        the standard deviation of each value
+
 Run:
   --start S             first calculation: correction (default), sq, bending
                         or gr
@@ -649,7 +709,8 @@ Run:
                         scan_295K.dat; a FILE whose name gives no number stops
                         the series before it starts (exit status 2)
   --outputs LIST        write only these results, e.g. corrected,sq,gr (names:
-                        corrected, qsq, sq, qsq_bent, Gr, gr; default all)
+                        corrected, qsq, sq, qsq_bent, Gr, gr, nr; default
+                        all)
   --no-project          do not write STEM.nqp
   --settings FILE       read options from FILE: one or more per line, '#'
                         starts a comment, file names are relative to FILE's

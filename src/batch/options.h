@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/tables.h"
+#include "shelloptions.h"
 
 // The four calculations, in chain order.
 enum BatchStage { kStageCorrection = 0, kStageSq = 1, kStageBending = 2, kStageGr = 3 };
@@ -68,6 +69,8 @@ struct BatchOptions {
     double dr = kUnset;
     double damping = 0.0;
     bool slope_density = false;
+    std::vector<ShellOption> shells;  // --shell, in the order given
+    SigmaOption sigma;                // --sigma
     int start = kStageCorrection;
     bool no_bending = false;
     bool trace = false;
@@ -109,7 +112,7 @@ struct OutputName {
     const char* name;
     int stage;
 };
-extern const OutputName kOutputNames[6];
+extern const OutputName kOutputNames[7];
 // Whether the result file `name` ("sq" for sq.dat) is written.
 bool writes_output(const BatchOptions& options, const std::string& name);
 

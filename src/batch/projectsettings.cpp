@@ -78,6 +78,7 @@ void read_analysis(const model::project& p, const fs::path& folder, BatchOptions
     o.dr = e[model::kExpDr];
     o.damping = e[model::kExpDamping];
     o.slope_density = model::density_source(p) == model::kDensitySlope;
+    o.shells = shell_options(p.shells);
 }
 
 std::string open_error(const std::string& path, int code, const std::string& problem) {
@@ -212,6 +213,9 @@ void store_settings(const BatchOptions& options, model::project& p) {
     store_species(options.species, p);
     store_experiment(options, p);
     store_analysis(options, p);
+    std::vector<int> z;
+    for (const SpeciesOption& s : options.species) z.push_back(s.z);
+    p.shells = project_shells(options.shells, z);
 }
 
 model::project settings_project(const BatchOptions& options) {

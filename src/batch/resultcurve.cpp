@@ -15,8 +15,8 @@ const char* skip_blanks(const char* p, const char* end) {
     return p;
 }
 
-// Reads the "x y" lines of `text`, locale-independent; false on a line that
-// is not two numbers.
+// Reads the "x y" or "x y sigma" lines of `text`, locale-independent; false
+// on a line that is neither, or when only some lines have a sigma.
 bool parse_points(const std::string& text, Curve& c) {
     c = Curve();
     const char* p = text.data();
@@ -28,13 +28,20 @@ bool parse_points(const std::string& text, Curve& c) {
             const auto rx = std::from_chars(skip_blanks(p, eol), eol, x);
             if (rx.ec != std::errc()) return false;
             const auto ry = std::from_chars(skip_blanks(rx.ptr, eol), eol, y);
-            if (ry.ec != std::errc() || skip_blanks(ry.ptr, eol) != eol) return false;
+            if (ry.ec != std::errc()) return false;
+            const char* rest = skip_blanks(ry.ptr, eol);
+            if (rest != eol) {
+                double sigma = 0.0;
+                const auto rs = std::from_chars(rest, eol, sigma);
+                if (rs.ec != std::errc() || skip_blanks(rs.ptr, eol) != eol) return false;
+                c.sigma.push_back(sigma);
+            }
             c.x.push_back(x);
             c.y.push_back(y);
         }
         p = eol == end ? end : eol + 1;
     }
-    return true;
+    return c.sigma.empty() || c.sigma.size() == c.x.size();
 }
 
 }  // namespace
@@ -44,6 +51,20 @@ Curve as_written(const Curve& c) {
     const std::string text = data_lines(static_cast<int>(c.x.size()), c.x.data(), c.y.data(), kFormXY);
     parse_points(text, written);
     return written;
+}
+
+std::string result_lines(const Curve& c, const std::vector<double>& sigma) {
+    const int n = static_cast<int>(c.x.size());
+    if (sigma.size() != c.x.size()) return data_lines(n, c.x.data(), c.y.data(), kFormXY);
+    std::string lines;
+    for (int i = 0; i < n; ++i) {
+        std::string line = data_lines(1, &c.x[i], &c.y[i], kFormXY);
+        // The y field of a line of sigma: three blanks and 20 characters.
+        const std::string field = data_lines(1, &sigma[i], &sigma[i], kFormXY);
+        line.pop_back();
+        lines += line + field.substr(field.find('\n') - 23);
+    }
+    return lines;
 }
 
 bool read_result_curve(const std::string& path, Curve& c) {

@@ -14,6 +14,12 @@ Curve as_written(const Curve& c);
 // A value as the summary writes it (7 significant digits) and reads back.
 std::optional<double> as_summarised(const std::optional<double>& v);
 
-// Reads the points of a result file ('#' lines are its provenance). Returns
+// The lines of a result file: x and y as data_lines writes them, and when
+// `sigma` holds one value per point, the standard deviation of y in a third
+// column of the same form (which readers of this program take as y's
+// uncertainty).
+std::string result_lines(const Curve& c, const std::vector<double>& sigma = {});
+
+// Reads the points of a result file (x y, or x y sigma) ('#' lines are its provenance). Returns
 // false when the file cannot be read or holds no point.
 bool read_result_curve(const std::string& path, Curve& c);

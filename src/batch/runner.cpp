@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "analysis/bending.h"
+#include "analysis/coordination.h"
+#include "analysis/peaks.h"
 #include "analysis/callbacks.h"
 #include "analysis/correction.h"
 #include "analysis/curvefile.h"
@@ -72,14 +74,31 @@ public:
         if (const Curve* sq = capture_.curve(1, 2)) r.sq = as_written(*sq);
         if (const Curve* gr = capture_.curve(3, o_.slope_density ? 3 : 2)) r.gr = as_written(*gr);
         if (const Curve* g = capture_.curve(3, 1)) r.reduced_gr = as_written(*g);
+        errors_into(r);
         return r;
     }
 
 private:
+    // The propagated errors of the summary's values: the peak positions and
+    // the shells.
+    void errors_into(RunOutcome& r) const {
+        r.sigma_source = sigma_source_name(errors_->source(), errors_->estimated());
+        if (const Curve* s = capture_.curve(1, 2); s && !errors_->s_sigma().empty())
+            if (sq_first_peak(s->x, s->y))
+                r.sq_peak_error = errors_->s_combination(value_weights(s->y, sq_first_peak, s->x));
+        if (const Curve* g = capture_.curve(3, 1); g && !errors_->big_g_sigma().empty()) {
+            if (gr_first_peak(g->x, g->y))
+                r.gr_peak_error =
+                    errors_->big_g_combination(value_weights(g->y, gr_first_peak, g->x));
+            r.shells = shells_;
+        }
+    }
+
     int chain() {
         if (!o_.species_warning.empty()) capture_.keep_warning(o_.species_warning);
         // An unreadable input leaves no empty result folder behind.
         if (!load(t_.input, input_)) return kBatchFailed;
+        errors_.emplace(o_.sigma, input_);
         points_ = static_cast<int>(input_.x.size());
         // Hashed once: the summary of a series takes the hash from the outcome.
         if (!model::file_sha256(t_.input, input_sha256_)) input_sha256_.clear();
@@ -163,26 +182,42 @@ private:
         return kBatchFailed;
     }
 
-    // Writes result (calculation, curve) to `file` in the output folder.
-    bool write(const char* file, int calculation, int curve) {
-        const std::string stem = std::filesystem::path(file).stem().string();
-        if (!writes_output(o_, stem)) return true;
+    // Writes result (calculation, curve) to `file` in the output folder, with
+    // the standard deviations `sigma` as a third column when they are shown.
+    bool write(const char* file, int calculation, int curve, const std::vector<double>& sigma = {}) {
+        if (!writes_output(o_, std::filesystem::path(file).stem().string())) return true;
         const Curve* c = capture_.curve(calculation, curve);
         if (!c) {
             report(std::string("calculation \"") + model::calculations[calculation].name +
                    "\" stored no result for " + file);
             return false;
         }
+        return write_curve(file, *c, sigma);
+    }
+
+    // The third column is written for known sigma, and for the estimate only
+    // when it is asked for (--sigma estimate).
+    bool shows_sigma() const {
+        return !errors_->estimated() ||
+               (o_.sigma.given && o_.sigma.source == SigmaSource::scatter_estimate);
+    }
+
+    bool write_curve(const char* file, const Curve& c, const std::vector<double>& sigma) {
+        if (!writes_output(o_, std::filesystem::path(file).stem().string())) return true;
+        const bool third = shows_sigma() && sigma.size() == c.x.size();
+        const std::string column =
+            third ? "# third column: standard deviation of y, " + sigma_source_text(errors_->source(), errors_->estimated()) + "\n"
+                  : std::string();
         // Replaced whole, as the project files: an earlier run's file stays
         // as it was until the new one is complete.
         const std::string path = (std::filesystem::path(t_.results_dir) / file).string();
-        const int e = model::replace_file(
-            path, preamble_ + data_lines(static_cast<int>(c->x.size()), c->x.data(), c->y.data(), kFormXY));
+        const int e = model::replace_file(path, preamble_ + column +
+                                                    result_lines(c, third ? sigma : std::vector<double>()));
         if (e != 0) {
             report(path + ": Error saving data: " + std::generic_category().message(e));
             return false;
         }
-        out_ << path << ": " << c->x.size() << " points\n";
+        out_ << path << ": " << c.x.size() << " points\n";
         return true;
     }
 
@@ -223,6 +258,8 @@ private:
         if ((a.mode & 2) && !load_subtracted(o_.cell, 2, a.cell_x, a.cell)) return kBatchFailed;
         a.trace = o_.trace ? &out_ : nullptr;
         if (!dr(a, capture_)) return failed(kStageCorrection);
+        errors_->corrected(a, (a.mode & 1) ? capture_.curve(0, 1) : nullptr,
+                           (a.mode & 2) ? capture_.curve(0, 2) : nullptr, capture_.curve(0, 3)->x);
         return pass_on("corrected.dat", 0, 3);
     }
 
@@ -240,8 +277,10 @@ private:
         if (!model::find_constant(settings_, a, capture_, settings_.fit, fit)) return failed(kStageSq);
         if (!nm(a, capture_)) return failed(kStageSq);
         report_constant();
+        const std::vector<double> s_sigma =
+            errors_->normalised(a, o_.method == 0 ? capture_.constant().value_or(0.0) : o_.k_user);
         const int status = pass_on("qsq.dat", 1, 1);
-        return status == kBatchOk && !write("sq.dat", 1, 2) ? kBatchFailed : status;
+        return status == kBatchOk && !write("sq.dat", 1, 2, s_sigma) ? kBatchFailed : status;
     }
 
     int bending() {
@@ -249,6 +288,7 @@ private:
         a.x = input_.x;
         a.y = input_.y;
         if (!zd(a, capture_)) return failed(kStageBending);
+        errors_->bent(a);
         return pass_on("qsq_bent.dat", 2, 1);
     }
 
@@ -257,9 +297,12 @@ private:
         a.f = input_.y;
         a.q = input_.x;
         if (!cd(a, capture_)) return failed(kStageGr);
-        if (!write("Gr.dat", 3, 1)) return kBatchFailed;
+        const Curve& big_g = *capture_.curve(3, 1);
+        const double rho = o_.slope_density ? capture_.density().value_or(0.0) : a.rho_exp;
+        errors_->transformed(a, big_g.x, big_g.y, rho);
+        if (!write("Gr.dat", 3, 1, errors_->big_g_sigma())) return kBatchFailed;
+        if (rho > 0.0 && !coordination(big_g, rho)) return kBatchFailed;
         if (o_.slope_density) {
-            const double rho = capture_.density().value_or(0.0);
             out_ << "slope density: " << significant(rho) << " atoms/\u00c5^3\n";
             // As the desktop program: g(r) computed with it is not kept.
             if (!(rho > 0.0)) {
@@ -270,7 +313,37 @@ private:
                 return kBatchOk;
             }
         }
-        return write("gr.dat", 3, o_.slope_density ? 3 : 2) ? kBatchOk : kBatchFailed;
+        return write("gr.dat", 3, o_.slope_density ? 3 : 2, errors_->g_sigma()) ? kBatchOk
+                                                                                  : kBatchFailed;
+    }
+
+    // N(r) to nr.dat and the shells' coordination numbers.
+    bool coordination(const Curve& big_g, double rho) {
+        Curve n;
+        n.x = big_g.x;
+        n.y = running_coordination(big_g.x, big_g.y, rho);
+        if (!write_curve("nr.dat", n, {})) return false;
+        std::vector<int> z;
+        for (const SpeciesOption& s : o_.species) z.push_back(s.z);
+        shells_ = shell_values(o_.shells, big_g.x, big_g.y, rho, *errors_, model::nm_args(settings_).species, z);
+        for (std::size_t k = 0; k < shells_.size(); ++k) print_shell(k);
+        return true;
+    }
+
+    // "shell 1 Si-O 1.3-2.07 A: 3.99 +- 0.01 (X-ray weight 0.48)", the error
+    // marked when it is the scatter estimate.
+    void print_shell(std::size_t k) const {
+        const ShellOption& option = o_.shells[k];
+        out_ << "shell " << k + 1 << (option.first.empty() ? "" : " " + option.first + "-" + option.second);
+        if (!shells_[k]) {
+            out_ << ": no first peak with a minimum on either side in G(r)\n";
+            return;
+        }
+        const ShellValue& v = *shells_[k];
+        out_ << " " << significant(v.r1) << "-" << significant(v.r2) << " \u00c5: " << significant(v.n)
+             << " \u00b1 " << significant(v.error) << (errors_->estimated() ? " (estimated sigma)" : "");
+        if (!option.first.empty()) out_ << " (X-ray weight " << significant(v.weight) << ")";
+        out_ << '\n';
     }
 
     const BatchOptions& o_;
@@ -286,6 +359,8 @@ private:
     std::string preamble_;  // the provenance lines of every result file
     std::string input_sha256_;
     bool made_dir_ = false;
+    std::optional<ErrorChain> errors_;
+    std::vector<std::optional<ShellValue>> shells_;
 };
 
 }  // namespace

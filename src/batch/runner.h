@@ -9,6 +9,7 @@
 #include <string>
 
 #include "capture.h"
+#include "errorchain.h"
 #include "options.h"
 
 // Exit statuses of quol-batch.
@@ -34,6 +35,10 @@ struct RunOutcome {
     Curve sq, gr;                    // S(Q) and g(r); empty when not computed
     Curve reduced_gr;                // G(r); empty when not computed
     std::string input_sha256;        // of the input as it was read; empty: unread
+    // Standard deviations propagated from the raw points (errorchain.h).
+    std::optional<double> sq_peak_error, gr_peak_error;
+    std::vector<std::optional<ShellValue>> shells;  // one per --shell, when g(r) ran
+    std::string sigma_source;  // sigma_source_name of the run; empty: unread
 };
 
 // Runs the chain for checked options. Results go to `out` (and the correction

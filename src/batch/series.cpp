@@ -160,7 +160,7 @@ bool write_summary(const BatchOptions& o, std::vector<Item>& items, std::ostream
     // A shard says how many inputs the whole series has, for the merge.
     const std::string shard =
         o.shard_count > 0 ? shard_line(o.shard_index, o.shard_count, o.inputs.size()) : std::string();
-    const int e = model::replace_file(path, series_provenance(o, items) + shard + summary_table(rows));
+    const int e = model::replace_file(path, series_provenance(o, items) + shard + summary_table(rows, o.shells.size()));
     if (e == 0) {
         out << path << ": " << rows.size() << " inputs\n";
         return true;

@@ -90,6 +90,9 @@ std::vector<Setting> settings_of(const BatchOptions& o) {
     if (o.window > 1) add_choice(gr, "--window", o.window, {"exp", "lorch", "none"});
     add_number(gr, "--qmax", o.transform_qmax, o.transform_qmax != 0.0);
     if (o.slope_density) add(gr, "--slope-density", "");
+    const char* shells = "Coordination numbers and uncertainties";
+    for (const ShellOption& shell : o.shells) add(shells, "--shell", shell.text);
+    if (o.sigma.given) add(shells, "--sigma", o.sigma.text);
     const char* run = "Run";
     if (o.start != kStageCorrection)
         add_choice(run, "--start", o.start + 1, {"correction", "sq", "bending", "gr"});

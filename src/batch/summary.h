@@ -16,5 +16,6 @@ struct SummaryRow {
 // or "error: " and the whole first error.
 std::string summary_status(const RunOutcome& o);
 
-// The table as text: a header line and one tab-separated row per input.
-std::string summary_table(const std::vector<SummaryRow>& rows);
+// The table as text: a header line and one tab-separated row per input, with
+// the columns of `shells` coordination shells.
+std::string summary_table(const std::vector<SummaryRow>& rows, std::size_t shells = 0);

@@ -130,6 +130,38 @@ void read_species_sources(byte_reader& in, project& p) {
     }
 }
 
+// "coordination-shells": int32 n, then per shell int32 automatic (0/1),
+// f64 r1, f64 r2, int32 i, int32 j (species indices, -1 for the total area).
+// A shell whose values are out of their range is left out.
+void write_shells(byte_writer& out, const project& p) {
+    out.i32(static_cast<int>(p.shells.size()));
+    for (const coordination_shell& s : p.shells) {
+        out.i32(s.automatic ? 1 : 0);
+        out.f64(s.r1);
+        out.f64(s.r2);
+        out.i32(s.i);
+        out.i32(s.j);
+    }
+}
+
+void read_shells(byte_reader& in, project& p) {
+    int n;
+    if (!in.i32(n) || n < 0) return;
+    std::vector<coordination_shell> shells;
+    for (int k = 0; k < n; ++k) {
+        coordination_shell s;
+        int automatic;
+        if (!in.i32(automatic) || !in.f64(s.r1) || !in.f64(s.r2) || !in.i32(s.i) || !in.i32(s.j)) return;
+        s.automatic = automatic == 1;
+        const bool limits = s.automatic || (s.r1 >= 0.0 && s.r2 > s.r1);
+        const bool pair = (s.i == -1 && s.j == -1) || (s.i >= 0 && s.j >= 0 && s.i < p.nspec && s.j < p.nspec);
+        if (limits && pair && (automatic == 0 || automatic == 1)) shells.push_back(s);
+    }
+    p.shells = std::move(shells);
+}
+
+bool has_shells(const project& p) { return !p.shells.empty(); }
+
 // "provenance": a string (int32 count, then UTF-8 bytes), the "#" lines with
 // which quol-batch made the project; written only when there are some.
 void write_provenance(byte_writer& out, const project& p) { out.str(p.provenance); }
@@ -152,6 +184,7 @@ const setting kSettings[] = {
     {"gr-transform", write_transform, read_transform, has_transform},
     {"density-fit", write_fit, read_fit, has_fit},
     {"species-sources", write_species_sources, read_species_sources, has_species_sources},
+    {"coordination-shells", write_shells, read_shells, has_shells},
 };
 
 const setting* find_setting(std::string_view key) {

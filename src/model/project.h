@@ -9,6 +9,7 @@
 
 #include "model/calculations.h"
 #include "model/curve.h"
+#include "model/shells.h"
 
 namespace model {
 
@@ -139,6 +140,8 @@ struct project {
     std::string provenance;
     // Per calculation, once `run` is 1: numc[c] curve records.
     std::array<std::vector<curve>, kCalculations> curves;
+    // The coordination shells of the g(r) calculation (model/shells.h).
+    std::vector<coordination_shell> shells;
 };
 
 // A project as created: every parameter unset, no species, no curve slots.

@@ -344,6 +344,31 @@ void bqinfo(writer& out, const project& p) {
     if (!unset(p.exp_prop[kExpQBend])) inverse_angstrom(out);
 }
 
+// A symbol without the blank that pads one letter to two.
+std::string trimmed(std::string symbol) {
+    while (!symbol.empty() && symbol.back() == ' ') symbol.pop_back();
+    return symbol;
+}
+
+// The coordination shells: limits, pair, value and the pair's X-ray weight.
+void shells_info(writer& out, const project& p) {
+    for (std::size_t k = 0; k < p.shells.size(); ++k) {
+        const coordination_shell& s = p.shells[k];
+        out("\n\nCoordination shell " + std::to_string(k + 1), "italic");
+        if (s.i >= 0 && s.j >= 0 && s.i < p.nspec && s.j < p.nspec)
+            out(" (" + trimmed(p.spec_symbol[s.i]) + "–" + trimmed(p.spec_symbol[s.j]) + ")", "italic");
+        out(":\t", "italic");
+        const std::optional<shell_value> v = evaluate_shell(p, s);
+        if (!v) {
+            out(s.automatic ? "\tno first peak with a minimum on either side" : "\tnot computed");
+            continue;
+        }
+        out(lf(v->r1) + " – " + lf(v->r2) + " Å\tN = ");
+        out(lf(v->n), "bold_blue");
+        if (s.i >= 0) out("\t(X-ray weight " + lf(v->weight) + ")");
+    }
+}
+
 void grinfo(writer& out, const project& p) {
     input_block(out, p, 3);
     const auto& e = p.exp_prop;
@@ -385,6 +410,7 @@ void grinfo(writer& out, const project& p) {
         out("\t" + lf(*r) + "\t", "bold_blue");
         out("Å");
     }
+    shells_info(out, p);
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// The standard deviations of a quol-batch run's results, propagated to first
+// order from those of the raw points through every calculation the run does
+// (analysis/linear_errors.h), and the coordination numbers of its shells.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/bending.h"
+#include "analysis/correction.h"
+#include "analysis/linear_errors.h"
+#include "analysis/normalisation.h"
+#include "analysis/pdf.h"
+#include "analysis/raw_sigma.h"
+#include "capture.h"
+#include "shelloptions.h"
+
+// The source of the raw sigma as the summary names it: "counts", "cps",
+// "column" or "estimate" (from the point-to-point scatter); with `estimated`,
+// a known source whose background or cell sigma was estimated gets
+// "+estimate".
+std::string sigma_source_name(SigmaSource source, bool estimated = false);
+// The same for the result files: "from the counting statistics (counts)"...
+std::string sigma_source_text(SigmaSource source, bool estimated = false);
+
+// The sigma of the raw values of `c` (a run's input, background or cell) from
+// the chosen source; not given: the file's third column when it has one, else
+// the scatter estimate.
+RawSigma curve_sigma(const SigmaOption& option, const Curve& c);
+
+struct ShellValue {
+    double r1 = 0.0, r2 = 0.0;
+    double n = 0.0;       // the area, or for a pair the coordination number
+    double error = 0.0;   // its standard deviation from the raw points' sigma
+    double weight = 1.0;  // the X-ray weight of the pair (1 for the area)
+};
+
+// Feeds the calculations' arguments in chain order, from the run's first one.
+class ErrorChain {
+public:
+    ErrorChain(const SigmaOption& option, const Curve& input);
+
+    // The source of the raw sigma (of the input), and whether any of it (the
+    // input's, the background's or the cell's) is the scatter estimate.
+    SigmaSource source() const { return source_; }
+    bool estimated() const { return estimated_; }
+
+    void corrected(const DrArgs& args, const Curve* background, const Curve* cell,
+                   const std::vector<double>& grid);
+    // Returns the sigma of S(Q).
+    std::vector<double> normalised(const NmArgs& args, double k);
+    void bent(const ZdArgs& args);
+    // The sigma of G(r) and g(r) for cd's results on the distances r; rho is
+    // the density g(r) used.
+    void transformed(const CdArgs& args, const std::vector<double>& r,
+                     const std::vector<double>& big_g, double rho);
+
+    const std::vector<double>& big_g_sigma() const { return big_g_sigma_; }
+    const std::vector<double>& g_sigma() const { return g_sigma_; }
+    const std::vector<double>& s_sigma() const { return s_sigma_; }
+
+    // The standard deviation of sum_j omega_j G(r_j) (after transformed).
+    double big_g_combination(const std::vector<double>& omega) const;
+    // That of sum_i a_i S(Q_i) (after normalised).
+    double s_combination(const std::vector<double>& a) const;
+    // The weights over G(r_j) of the density g(r) used (empty: given).
+    const std::vector<double>& density_weights() const { return density_weights_; }
+
+private:
+    LinearErrors& current();
+
+    SigmaSource source_;
+    double seconds_ = 1.0;
+    bool estimated_ = false;
+    std::vector<double> raw_;
+    std::optional<LinearErrors> current_;  // of the curve the last step passed on
+    std::optional<LinearErrors> s_;
+    CdArgs cd_;
+    std::vector<double> r_, density_weights_;
+    std::vector<double> s_sigma_, big_g_sigma_, g_sigma_;
+};
+
+// The coordination of each shell on G(r) (distances r, density rho), its
+// error from `errors` (after transformed). `species` and `q` give the X-ray
+// weights of pairs (WeightFormFactors::zero_q); `species_z` names them.
+// A shell whose limits cannot be found (auto without a first peak) is none.
+std::vector<std::optional<ShellValue>> shell_values(const std::vector<ShellOption>& shells,
+                                                    const std::vector<double>& r,
+                                                    const std::vector<double>& big_g, double rho,
+                                                    const ErrorChain& errors,
+                                                    const std::vector<SpeciesParams>& species,
+                                                    const std::vector<int>& species_z);
+
+// The first-order weights d value / d y_j of a value computed from y (a peak
+// position), by central differences: the value must be a smooth function of
+// each y_j near y (a fit over a set of points that small changes keep).
+std::vector<double> value_weights(const std::vector<double>& y,
+                                  std::optional<double> (*value)(const std::vector<double>& x,
+                                                                 const std::vector<double>& y),
+                                  const std::vector<double>& x);

@@ -1,0 +1,94 @@
+// Coordination shells of a project: kept in the extension block of its file,
+// evaluated on its G(r) and listed in the g(r) report.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "analysis/normalisation.h"
+#include "model/projectfile.h"
+#include "model/report.h"
+#include "model/shells.h"
+#include "sample_project.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// G(r) of n atoms at distance d (a Gaussian of width s in the radial
+// distribution function 4 pi rho r^2 g(r) = 4 pi rho r^2 + r G(r)) in a medium
+// of density rho, stored as the project's G(r).
+void store_shell_gr(model::workspace& w, double n, double d, double s, double rho) {
+    std::vector<double> r, g;
+    for (int j = 0; j <= 400; ++j) {
+        const double x = 0.01 * j;
+        const double rdf = n / (std::sqrt(2.0 * kPi) * s) * std::exp(-0.5 * std::pow((x - d) / s, 2));
+        r.push_back(x);
+        g.push_back(x > 0.0 ? (rdf - 4.0 * kPi * rho * x * x) / x : 0.0);
+    }
+    model::save_curve(w, static_cast<int>(r.size()), r.data(), g.data(), 3, 1);
+}
+
+std::string text_of(const model::report& r) {
+    std::string t;
+    for (const model::run& run : r) t += run.text;
+    return t;
+}
+
+TEST(CoordinationShells, KeptInTheProjectFile) {
+    model::workspace w;
+    const int p = sample::full_project(w, 1);
+    w.proj[p].shells = {{true, 0.0, 0.0, 0, 1}, {false, 1.3, 2.07, -1, -1}};
+    model::byte_writer out;
+    ASSERT_EQ(model::write_project_file(out, w, p), model::kFileOk);
+
+    model::workspace read;
+    const int q = model::init_project(read);
+    model::byte_reader in(out.data());
+    ASSERT_EQ(model::read_project_file(in, read, q), model::kFileOk);
+    const std::vector<model::coordination_shell>& s = read.proj[q].shells;
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_TRUE(s[0].automatic);
+    EXPECT_EQ(s[0].i, 0);
+    EXPECT_EQ(s[0].j, 1);
+    EXPECT_FALSE(s[1].automatic);
+    EXPECT_EQ(s[1].r1, 1.3);
+    EXPECT_EQ(s[1].r2, 2.07);
+    EXPECT_EQ(s[1].i, -1);
+}
+
+// The shell holds the model's atoms; a pair's number is the area over the
+// pair's X-ray weight; the report lists both.
+TEST(CoordinationShells, TheShellOfAModelHoldsItsAtoms) {
+    model::workspace w;
+    const int p = sample::full_project(w, 1);
+    model::project& pr = w.proj[p];
+    // The form factors of Si and O (the sample's rows are made up).
+    const SpeciesParams si = species_params(14, 1.0 / 3.0), o = species_params(8, 2.0 / 3.0);
+    for (int row = 0; row < model::kSpeciesRows; ++row) pr.spec_prop[row] = {si[row], o[row]};
+    const double rho = pr.exp_prop[model::kExpDensity];
+    store_shell_gr(w, 4.0, 1.61, 0.05, rho);
+    const model::coordination_shell total{false, 1.3, 1.95, -1, -1};
+    const std::optional<model::shell_value> area = model::evaluate_shell(pr, total);
+    ASSERT_TRUE(area);
+    EXPECT_NEAR(area->n, 4.0, 0.002);
+    EXPECT_EQ(area->weight, 1.0);
+    // G(r) of a lone shell falls on after its peak: no limits to find.
+    EXPECT_FALSE(model::evaluate_shell(pr, {true, 0, 0, -1, -1}));
+    const std::optional<model::shell_value> pair = model::evaluate_shell(pr, {false, 1.3, 1.95, 0, 1});
+    ASSERT_TRUE(pair);
+    EXPECT_GT(pair->weight, 0.0);
+    EXPECT_NE(pair->weight, 1.0);
+    EXPECT_NEAR(pair->n * pair->weight, area->n, 1e-9);
+    // A pair of a species the project does not have has no value.
+    EXPECT_FALSE(model::evaluate_shell(pr, {false, 1.3, 1.95, 0, 2}));
+
+    pr.shells = {total, {false, 1.3, 1.95, 0, 1}};
+    const std::string report = text_of(model::workinfo(w, p, 8));
+    EXPECT_NE(report.find("Coordination shell 1:\t1.300000 – 1.950000 Å\tN = 3.99999"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("Coordination shell 2 (Si–O):"), std::string::npos) << report;
+    EXPECT_NE(report.find("(X-ray weight "), std::string::npos) << report;
+}
+
+}  // namespace
