@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -32,3 +33,13 @@ std::string format_result(double v) {
 }
 
 std::string format_int(int v) { return std::to_string(v); }
+
+std::string format_with_error(double v, double error) {
+    if (!(error > 0.0) || !std::isfinite(error)) return format_result(v) + " \u00b1 0";
+    const int decimals = std::clamp(-static_cast<int>(std::floor(std::log10(error))), 0, 15);
+    const std::string form = "%." + std::to_string(decimals) + "f";
+    char value[G_ASCII_DTOSTR_BUF_SIZE + 320], sigma[G_ASCII_DTOSTR_BUF_SIZE + 320];
+    g_ascii_formatd(value, sizeof value, form.c_str(), v);
+    g_ascii_formatd(sigma, sizeof sigma, form.c_str(), error);
+    return std::string(value) + " \u00b1 " + sigma;
+}

@@ -15,3 +15,7 @@ std::string format_exact(double v);
 // it (a normalisation constant of intensities near 1e10 is about 1e-10).
 std::string format_result(double v);
 std::string format_int(int v);        // "%d"
+// A value with its standard error, both to the decimal of the error's first
+// significant digit: "0.02500 ± 0.00003". An error that is not above 0 gives
+// the value as format_result does, with "± 0".
+std::string format_with_error(double v, double error);

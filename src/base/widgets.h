@@ -45,7 +45,7 @@ struct UiWidgets {
     std::array<GtkWidget*, 6> filab{};      // input file name labels
     std::array<GtkWidget*, 6> nlab{};       // input point-count labels
     std::array<GtkWidget*, 2> filechk{};    // background / substrate switches
-    std::array<GtkWidget*, 2> chktam{};     // normalisation method switches
+    std::array<GtkWidget*, 4> chktam{};     // normalisation method switches (model::normalisation_method)
     std::array<GtkWidget*, 3> cdof{};       // input source lists of calculations 1..3
     GtkWidget* ellab = nullptr;             // element name of the selected species
     GtkWidget* sylab = nullptr;             // element symbol

@@ -13,6 +13,16 @@ void use_constant(NmArgs& a, double k) {
     a.k_user = k;
 }
 
+// Keeps the constant a run reports and nothing else.
+class ConstantOnly final : public CoreCallbacks {
+public:
+    std::optional<double> constant;
+    bool save_curve(int, const double*, const double*, int, int) override { return true; }
+    void show_error_(const std::string&, const std::string&, const std::string&) override {}
+    void displaync(double k) override { constant = k; }
+    void displaydens(double) override {}
+};
+
 }  // namespace
 
 bool find_constant(const project& p, NmArgs& a, CoreCallbacks& cb, density_fit_result& found,
@@ -36,6 +46,15 @@ bool find_constant(const project& p, NmArgs& a, CoreCallbacks& cb, density_fit_r
     found = {fit->k, fit->k_error, fit->rho, fit->rho_error, fit->rms_residual, args.r0, fit->r_min};
     use_constant(a, fit->k);
     return true;
+}
+
+std::optional<double> high_angle_constant(const project& p, NmArgs a) {
+    a.method = kMethodHighAngle;
+    a.q_limit = p.exp_prop[kExpQLimit];
+    if (!(a.q_limit > 0.0)) return std::nullopt;
+    ConstantOnly quiet;
+    if (!nm(a, quiet) || !quiet.constant || !(*quiet.constant > 0.0)) return std::nullopt;
+    return quiet.constant;
 }
 
 }  // namespace model

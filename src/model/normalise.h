@@ -20,4 +20,10 @@ namespace model {
 bool find_constant(const project& p, NmArgs& a, CoreCallbacks& cb, density_fit_result& found,
                    std::optional<DensityFit>& fit);
 
+// The high angle constant of `a` (nm_args with the corrected intensity) with
+// the integration limit of the settings, computed without storing anything:
+// the value the sum rule's constant is compared with. Empty when the limit is
+// not set or the normalisation fails there.
+std::optional<double> high_angle_constant(const project& p, NmArgs a);
+
 }  // namespace model

@@ -26,7 +26,7 @@ const char* const kFileButtons[6] = {"datafile", "backfile", "subfile", "qfile",
 const char* const kFileLabels[6] = {"datalab", "backlab", "sublab", "qlab", "qclab", "sqlab"};
 const char* const kCountLabels[6] = {"nldata", "nlback", "nlsub", "nlsq", "nlsqc", "nldqfile"};
 const char* const kFileSwitches[2] = {"backcorr", "subscatt"};
-const char* const kMethodSwitches[2] = {"checkham", "checktem"};
+const char* const kMethodSwitches[4] = {"checkham", "checktem", "checkkmn", "checkfit"};
 const char* const kSourceLists[3] = {"combocor", "combobq", "combogr"};
 
 template <std::size_t N>

@@ -2,6 +2,7 @@
 // widgets that the program connects itself.
 #include "analysis/callbacks.h"
 #include "toolbox/datafiles.h"
+#include "toolbox/methodcontrols.h"
 #include "toolbox/toolboxes.h"
 #include "curves/registry.h"
 #include "base/messages.h"
@@ -40,9 +41,11 @@ void connect_toolboxes() {
         connect(ui.fbut[i], "activate", on_datafile_set, i);
     }
     for (int i = 0; i < 2; ++i) connect(ui.filechk[i], "toggled", on_setfile_toggled, i);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < static_cast<int>(ui.chktam.size()); ++i) {
         connect(ui.chktam[i], "toggled", on_checktam_toggled, i);
         connect(ui.chktam[i], "activate", on_checktam_toggled, i);
     }
     for (int k = 0; k < 3; ++k) connect(ui.cdof[k], "changed", on_set_use_calc, k);
+    connect_sq_method();
+    connect_gr_transform();
 }

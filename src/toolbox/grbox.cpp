@@ -3,6 +3,7 @@
 #include "model/methods.h"
 #include "analysis/tables.h"
 #include "toolbox/common.h"
+#include "toolbox/methodcontrols.h"
 #include "toolbox/toolboxes.h"
 #include "curves/registry.h"
 #include "project/project.h"
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr int kRmax = 14;  // entries "rmax", "deltar", "df"
-
-GtkWidget* checkndr() { return widget("checkndr"); }
 
 // The density the last g(r) run found from the slope of G(r).
 double slope_density = 0.0;
@@ -40,8 +39,8 @@ void init_gr(int state) {
     const double density = p.exp_prop[model::kExpSlopeDensity];
     set_view_text(widget("grview"), density == kUnset ? "" : format_double(density));
     for (int k = 0; k < 3; ++k) show_param(ui.prop[kRmax + k], active().exp_prop[model::kExpRmax + k], state);
-    // The density choice is the project's too.
-    set_active_quietly(checkndr(), model::density_source(active()) == model::kDensitySlope, G_CALLBACK(on_checkndr_toggled));
+    // The density choice, window and Q limit are the project's too.
+    init_gr_transform(state);
     set_result_check(3, state);
 }
 
@@ -68,6 +67,7 @@ void on_checkndr_toggled(GtkToggleButton* button, gpointer) {
     if (!has_active_project()) return;
     model::set_density_source(active(), gtk_toggle_button_get_active(button) ? model::kDensitySlope
                                                                              : model::kDensityGiven);
+    show_density_source();
     active().calcok[3] = 0;
     mark_active_changed();
 }

@@ -4,6 +4,7 @@
 #include "model/normalise.h"
 #include "analysis/tables.h"
 #include "toolbox/common.h"
+#include "toolbox/methodcontrols.h"
 #include "toolbox/toolboxes.h"
 #include "base/alloc.h"
 #include "project/project.h"
@@ -15,9 +16,8 @@
 namespace {
 
 constexpr int kRecoilList = 4;
-// Entries of the additive correction and of the two methods' parameters.
+// Entries of the additive correction.
 constexpr int kCorr = 10;
-GtkWidget* method_entry(int w) { return ui.prop[11 + w]; }  // "ham", "tem"
 
 GtkWidget* checkcorr() { return widget("checkcorr"); }
 
@@ -37,10 +37,7 @@ void init_sq(int state) {
     for (int k = 0; k < 3; ++k) show_param(ui.prop[kCorr + k], p.exp_prop[model::kExpAdditive + k], state);
     set_active_quietly(checkcorr(), p.toggles[model::kToggleAdditive], G_CALLBACK(on_checkcorr_toggled));
     gtk_widget_set_sensitive(ui.prop[kCorr], p.toggles[model::kToggleAdditive]);
-    for (int w = 0; w < 2; ++w) {
-        set_active_quietly(ui.chktam[w], model::normalisation_method(p) == w, G_CALLBACK(on_checktam_toggled));
-        gtk_widget_set_sensitive(method_entry(w), model::normalisation_method(p) == w);
-    }
+    init_sq_method(state);
     set_result_check(1, state);
     show_source(0);
     const double k = active().exp_prop[model::kExpConstant];
@@ -66,6 +63,7 @@ void on_Calcsq_released(GtkWidget*, gpointer) {
         if (ok && found.k > 0.0) displaync(found.k);
         return ok;
     });
+    if (active().calcok[1]) show_sq_result(args);
 }
 
 void displaync(double constant) {
@@ -82,29 +80,6 @@ void on_checkcorr_toggled(GtkToggleButton* button, gpointer) {
     gtk_widget_set_sensitive(ui.prop[kCorr], on);
     p.toggles[model::kToggleAdditive] = on;
     entry_show(ui.prop[kCorr], on ? format_double(0) : "");
-    p.calcok[1] = 0;
-    mark_active_changed();
-}
-
-void on_checktam_toggled(GtkToggleButton* button, gpointer data) {
-    if (!has_active_project()) return;
-    const int w = GPOINTER_TO_INT(data);
-    const int o = 1 - w;
-    project& p = active();
-    if (!gtk_toggle_button_get_active(button)) {
-        gtk_widget_set_sensitive(method_entry(w), FALSE);
-        gtk_widget_set_sensitive(method_entry(o), TRUE);
-        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(ui.chktam[o]), TRUE);
-    } else {
-        gtk_widget_set_sensitive(method_entry(w), TRUE);
-        entry_show(method_entry(w), "");
-        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(ui.chktam[o]), FALSE);
-        gtk_widget_set_sensitive(method_entry(o), FALSE);
-        entry_show(method_entry(o), "");
-        active().exp_prop[model::kExpQLimit + w] = 0.0;
-        active().exp_prop[model::kExpQLimit + o] = kUnset;
-        model::set_normalisation_method(active(), w);
-    }
     p.calcok[1] = 0;
     mark_active_changed();
 }

@@ -46,5 +46,5 @@ void on_formatbox_changed(GtkComboBox* combo, gpointer data);
 void on_smoothing_toggled(GtkToggleButton* button, gpointer data);
 void on_checkcorr_toggled(GtkToggleButton* button, gpointer data);
 void on_checkndr_toggled(GtkToggleButton* button, gpointer data);
-// "checkham" (0) and "checktem" (1).
+// "checkham", "checktem", "checkkmn" and "checkfit" (model::normalisation_method).
 void on_checktam_toggled(GtkToggleButton* button, gpointer which);
