@@ -349,19 +349,20 @@ TEST_F(AnalysisChainTest, RunningShowsTheWaitingWindowAndGivesTheInterfaceBack) 
     EXPECT_TRUE(gtk_widget_get_sensitive(ui.iow[0]));
 }
 
-// The low-r fit as a project file brings it (the tool boxes have no button
-// for it yet): S(q) takes the fitted constant, g(r) the fitted density, and
-// quol-batch run on the saved project computes the same, bit for bit.
+// The low-r fit chosen in the tool boxes with the Lorch window: S(q) takes
+// the fitted constant, g(r) the fitted density, and quol-batch run on the
+// saved project computes the same, bit for bit.
 TEST_F(AnalysisChainTest, TheLowRFitOfTheToolBoxesIsQuolBatchs) {
     load_pattern();
     user_click("Calcra");
-    model::set_normalisation_method(active(), model::kMethodLowRFit);
-    model::set_density_source(active(), model::kDensityLowRFit);
-    active().fit_rmin = 1.3;
-    active().window = model::kWindowLorch;
+    // The fit transforms with g(r)'s window, chosen first.
+    user_open(ui.act[3]);
+    user_choose("grwindow", model::kWindowLorch);
     user_open(ui.act[1]);
     user_choose("combocor", 1);
     user_choose("bdbox", 1);
+    user_toggle("checkfit", true);
+    user_type("fitrmin", "1.3");
     user_click("Calcsq");
     ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
     const model::density_fit_result fit = active().fit;
@@ -372,10 +373,16 @@ TEST_F(AnalysisChainTest, TheLowRFitOfTheToolBoxesIsQuolBatchs) {
     user_type("rmax", "8");
     user_type("deltar", "0.02");
     user_type("df", "0");  // the Lorch function has no damping
+    user_toggle("checkfitdens", true);
     user_choose("combogr", 2);
     user_click("Calcgr");
     ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
     ASSERT_GT(curve_at(3, 2).ndata, 0) << "g(r) with the fitted density";
+    // The clicks are the project's settings, which the saved file carries.
+    EXPECT_EQ(model::normalisation_method(active()), model::kMethodLowRFit);
+    EXPECT_EQ(model::density_source(active()), model::kDensityLowRFit);
+    EXPECT_EQ(active().fit_rmin, 1.3);
+    EXPECT_EQ(active().window, model::kWindowLorch);
 
     const std::string project_path = folder_ + "/fit.nqp";
     model::byte_writer bytes;
