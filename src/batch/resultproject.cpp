@@ -19,9 +19,12 @@ bool slope_density_kept(const BatchOptions& o, const Capture& results) {
     return o.slope_density && results.density().value_or(0.0) > 0.0;
 }
 
-// What the run found, where the desktop program keeps it.
+// What the run found, where the desktop program keeps it: the constant S(q)
+// was normalised with, found at high angle, by the sum rule or by the fit
+// (p.fit).
 void set_results(model::project& p, const BatchOptions& o, const Capture& results) {
     if (o.method == 0) p.exp_prop[model::kExpConstant] = results.constant().value_or(kUnset);
+    if (o.method >= model::kMethodKroghMoe && p.fit.k > 0.0) p.exp_prop[model::kExpConstant] = p.fit.k;
     if (slope_density_kept(o, results)) p.exp_prop[model::kExpSlopeDensity] = *results.density();
 }
 

@@ -60,6 +60,8 @@ std::string sum_rule_text(const project& p) {
     if (comparison && comparison->project_id == p.id)
         text += "\nHigh angle (from " + format_double(p.exp_prop[model::kExpQLimit]) +
                 " Å⁻¹): K = " + format_result(comparison->k);
+    else if (p.exp_prop[model::kExpQLimit] > 0.0)
+        text += "\nHigh angle: compared after the next run";
     else
         text += "\nHigh angle: give its integration limit to compare";
     return text;
