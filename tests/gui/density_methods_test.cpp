@@ -90,6 +90,15 @@ TEST_F(DensityMethodsTest, TheLowRFitAndItsDensityFromTheToolBoxes) {
     EXPECT_FALSE(active_toggle("checkham"));
     EXPECT_FALSE(sensitive("ham"));
     EXPECT_EQ(entry_text("fitrmin"), "1.000000") << "the default end of the fit";
+    // A range beyond the first peak (Si-O, 1.62 Å) is refused with the reason.
+    user_type("fitrmin", "2");
+    user_click("Calcsq");
+    ASSERT_FALSE(seam_.messages.empty());
+    EXPECT_EQ(seam_.messages[0].type, MessageType::error);
+    EXPECT_EQ(seam_.texts()[0].rfind("The fit range reaches the first peak of G(r)", 0), 0u) << seam_.texts()[0];
+    EXPECT_EQ(active().calcok[1], 0);
+    EXPECT_EQ(result(), "");
+    seam_.messages.clear();
     user_type("fitrmin", "1.3");
     user_click("Calcsq");
     ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
