@@ -178,3 +178,19 @@ TEST_F(DensityMethodsTest, TheSumRuleShowsBothConstants) {
     EXPECT_NEAR(sum_rule / high_angle, 1.0, 0.01) << shown;
     EXPECT_EQ(view_text("ncview"), format_result(active().fit.k));
 }
+
+// Values with their errors as the tool box shows them: to the decimal of the
+// error's first digit, with a decimal point under any locale.
+TEST(FormatWithError, RoundsToTheErrorsFirstDigit) {
+    const struct {
+        double value, error;
+        const char* shown;
+    } cases[] = {
+        {0.0250041, 4.6e-6, "0.025004 ± 0.000005"},
+        {0.06672, 0.00077, "0.0667 ± 0.0008"},
+        {2.2049, 0.031, "2.20 ± 0.03"},
+        {1234.4, 20.0, "1234 ± 20"},
+        {0.5, 0.0, "0.500000 ± 0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(format_with_error(c.value, c.error), c.shown) << c.value;
+}
