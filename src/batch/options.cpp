@@ -622,7 +622,8 @@ Sample and experiment:
   --mu-sample M         sample absorption mu*t (mu times the diameter for a
                         capillary)
   --mu-sample-from T[:P]
-                        mu*t of the sample from the X-ray tables: the species, --density, --wavelength and --geometry, with
+                        mu*t of the sample from the X-ray tables: the
+                        species, --density, --wavelength and --geometry, with
                         the thickness T in mm (the capillary radius for a
                         capillary) and the packing fraction P (default 1, a
                         solid); replaces --mu-sample
