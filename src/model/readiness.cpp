@@ -191,6 +191,11 @@ std::string check_fit_rmin(double r_min) {
     return pass_or(r_min >= 0, "The end of the low-r fit must be >= 0.0 Å (0: read off the first peak)");
 }
 
+std::string check_sum_rule_density(int method, double density) {
+    return pass_or(method != kMethodKroghMoe || density > 0,
+                   "The Krogh-Moe/Norman sum rule needs the sample density\nPlease give it (> 0.0 atoms/Å^3) in the experiment settings");
+}
+
 std::string check_transform_qmax(double q_max) {
     return pass_or(q_max >= 0, "The upper Q limit of the transform must be >= 0.0 Å^-1 (0: all the data)");
 }
@@ -221,7 +226,8 @@ std::vector<std::string> calculation_warnings(const project& p, int calc) {
                              check_cell(p.toggles[kToggleCell], test_data(p, 2)), check_smoothing(p.toggles[kToggleSmoothing], e[kExpSmoothing])});
         case 1:
             return failures({check_input(1, input_ready(p, 0)), check_recoil(e[kExpRecoil]),
-                             check_high_angle(normalisation_method(p), e[kExpQLimit], p.max[1]), check_trial_constant(normalisation_method(p), e[kExpKUser]), check_fit_rmin(p.fit_rmin)});
+                             check_high_angle(normalisation_method(p), e[kExpQLimit], p.max[1]), check_trial_constant(normalisation_method(p), e[kExpKUser]), check_fit_rmin(p.fit_rmin),
+                             check_sum_rule_density(normalisation_method(p), e[kExpDensity])});
         case 2:
             return failures({check_input(2, input_ready(p, 1)), check_bending_point(e[kExpQBend])});
         case 3:

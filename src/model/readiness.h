@@ -99,6 +99,8 @@ std::string check_damping(double damping);
 // The low-r fit's density needs the low-r fit normalisation (methods.h).
 std::string check_fit_source(int method, int source);
 std::string check_fit_rmin(double r_min);
+// The sum rule is taken at the sample density of the settings.
+std::string check_sum_rule_density(int method, double density);
 std::string check_transform_qmax(double q_max);
 
 // The warnings of the failing checks, in the order they are reported: the

@@ -146,8 +146,8 @@ TEST_F(DensityMethodsTest, TheLowRFitAndItsDensityFromTheToolBoxes) {
     EXPECT_FALSE(active_toggle("checkndr"));
 }
 
-// The sum rule needs the sample density: without it the run is refused with
-// the reason; with it the box shows its constant beside the high angle one,
+// The sum rule needs the sample density: without it the check before the run
+// asks for it; with it the box shows its constant beside the high angle one,
 // which agree to 1 % on the example.
 TEST_F(DensityMethodsTest, TheSumRuleShowsBothConstants) {
     ASSERT_NO_FATAL_FAILURE(open_example());
@@ -156,10 +156,8 @@ TEST_F(DensityMethodsTest, TheSumRuleShowsBothConstants) {
     EXPECT_TRUE(sensitive("ham")) << "the high angle limit of the comparison";
     EXPECT_FALSE(sensitive("fitrmin"));
     user_click("Calcsq");
-    ASSERT_FALSE(seam_.messages.empty());
-    EXPECT_EQ(seam_.messages[0].type, MessageType::error);
-    EXPECT_EQ(seam_.texts()[0].rfind("The sum rule needs a number density above 0", 0), 0u) << seam_.texts()[0];
-    EXPECT_EQ(active().calcok[1], 0);
+    EXPECT_EQ(seam_.texts(), std::vector<std::string>{"The Krogh-Moe/Norman sum rule needs the sample density\n"
+                                                      "Please give it (> 0.0 atoms/Å^3) in the experiment settings"});
     EXPECT_EQ(result(), "");
     seam_.messages.clear();
 

@@ -146,6 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
                  V::type("tem", "0.01");
              },
              "Calcsq", 1, nullptr},
+        Case{"NegativeFitEnd",
+             [](AnalysisTest& t) {
+                 static_cast<V&>(t).sq_ready();
+                 V::set_toggle("checkfit", true);
+                 V::type("fitrmin", "-1");
+             },
+             "Calcsq", 1, "The end of the low-r fit must be >= 0.0 Å (0: read off the first peak)"},
         Case{"NoBendingInput", [](AnalysisTest&) {}, "Calcbq", 2,
              "Providing experimental q[S(q)-1] data is required"},
         Case{"BendingPointBelow10",
