@@ -40,7 +40,7 @@ bool entry_open(int entry_of, int method) {
 
 // The high angle constant of the last sum-rule run, and its project's id.
 struct Comparison {
-    decltype(project::id) project;
+    decltype(project::id) owner;
     double k;
 };
 std::optional<Comparison> comparison;
@@ -57,7 +57,7 @@ std::string fit_text(const project& p) {
 
 std::string sum_rule_text(const project& p) {
     std::string text = "Krogh-Moe/Norman: K = " + format_result(p.fit.k);
-    if (comparison && comparison->project == p.id)
+    if (comparison && comparison->owner == p.id)
         text += "\nHigh angle (from " + format_double(p.exp_prop[model::kExpQLimit]) +
                 " Å⁻¹): K = " + format_result(comparison->k);
     else if (p.exp_prop[model::kExpQLimit] > 0.0)
