@@ -5,14 +5,13 @@
 #include <cstddef>
 
 #include "analysis/numerics.h"
+#include "analysis/spline_weights.h"
 #include "analysis/tables.h"
 
 namespace {
 
-// Knots on either side of a cardinal spline's own knot that its window holds;
-// a grid point takes the weights of the knots within kReach of its interval
+// A grid point takes the weights of the knots within kReach of its interval
 // (kReach + 1 above it).
-constexpr std::size_t kWindow = 15;
 constexpr std::size_t kReach = 10;
 
 double at_or_zero(const std::vector<double>& v, std::size_t i) { return i < v.size() ? v[i] : 0.0; }
@@ -77,45 +76,12 @@ std::vector<ErrorRow> smoothing_operator(int level, std::size_t k) {
     return op;
 }
 
-// The interval of the spline that seval uses at u.
-std::size_t interval_of(const std::vector<double>& q, double u) {
-    const std::size_t above = static_cast<std::size_t>(std::upper_bound(q.begin(), q.end(), u) - q.begin());
-    return above == 0 ? 0 : above - 1;
-}
-
-// Grid value j = sum_k w_jk y_k of the spline through (q, y): w_jk is the
-// cardinal spline of knot k (1 at k, 0 at the other knots) at grid point j,
-// computed on the window of knots around k and used for the grid points
-// within kReach intervals of k.
+// Grid value j = sum_k w_jk y_k of the spline through (q, y), over the knots
+// within kReach of the grid point's interval.
 std::vector<ErrorRow> spline_operator(const std::vector<double>& q, const std::vector<double>& grid) {
-    const std::size_t n = q.size();
-    std::vector<std::size_t> interval(grid.size());
+    const SplineWeights weights(q);
     std::vector<ErrorRow> op(grid.size());
-    for (std::size_t j = 0; j < grid.size(); ++j) {
-        interval[j] = interval_of(q, grid[j]);
-        const std::size_t lo = interval[j] > kReach ? interval[j] - kReach : 0;
-        const std::size_t hi = std::min(n - 1, interval[j] + kReach + 1);
-        op[j] = {lo, std::vector<double>(hi - lo + 1, 0.0)};
-    }
-    std::vector<double> unit(2 * kWindow + 1, 0.0);
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t lo = k > kWindow ? k - kWindow : 0;
-        const std::size_t hi = std::min(n - 1, k + kWindow);
-        std::fill(unit.begin(), unit.end(), 0.0);
-        unit[k - lo] = 1.0;
-        const Spline cardinal = spline(static_cast<int>(hi - lo + 1), &q[lo], unit.data());
-        // Grid points in the intervals k - kReach - 1 .. k + kReach.
-        const std::size_t last = k + kReach + 1;
-        std::ptrdiff_t j = 0;
-        if (k > kReach + 1)
-            j = std::lower_bound(grid.begin(), grid.end(), q[k - kReach - 1]) - grid.begin();
-        for (; j < static_cast<std::ptrdiff_t>(grid.size()); ++j) {
-            if (last < n && grid[j] >= q[last]) break;
-            ErrorRow& row = op[j];
-            if (k < row.first || k >= row.first + row.weights.size()) continue;
-            row.weights[k - row.first] = seval(cardinal, grid[j]);
-        }
-    }
+    for (std::size_t j = 0; j < grid.size(); ++j) op[j] = weights.at(grid[j], kReach);
     return op;
 }
 

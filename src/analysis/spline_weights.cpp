@@ -1,0 +1,113 @@
+#include "analysis/spline_weights.h"
+
+#include <algorithm>
+#include <utility>
+
+SplineWeights::SplineWeights(std::vector<double> x) : x_(std::move(x)) {
+    const std::size_t n = x_.size();
+    if (n < 3) return;
+    const std::size_t last = n - 1;
+    h_.resize(last);
+    for (std::size_t i = 0; i < last; ++i) h_[i] = x_[i + 1] - x_[i];
+    // The matrix of spline(): 2 (h_(i-1) + h_i) inside, -h at the end rows,
+    // h_i beside the diagonal.
+    diagonal_.resize(n);
+    diagonal_[0] = -h_[0];
+    diagonal_[last] = -h_[last - 1];
+    for (std::size_t i = 1; i < last; ++i) diagonal_[i] = 2.0 * (h_[i - 1] + h_[i]);
+    forward_.resize(n);
+    backward_.resize(n);
+    forward_[0] = diagonal_[0];
+    for (std::size_t i = 1; i < n; ++i)
+        forward_[i] = diagonal_[i] - h_[i - 1] * h_[i - 1] / forward_[i - 1];
+    backward_[last] = diagonal_[last];
+    for (std::size_t i = last; i-- > 0;)
+        backward_[i] = diagonal_[i] - h_[i] * h_[i] / backward_[i + 1];
+}
+
+void SplineWeights::add_difference_row(std::size_t k, double factor, std::size_t base,
+                                       std::vector<double>& into) const {
+    const std::size_t last = x_.size() - 1;
+    const auto put = [&](std::size_t knot, double w) {
+        if (knot >= base && knot - base < into.size()) into[knot - base] += w;
+    };
+    if (k == 0 || k == last) {
+        // The end rows: third divided differences of the four end points,
+        // zero with three knots.
+        if (last < 3) return;
+        if (k == 0) {
+            const double alpha = factor * h_[0] * h_[0] / (x_[3] - x_[0]);
+            add_difference_row(2, alpha / (x_[3] - x_[1]), base, into);
+            add_difference_row(1, -alpha / (x_[2] - x_[0]), base, into);
+        } else {
+            const double beta = factor * h_[last - 1] * h_[last - 1] / (x_[last] - x_[last - 3]);
+            add_difference_row(last - 1, -beta / (x_[last] - x_[last - 2]), base, into);
+            add_difference_row(last - 2, beta / (x_[last - 1] - x_[last - 3]), base, into);
+        }
+        return;
+    }
+    const double below = factor / h_[k - 1], above = factor / h_[k];
+    put(k - 1, below);
+    put(k, -below - above);
+    put(k + 1, above);
+}
+
+void SplineWeights::add_sigma(std::size_t m, double factor, std::size_t base,
+                              std::vector<double>& into) const {
+    if (factor == 0.0) return;
+    const std::size_t last = x_.size() - 1;
+    // Rows of R that reach the window: within one knot of it, and the end
+    // rows, which reach three knots in.
+    const std::size_t from = base > 3 ? base - 3 : 0;
+    const std::size_t to = std::min(last, base + into.size() + 2);
+    const double at_m = factor / (forward_[m] + backward_[m] - diagonal_[m]);
+    if (m >= from && m <= to) add_difference_row(m, at_m, base, into);
+    double z = at_m;
+    for (std::size_t k = m + 1; k <= to; ++k) {
+        z *= -h_[k - 1] / backward_[k];
+        if (k >= from) add_difference_row(k, z, base, into);
+    }
+    z = at_m;
+    for (std::size_t k = m; k-- > from;) {
+        z *= -h_[k] / forward_[k];
+        if (k <= to) add_difference_row(k, z, base, into);
+    }
+}
+
+ErrorRow SplineWeights::at(double u, std::size_t reach) const {
+    const std::size_t n = x_.size();
+    ErrorRow row;
+    if (n < 2) return row;
+    const std::size_t last = n - 1;
+    const std::size_t above =
+        static_cast<std::size_t>(std::upper_bound(x_.begin(), x_.end(), u) - x_.begin());
+    const std::size_t i = above == 0 ? 0 : above - 1;
+    row.first = i > reach ? i - reach : 0;
+    row.weights.assign(std::min(last, i + reach + 1) - row.first + 1, 0.0);
+    const auto put = [&row](std::size_t knot, double w) {
+        if (knot >= row.first && knot - row.first < row.weights.size())
+            row.weights[knot - row.first] += w;
+    };
+    if (n == 2) {
+        // The straight line through both knots, beyond them as well.
+        const double s = (u - x_[i]) / (x_[1] - x_[0]);
+        put(i, 1.0 + (i == 0 ? -s : s));
+        put(1 - i, i == 0 ? s : -s);
+        return row;
+    }
+    if (i < last) {
+        const double h = h_[i], t = u - x_[i];
+        put(i, 1.0 - t / h);
+        put(i + 1, t / h);
+        add_sigma(i, t * (-2.0 * h + t * (3.0 - t / h)), row.first, row.weights);
+        add_sigma(i + 1, t * (-h + t * t / h), row.first, row.weights);
+    } else {
+        // From the last knot on: the polynomial of the last knot.
+        const double h = h_[last - 1], t = u - x_[last];
+        put(last, 1.0 + t / h);
+        put(last - 1, -t / h);
+        add_sigma(last - 1, t * (h - t * t / h), row.first, row.weights);
+        add_sigma(last, t * (2.0 * h + t * (3.0 + t / h)), row.first, row.weights);
+    }
+    return row;
+}
