@@ -10,15 +10,11 @@ constexpr double kNegligible = 1e-13;
 
 // sum over the window of w_k v_k (v indexed like the sources).
 double window_dot(const ErrorRow& row, const std::vector<double>& v) {
-    double sum = 0.0;
-    for (std::size_t k = 0; k < row.weights.size(); ++k) sum += row.weights[k] * v[row.first + k];
-    return sum;
+    return dot_product(row.weights.data(), v.data() + row.first, row.weights.size());
 }
 
 double dot(const std::vector<double>& a, const std::vector<double>& b) {
-    double sum = 0.0;
-    for (std::size_t i = 0; i < a.size(); ++i) sum += a[i] * b[i];
-    return sum;
+    return dot_product(a.data(), b.data(), a.size());
 }
 
 // d_k s_k.
@@ -50,6 +46,19 @@ void combine(ErrorRow& to, const ErrorRow& op, const std::vector<ErrorRow>& rows
 }
 
 }  // namespace
+
+double dot_product(const double* a, const double* b, std::size_t n) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    std::size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        s0 += a[k] * b[k];
+        s1 += a[k + 1] * b[k + 1];
+        s2 += a[k + 2] * b[k + 2];
+        s3 += a[k + 3] * b[k + 3];
+    }
+    for (; k < n; ++k) s0 += a[k] * b[k];
+    return (s0 + s2) + (s1 + s3);
+}
 
 LinearErrors independent_errors(const std::vector<double>& sigma, bool estimated) {
     LinearErrors e;

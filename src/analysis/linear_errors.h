@@ -79,5 +79,10 @@ std::vector<double> point_sigma(const LinearErrors& errors);
 // comes from source_weights(errors, a).
 std::vector<double> covariance_with(const LinearErrors& errors, const std::vector<double>& s);
 
+// sum_k a_k b_k for k < n, in four running sums (which the compiler may keep
+// in one vector register; the order of the additions differs from one sum by
+// rounding only).
+double dot_product(const double* a, const double* b, std::size_t n);
+
 // The sum over the sources of a_k b_k d_k for two windows.
 double row_covariance(const ErrorRow& a, const ErrorRow& b, const std::vector<double>& d);

@@ -28,9 +28,6 @@ SplineWeights::SplineWeights(std::vector<double> x) : x_(std::move(x)) {
 void SplineWeights::add_difference_row(std::size_t k, double factor, std::size_t base,
                                        std::vector<double>& into) const {
     const std::size_t last = x_.size() - 1;
-    const auto put = [&](std::size_t knot, double w) {
-        if (knot >= base && knot - base < into.size()) into[knot - base] += w;
-    };
     if (k == 0 || k == last) {
         // The end rows: third divided differences of the four end points,
         // zero with three knots.
@@ -47,30 +44,27 @@ void SplineWeights::add_difference_row(std::size_t k, double factor, std::size_t
         return;
     }
     const double below = factor / h_[k - 1], above = factor / h_[k];
-    put(k - 1, below);
-    put(k, -below - above);
-    put(k + 1, above);
+    double* at = into.data() + (k - 1 - base);
+    at[0] += below;
+    at[1] -= below + above;
+    at[2] += above;
 }
 
-void SplineWeights::add_sigma(std::size_t m, double factor, std::size_t base,
-                              std::vector<double>& into) const {
+void SplineWeights::add_column(std::size_t m, double factor, std::size_t from,
+                               std::vector<double>& z) const {
     if (factor == 0.0) return;
-    const std::size_t last = x_.size() - 1;
-    // Rows of R that reach the window: within one knot of it, and the end
-    // rows, which reach three knots in.
-    const std::size_t from = base > 3 ? base - 3 : 0;
-    const std::size_t to = std::min(last, base + into.size() + 2);
+    const std::size_t to = from + z.size() - 1;
     const double at_m = factor / (forward_[m] + backward_[m] - diagonal_[m]);
-    if (m >= from && m <= to) add_difference_row(m, at_m, base, into);
-    double z = at_m;
+    z[m - from] += at_m;
+    double v = at_m;
     for (std::size_t k = m + 1; k <= to; ++k) {
-        z *= -h_[k - 1] / backward_[k];
-        if (k >= from) add_difference_row(k, z, base, into);
+        v *= -h_[k - 1] / backward_[k];
+        z[k - from] += v;
     }
-    z = at_m;
+    v = at_m;
     for (std::size_t k = m; k-- > from;) {
-        z *= -h_[k] / forward_[k];
-        if (k <= to) add_difference_row(k, z, base, into);
+        v *= -h_[k] / forward_[k];
+        z[k - from] += v;
     }
 }
 
@@ -83,11 +77,9 @@ ErrorRow SplineWeights::at(double u, std::size_t reach) const {
         static_cast<std::size_t>(std::upper_bound(x_.begin(), x_.end(), u) - x_.begin());
     const std::size_t i = above == 0 ? 0 : above - 1;
     row.first = i > reach ? i - reach : 0;
-    row.weights.assign(std::min(last, i + reach + 1) - row.first + 1, 0.0);
-    const auto put = [&row](std::size_t knot, double w) {
-        if (knot >= row.first && knot - row.first < row.weights.size())
-            row.weights[knot - row.first] += w;
-    };
+    const std::size_t end = std::min(last, i + reach + 1);
+    row.weights.assign(end - row.first + 1, 0.0);
+    const auto put = [&row](std::size_t knot, double w) { row.weights[knot - row.first] += w; };
     if (n == 2) {
         // The straight line through both knots, beyond them as well.
         const double s = (u - x_[i]) / (x_[1] - x_[0]);
@@ -95,19 +87,32 @@ ErrorRow SplineWeights::at(double u, std::size_t reach) const {
         put(1 - i, i == 0 ? s : -s);
         return row;
     }
+    // sigma = T^-1 R y: the two columns of T^-1 the point takes, over the rows
+    // of R that reach the window (within one knot of it, and the end rows,
+    // which reach three knots in); then R^T onto the knots.
+    const std::size_t from = row.first > 3 ? row.first - 3 : 0;
+    const std::size_t to = std::min(last, end + 3);
+    std::vector<double> z(to - from + 1, 0.0);
+    const std::size_t left = i < last ? i : last - 1;
+    const double h = h_[left];
     if (i < last) {
-        const double h = h_[i], t = u - x_[i];
+        const double t = u - x_[i];
         put(i, 1.0 - t / h);
         put(i + 1, t / h);
-        add_sigma(i, t * (-2.0 * h + t * (3.0 - t / h)), row.first, row.weights);
-        add_sigma(i + 1, t * (-h + t * t / h), row.first, row.weights);
+        add_column(i, t * (-2.0 * h + t * (3.0 - t / h)), from, z);
+        add_column(i + 1, t * (-h + t * t / h), from, z);
     } else {
         // From the last knot on: the polynomial of the last knot.
-        const double h = h_[last - 1], t = u - x_[last];
+        const double t = u - x_[last];
         put(last, 1.0 + t / h);
         put(last - 1, -t / h);
-        add_sigma(last - 1, t * (h - t * t / h), row.first, row.weights);
-        add_sigma(last, t * (2.0 * h + t * (3.0 + t / h)), row.first, row.weights);
+        add_column(last - 1, t * (h - t * t / h), from, z);
+        add_column(last, t * (2.0 * h + t * (3.0 + t / h)), from, z);
     }
+    const std::size_t base = from > 3 ? from - 1 : 0;
+    std::vector<double> knots(std::min(last, to + 3) - base + 1, 0.0);
+    for (std::size_t k = from; k <= to; ++k)
+        if (z[k - from] != 0.0) add_difference_row(k, z[k - from], base, knots);
+    for (std::size_t k = row.first; k <= end; ++k) row.weights[k - row.first] += knots[k - base];
     return row;
 }

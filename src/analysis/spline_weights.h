@@ -30,10 +30,9 @@ public:
     ErrorRow at(double u, std::size_t reach) const;
 
 private:
-    // Adds factor * (weights of sigma_m over y) into `into`, whose first
-    // entry is knot `base`; only the knots within the window are written.
-    void add_sigma(std::size_t m, double factor, std::size_t base, std::vector<double>& into) const;
-    // Adds factor * row k of R.
+    // Adds factor * column m of T^-1 into z, whose first entry is knot `from`.
+    void add_column(std::size_t m, double factor, std::size_t from, std::vector<double>& z) const;
+    // Adds factor * row k of R into `into`, whose first entry is knot `base`.
     void add_difference_row(std::size_t k, double factor, std::size_t base,
                             std::vector<double>& into) const;
 

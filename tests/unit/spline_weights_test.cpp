@@ -62,11 +62,12 @@ TEST(SplineWeights, AreTheSplineThroughEachUnitVector) {
             for (const Spline& s : cardinal) largest = std::max(largest, std::fabs(seval(s, u)));
             for (std::size_t k = 0; k < x.size(); ++k) {
                 const double want = seval(cardinal[k], u);
-                if (k >= row.first && k < row.first + row.weights.size())
+                if (k >= row.first && k < row.first + row.weights.size()) {
                     EXPECT_NEAR(row.weights[k - row.first], want, 1e-12 * largest) << what << " knot " << k;
-                else if (c.left_out_small && u >= x.front() && u <= x.back())
+                } else if (c.left_out_small && u >= x.front() && u <= x.back()) {
                     EXPECT_LT(std::fabs(want), std::pow(3.0, -static_cast<double>(c.reach)) * largest)
                         << what << " knot " << k;
+                }
             }
         }
     }
