@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "analysis/numerics.h"
 #include "analysis/spline_weights.h"
@@ -52,12 +53,23 @@ LinearErrors corrected_point_errors(const DrArgs& a, const RawErrors& sigma, std
 }
 
 // The extended set: the prefix points on the line from the origin through the
-// first point (the origin itself fixed at 0), then the corrected points.
-std::vector<ErrorRow> extension_operator(const ExtendedSet& set, double first_angle) {
-    std::vector<ErrorRow> op(set.two_theta.size());
-    for (int k = 1; k < set.prefix; ++k) op[k] = {0, {set.two_theta[k] / first_angle}};
-    for (std::size_t k = set.prefix; k < op.size(); ++k) op[k] = {k - set.prefix, {1.0}};
-    return op;
+// first point (the origin itself fixed at 0), then the corrected points, whose
+// rows move along.
+LinearErrors extended_errors(LinearErrors points, const ExtendedSet& set, double first_angle) {
+    std::vector<ErrorRow> rows(set.two_theta.size());
+    for (int k = 1; k < set.prefix; ++k) {
+        const double factor = set.two_theta[k] / first_angle;
+        if (factor == 0.0) continue;
+        rows[k] = points.rows[0];
+        for (double& w : rows[k].weights) w *= factor;
+        trim(rows[k]);
+    }
+    for (std::size_t k = set.prefix; k < rows.size(); ++k) {
+        rows[k] = std::move(points.rows[k - set.prefix]);
+        trim(rows[k]);
+    }
+    points.rows = std::move(rows);
+    return points;
 }
 
 // The Savitzky-Golay filter of the smoothing level; points it does not reach
@@ -76,28 +88,21 @@ std::vector<ErrorRow> smoothing_operator(int level, std::size_t k) {
     return op;
 }
 
-// Grid value j = sum_k w_jk y_k of the spline through (q, y), over the knots
-// within kReach of the grid point's interval.
-std::vector<ErrorRow> spline_operator(const std::vector<double>& q, const std::vector<double>& grid) {
-    const SplineWeights weights(q);
-    std::vector<ErrorRow> op(grid.size());
-    for (std::size_t j = 0; j < grid.size(); ++j) op[j] = weights.at(grid[j], kReach);
-    return op;
-}
-
 }  // namespace
 
 LinearErrors dr_errors(const DrArgs& a, const RawErrors& sigma, const std::vector<double>& grid) {
     const std::size_t n = std::min(a.x.size(), a.intensity.size());
     const std::size_t used = n - 1;
     std::vector<double> two_theta;
-    const LinearErrors points = corrected_point_errors(a, sigma, used, two_theta);
+    LinearErrors points = corrected_point_errors(a, sigma, used, two_theta);
     const ExtendedSet set = extend_to_zero(two_theta, std::vector<double>(used, 0.0));
-    const LinearErrors extended = apply_operator(points, extension_operator(set, two_theta[0]));
+    const LinearErrors extended = extended_errors(std::move(points), set, two_theta[0]);
     const LinearErrors smoothed =
         apply_operator(extended, smoothing_operator(a.smoothing, set.two_theta.size()));
     std::vector<double> q(set.two_theta.size());
     for (std::size_t i = 0; i < q.size(); ++i)
         q[i] = kFourPi * std::sin(set.two_theta[i] / 2.0) / a.lambda;
-    return apply_operator(smoothed, spline_operator(q, grid));
+    // Grid value j = sum_k w_jk y_k of the spline through (q, y), over the
+    // knots within kReach of the grid point's interval.
+    return apply_operator(smoothed, SplineWeights(std::move(q)).rows(grid, kReach));
 }

@@ -47,19 +47,6 @@ void combine(ErrorRow& to, const ErrorRow& op, const std::vector<ErrorRow>& rows
 
 }  // namespace
 
-double dot_product(const double* a, const double* b, std::size_t n) {
-    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-    std::size_t k = 0;
-    for (; k + 4 <= n; k += 4) {
-        s0 += a[k] * b[k];
-        s1 += a[k + 1] * b[k + 1];
-        s2 += a[k + 2] * b[k + 2];
-        s3 += a[k + 3] * b[k + 3];
-    }
-    for (; k < n; ++k) s0 += a[k] * b[k];
-    return (s0 + s2) + (s1 + s3);
-}
-
 LinearErrors independent_errors(const std::vector<double>& sigma, bool estimated) {
     LinearErrors e;
     e.estimated = estimated;

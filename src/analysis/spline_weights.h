@@ -28,8 +28,13 @@ public:
     // reach + 1 (within the knots), `interval` the one seval uses at u. Two
     // knots or fewer than two: the straight line, or no weights.
     ErrorRow at(double u, std::size_t reach) const;
+    // The same at every point of u, in turn.
+    std::vector<ErrorRow> rows(const std::vector<double>& u, std::size_t reach) const;
 
 private:
+    // at(u, reach) into `row`, with z and knots as working storage.
+    void fill(double u, std::size_t reach, ErrorRow& row, std::vector<double>& z,
+              std::vector<double>& knots) const;
     // Adds factor * column m of T^-1 into z, whose first entry is knot `from`.
     void add_column(std::size_t m, double factor, std::size_t from, std::vector<double>& z) const;
     // Adds factor * row k of R into `into`, whose first entry is knot `base`.
@@ -37,5 +42,7 @@ private:
                             std::vector<double>& into) const;
 
     std::vector<double> x_, h_;
-    std::vector<double> diagonal_, forward_, backward_;
+    // Column m of T^-1: centre_[m] at m, then factors up_ (towards the last
+    // knot) and down_ (towards the first) per knot.
+    std::vector<double> centre_, up_, down_, inverse_h_;
 };
