@@ -28,10 +28,12 @@ Complex times(Complex a, Complex b) {
 // Sande) leaves its result in bit-reversed order, and the inverse one
 // (decimation in time) takes it in that order and ends in the natural one.
 // a.size() is a power of two; twiddle[k] = exp(-2 pi i k / L), k < L / 2, and
-// the stage of span 2h takes every (L / 2h)-th.
+// the stage of span 2h takes every (L / 2h)-th. The two stages of span 4 and
+// 2, whose twiddles are 1 and -i, go together without multiplications.
 void forward_fft(std::vector<Complex>& a, const std::vector<Complex>& twiddle) {
     const std::size_t l = a.size();
-    for (std::size_t half = l >> 1, stride = 1; half >= 1; half >>= 1, stride <<= 1) {
+    const std::size_t smallest = l >= 4 ? 4 : 1;
+    for (std::size_t half = l >> 1, stride = 1; half >= smallest; half >>= 1, stride <<= 1) {
         for (std::size_t start = 0; start < l; start += 2 * half) {
             Complex* lo = a.data() + start;
             Complex* hi = lo + half;
@@ -42,12 +44,36 @@ void forward_fft(std::vector<Complex>& a, const std::vector<Complex>& twiddle) {
             }
         }
     }
+    if (l < 4) return;
+    for (Complex* x = a.data(); x < a.data() + l; x += 4) {
+        const Complex y0 = x[0] + x[2], y1 = x[1] + x[3], y2 = x[0] - x[2];
+        const Complex d = x[1] - x[3];
+        const Complex y3 = {d.imag(), -d.real()};  // times -i
+        x[0] = y0 + y1;
+        x[1] = y0 - y1;
+        x[2] = y2 + y3;
+        x[3] = y2 - y3;
+    }
 }
 
 // The inverse (conjugate twiddles, no 1/L) from bit-reversed order.
 void inverse_fft(std::vector<Complex>& a, const std::vector<Complex>& twiddle) {
     const std::size_t l = a.size();
-    for (std::size_t half = 1, stride = l >> 1; half < l; half <<= 1, stride >>= 1) {
+    std::size_t half = 1, stride = l >> 1;
+    if (l >= 4) {
+        for (Complex* x = a.data(); x < a.data() + l; x += 4) {
+            const Complex y0 = x[0] + x[1], y1 = x[0] - x[1], y2 = x[2] + x[3];
+            const Complex d = x[2] - x[3];
+            const Complex v1 = {-d.imag(), d.real()};  // times i
+            x[0] = y0 + y2;
+            x[2] = y0 - y2;
+            x[1] = y1 + v1;
+            x[3] = y1 - v1;
+        }
+        half = 4;
+        stride = l >> 3;
+    }
+    for (; half < l; half <<= 1, stride >>= 1) {
         for (std::size_t start = 0; start < l; start += 2 * half) {
             Complex* lo = a.data() + start;
             Complex* hi = lo + half;
@@ -93,28 +119,28 @@ ChirpTransform::ChirpTransform(double q0, double dq, std::size_t n, double r0, d
     forward_fft(kernel_, twiddle_);
 }
 
-std::vector<Complex> ChirpTransform::sums(const double* w) const {
-    std::vector<Complex> b(length_, Complex{});
+void ChirpTransform::sums(const double* w) const {
+    std::vector<Complex>& b = work_;
+    b.resize(length_);
     for (std::size_t i = 0; i < n_; ++i) b[i] = w[i] * in_chirp_[i];
+    std::fill(b.begin() + static_cast<std::ptrdiff_t>(n_), b.end(), Complex{});
     forward_fft(b, twiddle_);
     for (std::size_t k = 0; k < length_; ++k) b[k] = times(b[k], kernel_[k]);
     inverse_fft(b, twiddle_);
-    b.resize(count_);
     for (std::size_t j = 0; j < count_; ++j) b[j] = times(b[j], out_chirp_[j]);
-    return b;
 }
 
 std::vector<double> ChirpTransform::sine(const double* w) const {
-    const std::vector<Complex> s = sums(w);
+    sums(w);
     std::vector<double> out(count_);
-    for (std::size_t j = 0; j < count_; ++j) out[j] = s[j].imag();
+    for (std::size_t j = 0; j < count_; ++j) out[j] = work_[j].imag();
     return out;
 }
 
 std::vector<double> ChirpTransform::cosine(const double* w) const {
-    const std::vector<Complex> s = sums(w);
+    sums(w);
     std::vector<double> out(count_);
-    for (std::size_t j = 0; j < count_; ++j) out[j] = s[j].real();
+    for (std::size_t j = 0; j < count_; ++j) out[j] = work_[j].real();
     return out;
 }
 
