@@ -34,6 +34,13 @@ SplineWeights::SplineWeights(std::vector<double> x) : x_(std::move(x)) {
     for (std::size_t i = 0; i < last; ++i) inverse_h_[i] = 1.0 / h_[i];
 }
 
+void SplineWeights::add_inner_row(std::size_t k, double factor, double* at) const {
+    const double below = factor * inverse_h_[k - 1], above = factor * inverse_h_[k];
+    at[0] += below;
+    at[1] -= below + above;
+    at[2] += above;
+}
+
 void SplineWeights::add_difference_row(std::size_t k, double factor, std::size_t base,
                                        std::vector<double>& into) const {
     const std::size_t last = x_.size() - 1;
@@ -52,11 +59,7 @@ void SplineWeights::add_difference_row(std::size_t k, double factor, std::size_t
         }
         return;
     }
-    const double below = factor * inverse_h_[k - 1], above = factor * inverse_h_[k];
-    double* at = into.data() + (k - 1 - base);
-    at[0] += below;
-    at[1] -= below + above;
-    at[2] += above;
+    add_inner_row(k, factor, into.data() + (k - 1 - base));
 }
 
 void SplineWeights::add_column(std::size_t m, double factor, std::size_t from,
@@ -135,7 +138,13 @@ void SplineWeights::fill(double u, std::size_t reach, ErrorRow& row, std::vector
     }
     const std::size_t base = from > 3 ? from - 1 : 0;
     knots.assign(std::min(last, to + 3) - base + 1, 0.0);
-    for (std::size_t k = from; k <= to; ++k)
-        if (z[k - from] != 0.0) add_difference_row(k, z[k - from], base, knots);
+    for (std::size_t k = from; k <= to; ++k) {
+        const double zk = z[k - from];
+        if (zk == 0.0) continue;
+        if (k == 0 || k == last)
+            add_difference_row(k, zk, base, knots);
+        else
+            add_inner_row(k, zk, knots.data() + (k - 1 - base));
+    }
     for (std::size_t k = row.first; k <= end; ++k) row.weights[k - row.first] += knots[k - base];
 }

@@ -37,6 +37,8 @@ private:
               std::vector<double>& knots) const;
     // Adds factor * column m of T^-1 into z, whose first entry is knot `from`.
     void add_column(std::size_t m, double factor, std::size_t from, std::vector<double>& z) const;
+    // Adds factor * row k of R, 0 < k < last, at knots k - 1 .. k + 1 from `at`.
+    void add_inner_row(std::size_t k, double factor, double* at) const;
     // Adds factor * row k of R into `into`, whose first entry is knot `base`.
     void add_difference_row(std::size_t k, double factor, std::size_t base,
                             std::vector<double>& into) const;
