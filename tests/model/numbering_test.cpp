@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <tuple>
+#include <type_traits>
 
 #include "../support/curve_entries.h"
 #include "model/extrasets.h"
@@ -220,4 +221,27 @@ TEST(Results, NewProjectsAreNamedAfterTheirIndexWithFreshIds) {
     EXPECT_EQ(w.activep, 1);
     EXPECT_EQ(w.proj[1].params[0], -1);
     EXPECT_EQ(w.proj[1].exp_prop[7], -10.0);
+}
+
+// A project's index and its id are types of their own: an int, or the other
+// kind, does not pass for either without saying which it is.
+static_assert(!std::is_convertible_v<int, model::project_index>);
+static_assert(!std::is_convertible_v<int, model::project_id>);
+static_assert(!std::is_convertible_v<model::project_id, model::project_index>);
+static_assert(!std::is_convertible_v<model::curve_id, model::curve_index>);
+
+TEST(CurveIdentity, IdsStayWhileIndicesMove) {
+    model::workspace w = two_projects();
+    model::init_project(w);
+    const model::curve_id second = model::id_of(w, at(1, 3, 2));
+    const model::curve_id first = model::id_of(w, at(0, 1, 1));
+    EXPECT_NE(second.project, first.project);
+    EXPECT_EQ(model::index_of(w, second), at(1, 3, 2));
+
+    model::close_project(w, 0);
+    EXPECT_EQ(model::index_of(w, second), at(0, 3, 2)) << "the same curve, one place earlier";
+    EXPECT_EQ(model::id_of(w, at(0, 3, 2)), second);
+    EXPECT_EQ(model::index_of(w, first).project.value, -1) << "its project is closed";
+    EXPECT_EQ(model::proj_by_id(w, first.project), 0) << "the lenient lookup falls back to project 0";
+    EXPECT_EQ(model::id_of(w, at(2, 1, 1)).project.value, -1) << "no project at that index";
 }
