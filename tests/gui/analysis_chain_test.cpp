@@ -34,16 +34,6 @@ double y_at(const curve& c, double x) {
     return c.data[1][std::min(i, xs.size() - 1)];
 }
 
-double x_of_max(const curve& c, double from, double to) {
-    double best = -1e300, at = 0;
-    for (int i = 0; i < c.ndata; ++i)
-        if (c.data[0][i] >= from && c.data[0][i] <= to && c.data[1][i] > best) {
-            best = c.data[1][i];
-            at = c.data[0][i];
-        }
-    return at;
-}
-
 bool same_points(const curve& a, const curve& b) {
     return a.ndata > 0 && a.data[0] == b.data[0] && a.data[1] == b.data[1];
 }

@@ -158,3 +158,13 @@ std::string AnalysisTest::write_file(const std::string& name, const std::string&
     std::ofstream(path) << content;
     return path;
 }
+
+double x_of_max(const curve& c, double from, double to) {
+    double best = -1e300, at = 0;
+    for (int i = 0; i < c.ndata; ++i)
+        if (c.data[0][i] >= from && c.data[0][i] <= to && c.data[1][i] > best) {
+            best = c.data[1][i];
+            at = c.data[0][i];
+        }
+    return at;
+}

@@ -7,6 +7,9 @@
 
 #include "gui_fixture.h"
 
+// The abscissa of the largest value of curve c between from and to.
+double x_of_max(const curve& c, double from, double to);
+
 class AnalysisTest : public GuiTest {
 protected:
     void SetUp() override;

@@ -29,17 +29,6 @@ void entry(GtkWidget* dialog, const char* name, const char* text) {
     gtk_entry_set_text(GTK_ENTRY(w), text);
 }
 
-// The distance of the largest value of curve c between from and to.
-double x_of_max(const curve& c, double from, double to) {
-    double best = -1e300, at = 0;
-    for (int i = 0; i < c.ndata; ++i)
-        if (c.data[0][i] >= from && c.data[0][i] <= to && c.data[1][i] > best) {
-            best = c.data[1][i];
-            at = c.data[0][i];
-        }
-    return at;
-}
-
 }  // namespace
 
 class SynchrotronGlass : public AnalysisTest {};
