@@ -2,6 +2,7 @@
 // widgets that the program connects itself.
 #include "analysis/callbacks.h"
 #include "toolbox/datafiles.h"
+#include "toolbox/shellbox.h"
 #include "toolbox/toolboxes.h"
 #include "curves/registry.h"
 #include "base/messages.h"
@@ -45,4 +46,5 @@ void connect_toolboxes() {
         connect(ui.chktam[i], "activate", on_checktam_toggled, i);
     }
     for (int k = 0; k < 3; ++k) connect(ui.cdof[k], "changed", on_set_use_calc, k);
+    build_shell_section();
 }

@@ -1,4 +1,4 @@
-#include "errorchain.h"
+#include "model/errorchain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,8 @@
 #include "analysis/normalisation_errors.h"
 #include "analysis/pdf_errors.h"
 #include "analysis/xray_weights.h"
+
+namespace model {
 
 std::string sigma_source_name(SigmaSource source, bool estimated) {
     const char* partly = estimated ? "+estimate" : "";
@@ -30,20 +32,22 @@ std::string sigma_source_text(SigmaSource source, bool estimated) {
     }
 }
 
-RawSigma curve_sigma(const SigmaOption& option, const Curve& c) {
-    SigmaSource source = option.source;
-    if (!option.given)
-        source = c.sigma.size() == c.y.size() ? SigmaSource::file_column : SigmaSource::scatter_estimate;
-    return raw_sigma(source, c.y, option.seconds, c.sigma);
+RawSigma curve_sigma(const sigma_choice& choice, const std::vector<double>& y,
+                     const std::vector<double>& column) {
+    SigmaSource source = choice.source;
+    if (!choice.given)
+        source = column.size() == y.size() ? SigmaSource::file_column : SigmaSource::scatter_estimate;
+    return raw_sigma(source, y, choice.seconds, column);
 }
 
-ErrorChain::ErrorChain(const SigmaOption& option, const Curve& input) {
-    RawSigma raw = curve_sigma(option, input);
+ErrorChain::ErrorChain(const sigma_choice& choice, const std::vector<double>& input,
+                       const std::vector<double>& column) {
+    RawSigma raw = curve_sigma(choice, input, column);
     raw_ = std::move(raw.sigma);
     estimated_ = raw.estimated;
-    seconds_ = option.seconds;
+    seconds_ = choice.seconds;
     source_ = estimated_ ? SigmaSource::scatter_estimate
-                         : option.given ? option.source : SigmaSource::file_column;
+                         : choice.given ? choice.source : SigmaSource::file_column;
 }
 
 LinearErrors& ErrorChain::current() {
@@ -52,16 +56,23 @@ LinearErrors& ErrorChain::current() {
     return *current_;
 }
 
-void ErrorChain::corrected(const DrArgs& args, const Curve* background, const Curve* cell,
-                           const std::vector<double>& grid) {
+void ErrorChain::corrected(const DrArgs& args, const std::vector<double>& background_column,
+                           const std::vector<double>& cell_column, const std::vector<double>& grid) {
     RawErrors sigma;
     sigma.intensity = raw_;
     sigma.estimated = estimated_;
-    const SigmaOption same{true, source_, seconds_, {}};
-    for (const auto& [c, into] : {std::pair{background, &sigma.background}, std::pair{cell, &sigma.cell}}) {
-        if (!c) continue;
-        RawSigma s = curve_sigma(same, *c);
-        *into = std::move(s.sigma);
+    const sigma_choice same{true, source_, seconds_};
+    struct Subtracted {
+        bool used;
+        const std::vector<double>& y;
+        const std::vector<double>& column;
+        std::vector<double>& into;
+    };
+    for (const Subtracted& c : {Subtracted{(args.mode & 1) != 0, args.background, background_column, sigma.background},
+                                Subtracted{(args.mode & 2) != 0, args.cell, cell_column, sigma.cell}}) {
+        if (!c.used) continue;
+        RawSigma s = curve_sigma(same, c.y, c.column);
+        c.into = std::move(s.sigma);
         sigma.estimated = sigma.estimated || s.estimated;
     }
     estimated_ = sigma.estimated;
@@ -96,35 +107,31 @@ double ErrorChain::s_combination(const std::vector<double>& a) const {
     return combination_sigma(*s_, a);
 }
 
-std::vector<std::optional<ShellValue>> shell_values(const std::vector<ShellOption>& shells,
-                                                    const std::vector<double>& r,
-                                                    const std::vector<double>& big_g, double rho,
-                                                    const ErrorChain& errors,
-                                                    const std::vector<SpeciesParams>& species,
-                                                    const std::vector<int>& species_z) {
-    std::vector<std::optional<ShellValue>> values;
-    for (const ShellOption& option : shells) {
-        std::optional<ShellLimits> limits = ShellLimits{option.r1, option.r2};
-        if (option.automatic) limits = default_shell(r, big_g);
-        if (!limits) {
-            values.emplace_back();
-            continue;
-        }
-        ShellValue v;
-        v.r1 = limits->r1;
-        v.r2 = limits->r2;
-        if (!option.first.empty()) {
-            const int i = shell_species_index(option.first, species_z);
-            const int j = shell_species_index(option.second, species_z);
-            v.weight = xray_pair_weight(species, static_cast<std::size_t>(i),
-                                        static_cast<std::size_t>(j), WeightFormFactors::zero_q);
-        }
-        v.n = shell_area(r, big_g, rho, *limits) / v.weight;
-        v.error = errors.big_g_combination(shell_area_weights(r, *limits, errors.density_weights())) /
-                  v.weight;
-        values.push_back(v);
+std::optional<shell_value> shell_on(const coordination_shell& shell, const std::vector<double>& r,
+                                    const std::vector<double>& big_g, double rho,
+                                    const std::vector<SpeciesParams>& species,
+                                    WeightFormFactors form_factors, const std::vector<double>& q,
+                                    const ErrorChain* errors) {
+    std::optional<ShellLimits> limits = ShellLimits{shell.r1, shell.r2};
+    if (shell.automatic) limits = default_shell(r, big_g);
+    if (!limits || !(limits->r2 > limits->r1)) return std::nullopt;
+    shell_value v;
+    v.r1 = limits->r1;
+    v.r2 = limits->r2;
+    if (shell.i >= 0 || shell.j >= 0) {
+        const auto n = static_cast<int>(species.size());
+        if (shell.i < 0 || shell.j < 0 || shell.i >= n || shell.j >= n) return std::nullopt;
+        v.weight = xray_pair_weight(species, static_cast<std::size_t>(shell.i),
+                                    static_cast<std::size_t>(shell.j), form_factors, q);
     }
-    return values;
+    v.n = shell_area(r, big_g, rho, *limits) / v.weight;
+    if (errors && !errors->big_g_sigma().empty()) {
+        v.error = errors->big_g_combination(shell_area_weights(r, *limits, errors->density_weights())) /
+                  v.weight;
+        v.has_error = true;
+        v.estimated = errors->estimated();
+    }
+    return v;
 }
 
 std::vector<double> value_weights(const std::vector<double>& y,
@@ -146,3 +153,5 @@ std::vector<double> value_weights(const std::vector<double>& y,
     }
     return w;
 }
+
+}  // namespace model
