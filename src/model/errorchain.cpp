@@ -103,6 +103,34 @@ double ErrorChain::big_g_combination(const std::vector<double>& omega) const {
     return transform_sigma(cd_, r_, *current_, omega);
 }
 
+std::vector<double> ErrorChain::running_coordination_sigma() const {
+    std::vector<double> sigma(r_.size(), 0.0);
+    if (!current_ || r_.size() < 2) return sigma;
+    // N(r_j) = sum_k omega_k G(r_k) + 4/3 pi (r_j^3 - r_0^3) rho: its weights
+    // over the transform's input grow by the two ends of each step, so that
+    // each distance costs one short transform and one combination.
+    std::vector<double> weights;
+    std::vector<double> density;
+    if (!density_weights_.empty()) density = transform_weights(cd_, r_, density_weights_);
+    std::vector<double> step(r_.size(), 0.0);
+    for (std::size_t j = 1; j < r_.size(); ++j) {
+        const double h = 0.5 * (r_[j] - r_[j - 1]);
+        step[j - 1] = h * r_[j - 1];
+        step[j] = h * r_[j];
+        const std::vector<double> more = transform_weights(cd_, r_, step);
+        step[j - 1] = step[j] = 0.0;
+        if (weights.empty()) weights.assign(more.size(), 0.0);
+        for (std::size_t i = 0; i < more.size(); ++i) weights[i] += more[i];
+        std::vector<double> total = weights;
+        if (!density.empty()) {
+            const double shell = 4.0 / 3.0 * 3.14159265358979323846 * (std::pow(r_[j], 3) - std::pow(r_[0], 3));
+            for (std::size_t i = 0; i < total.size(); ++i) total[i] += shell * density[i];
+        }
+        sigma[j] = combination_sigma(*current_, total);
+    }
+    return sigma;
+}
+
 double ErrorChain::s_combination(const std::vector<double>& a) const {
     return combination_sigma(*s_, a);
 }

@@ -64,6 +64,9 @@ public:
     double big_g_combination(const std::vector<double>& omega) const;
     // That of sum_i a_i S(Q_i) (after normalised).
     double s_combination(const std::vector<double>& a) const;
+    // The standard deviation of the running coordination number N(r_j) on
+    // every distance (after transformed), the density's own included.
+    std::vector<double> running_coordination_sigma() const;
     // The weights over G(r_j) of the density g(r) used (empty: given).
     const std::vector<double>& density_weights() const { return density_weights_; }
 

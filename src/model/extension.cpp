@@ -189,10 +189,13 @@ bool has_sigma(const project& p) { return p.sigma.given; }
 
 // "curve-sigma": int32 n, then per curve int32 calculation, int32 curve,
 // int32 band (1: its sigma band is drawn), int32 m and m float64, the sigma
-// of each point (m is 0 or the curve's number of points). Only the curves
+// of each point (m is 0 or the curve's number of points; for N(r), those of
+// the points it is derived with). Only the curves
 // with a band or sigma are listed; an entry that does not fit its curve is
 // left out.
-bool listed(const curve& c) { return c.sigma_band != 0 || (!c.sigma.empty() && c.sigma.size() == static_cast<std::size_t>(c.ndata)); }
+bool listed(const curve& c) {
+    return c.sigma_band != 0 || (!c.sigma.empty() && c.sigma.size() == static_cast<std::size_t>(c.ndata));
+}
 
 void write_curve_sigma(byte_writer& out, const project& p) {
     int n = 0;
@@ -221,7 +224,8 @@ void read_curve_sigma(byte_reader& in, project& p) {
         if (!in.i32(r) || !in.i32(i) || !in.i32(band) || !in.i32(m) || !in.doubles(sigma, m)) return;
         if (r < 0 || r >= kCalculations || i < 0 || i >= static_cast<int>(p.curves[r].size())) continue;
         curve& c = p.curves[r][i];
-        if ((m != 0 && m != c.ndata) || (band != 0 && band != 1)) continue;
+        // A derived curve gets its points after the block is read (shells.h).
+        if ((m != 0 && m != c.ndata && plain_curve(r, i)) || (band != 0 && band != 1)) continue;
         c.sigma_band = band;
         if (m > 0) c.sigma = std::move(sigma);
     }

@@ -93,8 +93,9 @@ std::shared_ptr<const ErrorChain> propagate_errors(const project& p) {
 }
 
 void store_sigma(project& p, const ErrorChain& errors) {
+    // The results only: an input keeps the column its file gave.
     for (int c : {1, 3})
-        for (curve& cv : p.curves[c]) cv.sigma.clear();
+        for (std::size_t i = 1; i < p.curves[c].size(); ++i) p.curves[c][i].sigma.clear();
     const auto put = [&p](int c, int i, const std::vector<double>& sigma) {
         if (has_points(p, c, i) && sigma.size() == static_cast<std::size_t>(p.curves[c][i].ndata))
             p.curves[c][i].sigma = sigma;
@@ -102,6 +103,7 @@ void store_sigma(project& p, const ErrorChain& errors) {
     put(1, 2, errors.s_sigma());
     put(3, 1, errors.big_g_sigma());
     put(3, p.params[kParamDensityChoice] == 1 ? 3 : 2, errors.g_sigma());
+    put(3, kRunningCoordination, errors.running_coordination_sigma());
 }
 
 }  // namespace model

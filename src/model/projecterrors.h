@@ -17,8 +17,8 @@ namespace model {
 std::shared_ptr<const ErrorChain> propagate_errors(const project& p);
 
 // Puts the standard deviations of `errors` into the curves that have them:
-// S(Q) (when the chain went through S(q)), G(r) and g(r); clears them in the
-// others of those calculations.
+// S(Q) (when the chain went through S(q)), G(r), g(r) and N(r) (once it has
+// its points); clears them in the other results of those calculations.
 void store_sigma(project& p, const ErrorChain& errors);
 
 }  // namespace model

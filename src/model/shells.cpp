@@ -25,6 +25,8 @@ void derive_running_coordination(project& p) {
     std::vector<double> n = running_coordination_of(p);
     if (n.empty()) return;
     curve& c = p.curves[3][kRunningCoordination];
+    // Its sigma, from the extension block, when it has one per point.
+    if (c.sigma.size() != n.size()) c.sigma.clear();
     c.data[0] = p.curves[3][1].data[0];
     c.ndata = static_cast<int>(n.size());
     c.data[1] = std::move(n);

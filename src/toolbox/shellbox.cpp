@@ -159,8 +159,18 @@ bool typed_number(GtkWidget* entry, double& v) {
 }
 
 void changed_shells() {
+    if (!has_active_project()) return;
     mark_active_changed();
     show_shells();
+}
+
+// The same once the handler that asks for it is over: the rows are made
+// again, and the widget whose signal runs must outlive its emission.
+void changed_shells_later() {
+    g_idle_add([](gpointer) -> gboolean {
+        changed_shells();
+        return FALSE;
+    }, nullptr);
 }
 
 std::size_t row_of(GtkWidget* w) {
@@ -184,11 +194,7 @@ gboolean on_limit_done(GtkWidget* entry, GdkEvent*, gpointer) {
         s.r1 = a;
         s.r2 = b;
     }
-    // Refilled after the handler: the entry may be the one being left.
-    g_idle_add([](gpointer) -> gboolean {
-        changed_shells();
-        return FALSE;
-    }, nullptr);
+    changed_shells_later();
     return FALSE;
 }
 
@@ -203,7 +209,7 @@ void on_pair_changed(GtkComboBox* combo, gpointer) {
     if (k >= p.shells.size() || chosen < 0 || chosen >= static_cast<int>(pairs.size())) return;
     p.shells[k].i = pairs[chosen].first;
     p.shells[k].j = pairs[chosen].second;
-    changed_shells();
+    changed_shells_later();
 }
 
 void on_remove(GtkButton* button, gpointer) {
@@ -212,10 +218,7 @@ void on_remove(GtkButton* button, gpointer) {
     const std::size_t k = row_of(GTK_WIDGET(button));
     if (k >= shells.size()) return;
     shells.erase(shells.begin() + static_cast<std::ptrdiff_t>(k));
-    g_idle_add([](gpointer) -> gboolean {
-        changed_shells();
-        return FALSE;
-    }, nullptr);
+    changed_shells_later();
 }
 
 void on_add(GtkButton*, gpointer) {
@@ -403,10 +406,10 @@ void show_shells() {
 
 int coordination_after_run() {
     project& p = active();
-    p.errors = model::propagate_errors(p);
-    if (p.errors) model::store_sigma(p, *p.errors);
     const std::vector<double> n = model::running_coordination_of(p);
     const curve& g = p.curves[3][1];
     save_curve(n.empty() ? 0 : g.ndata, g.data[0].data(), n.data(), 3, model::kRunningCoordination);
+    p.errors = model::propagate_errors(p);
+    if (p.errors) model::store_sigma(p, *p.errors);
     return 1;
 }
