@@ -1,6 +1,8 @@
 #include "analysis/bending_errors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -50,22 +52,47 @@ void smooth_running_values(std::vector<double>& v, const SmoothingFilter& f) {
     }
 }
 
-// The same on the rows.
-void smooth_running_rows(std::vector<ErrorRow>& rows, const SmoothingFilter& f) {
-    for (std::size_t i = 2; i + 2 < rows.size(); ++i) {
-        ErrorRow row;
-        for (int t = 0; t < 5; ++t) add_scaled(row, f.weights[t] / f.divisor, rows[i - 2 + t]);
+// The same on the rows, from the unsmoothed rows `from`: each new row is sized
+// once, from the windows of the five rows behind it.
+std::vector<ErrorRow> smooth_running_rows(const std::vector<ErrorRow>& from, std::size_t m,
+                                          const SmoothingFilter& f) {
+    std::vector<ErrorRow> rows(m);
+    for (std::size_t i = 0; i < m; ++i) {
+        if (i < 2 || i + 2 >= m) {
+            rows[i] = from[i];
+            continue;
+        }
+        // Points i - 2 and i - 1 are smoothed already, i .. i + 2 are not.
+        const ErrorRow* in[5] = {&rows[i - 2], &rows[i - 1], &from[i], &from[i + 1], &from[i + 2]};
+        std::size_t first = SIZE_MAX, end = 0;
+        for (const ErrorRow* r : in) {
+            if (r->weights.empty()) continue;
+            first = std::min(first, r->first);
+            end = std::max(end, r->first + r->weights.size());
+        }
+        if (first >= end) continue;
+        ErrorRow& row = rows[i];
+        row.first = first;
+        row.weights.assign(end - first, 0.0);
+        for (int t = 0; t < 5; ++t) {
+            const double factor = f.weights[t] / f.divisor;
+            double* at = row.weights.data() + (in[t]->first - first);
+            for (std::size_t k = 0; k < in[t]->weights.size(); ++k) at[k] += factor * in[t]->weights[k];
+        }
         trim(row);
-        rows[i] = std::move(row);
     }
+    return rows;
 }
 
 }  // namespace
 
 LinearErrors zd_errors(const ZdArgs& a, const LinearErrors& y) {
     const std::size_t n = a.x.size();
-    LinearErrors w = y;
-    w.rows.pop_back();
+    // The rows are made anew by the smoothing below; the rest is kept.
+    LinearErrors w;
+    w.source_variance = y.source_variance;
+    w.modes = y.modes;
+    w.estimated = y.estimated;
     for (ErrorMode& m : w.modes) m.shape.pop_back();
     if (const std::optional<std::size_t> start = bending_fit_start(a)) {
         const std::vector<std::vector<double>> c = cubic_coefficient_weights(a.x, *start, n - 2);
@@ -78,7 +105,7 @@ LinearErrors zd_errors(const ZdArgs& a, const LinearErrors& y) {
         }
     }
     const SmoothingFilter f = savitzky_golay(5);
-    smooth_running_rows(w.rows, f);
+    w.rows = smooth_running_rows(y.rows, n - 1, f);
     for (ErrorMode& m : w.modes) smooth_running_values(m.shape, f);
     return w;
 }

@@ -23,25 +23,63 @@ Complex times(Complex a, Complex b) {
     return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
 }
 
-// In-place radix-2 transform of a.size() (a power of two) points. The
-// twiddles of the stage of span 2h are twiddle[h + k] = exp(-2 pi i k / 2h),
-// k < h, side by side; `inverse` conjugates them (no 1/L).
-void fft(std::vector<Complex>& a, const std::vector<Complex>& twiddle, bool inverse) {
+// The convolution needs the transforms in no particular order, so neither
+// transform reorders: the forward one (decimation in frequency, Gentleman &
+// Sande) leaves its result in bit-reversed order, and the inverse one
+// (decimation in time) takes it in that order and ends in the natural one.
+// a.size() is a power of two; twiddle[k] = exp(-2 pi i k / L), k < L / 2, and
+// the stage of span 2h takes every (L / 2h)-th. The two stages of span 4 and
+// 2, whose twiddles are 1 and -i, go together without multiplications.
+void forward_fft(std::vector<Complex>& a, const std::vector<Complex>& twiddle) {
     const std::size_t l = a.size();
-    for (std::size_t i = 1, j = 0; i < l; ++i) {
-        std::size_t bit = l >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
-    }
-    const double sign = inverse ? -1.0 : 1.0;
-    for (std::size_t half = 1; half < l; half <<= 1) {
-        const Complex* w = twiddle.data() + half;
+    const std::size_t smallest = l >= 4 ? 4 : 1;
+    for (std::size_t half = l >> 1, stride = 1; half >= smallest; half >>= 1, stride <<= 1) {
         for (std::size_t start = 0; start < l; start += 2 * half) {
             Complex* lo = a.data() + start;
             Complex* hi = lo + half;
             for (std::size_t k = 0; k < half; ++k) {
-                const double wr = w[k].real(), wi = sign * w[k].imag();
+                const Complex u = lo[k], v = hi[k];
+                lo[k] = {u.real() + v.real(), u.imag() + v.imag()};
+                hi[k] = times({u.real() - v.real(), u.imag() - v.imag()}, twiddle[k * stride]);
+            }
+        }
+    }
+    if (l < 4) return;
+    for (Complex* x = a.data(); x < a.data() + l; x += 4) {
+        const Complex y0 = x[0] + x[2], y1 = x[1] + x[3], y2 = x[0] - x[2];
+        const Complex d = x[1] - x[3];
+        const Complex y3 = {d.imag(), -d.real()};  // times -i
+        x[0] = y0 + y1;
+        x[1] = y0 - y1;
+        x[2] = y2 + y3;
+        x[3] = y2 - y3;
+    }
+}
+
+// The inverse (conjugate twiddles, no 1/L) from bit-reversed order.
+void inverse_fft(std::vector<Complex>& a, const std::vector<Complex>& twiddle) {
+    const std::size_t l = a.size();
+    std::size_t half = 1, stride = l >> 1;
+    if (l >= 4) {
+        for (Complex* x = a.data(); x < a.data() + l; x += 4) {
+            const Complex y0 = x[0] + x[1], y1 = x[0] - x[1], y2 = x[2] + x[3];
+            const Complex d = x[2] - x[3];
+            const Complex v1 = {-d.imag(), d.real()};  // times i
+            x[0] = y0 + y2;
+            x[2] = y0 - y2;
+            x[1] = y1 + v1;
+            x[3] = y1 - v1;
+        }
+        half = 4;
+        stride = l >> 3;
+    }
+    for (; half < l; half <<= 1, stride >>= 1) {
+        for (std::size_t start = 0; start < l; start += 2 * half) {
+            Complex* lo = a.data() + start;
+            Complex* hi = lo + half;
+            for (std::size_t k = 0; k < half; ++k) {
+                const Complex w = twiddle[k * stride];
+                const double wr = w.real(), wi = -w.imag();
                 const double vr = hi[k].real() * wr - hi[k].imag() * wi;
                 const double vi = hi[k].real() * wi + hi[k].imag() * wr;
                 const Complex u = lo[k];
@@ -59,10 +97,9 @@ ChirpTransform::ChirpTransform(double q0, double dq, std::size_t n, double r0, d
     : n_(n), count_(count),
       length_(power_of_two_at_least(n + count > 1 ? n + count - 1 : 1)) {
     const double a = dr * dq;
-    twiddle_.resize(std::max<std::size_t>(length_, 2));
-    for (std::size_t half = 1; half < length_; half <<= 1)
-        for (std::size_t k = 0; k < half; ++k)
-            twiddle_[half + k] = unit(-kTwoPi * static_cast<double>(k) / static_cast<double>(2 * half));
+    twiddle_.resize(std::max<std::size_t>(length_ / 2, 1));
+    for (std::size_t k = 0; k < twiddle_.size(); ++k)
+        twiddle_[k] = unit(-kTwoPi * static_cast<double>(k) / static_cast<double>(length_));
     // i^2 and m^2 are exact in double up to 2^53: the phases lose only the
     // rounding of one product each.
     const auto half_square = [a](std::size_t i) {
@@ -79,31 +116,31 @@ ChirpTransform::ChirpTransform(double q0, double dq, std::size_t n, double r0, d
     kernel_.assign(length_, Complex{});
     for (std::size_t m = 0; m < count; ++m) kernel_[m] = unit(-half_square(m));
     for (std::size_t m = 1; m < n; ++m) kernel_[length_ - m] = unit(-half_square(m));
-    fft(kernel_, twiddle_, false);
+    forward_fft(kernel_, twiddle_);
 }
 
-std::vector<Complex> ChirpTransform::sums(const double* w) const {
-    std::vector<Complex> b(length_, Complex{});
+void ChirpTransform::sums(const double* w) const {
+    std::vector<Complex>& b = work_;
+    b.resize(length_);
     for (std::size_t i = 0; i < n_; ++i) b[i] = w[i] * in_chirp_[i];
-    fft(b, twiddle_, false);
+    std::fill(b.begin() + static_cast<std::ptrdiff_t>(n_), b.end(), Complex{});
+    forward_fft(b, twiddle_);
     for (std::size_t k = 0; k < length_; ++k) b[k] = times(b[k], kernel_[k]);
-    fft(b, twiddle_, true);
-    b.resize(count_);
+    inverse_fft(b, twiddle_);
     for (std::size_t j = 0; j < count_; ++j) b[j] = times(b[j], out_chirp_[j]);
-    return b;
 }
 
 std::vector<double> ChirpTransform::sine(const double* w) const {
-    const std::vector<Complex> s = sums(w);
+    sums(w);
     std::vector<double> out(count_);
-    for (std::size_t j = 0; j < count_; ++j) out[j] = s[j].imag();
+    for (std::size_t j = 0; j < count_; ++j) out[j] = work_[j].imag();
     return out;
 }
 
 std::vector<double> ChirpTransform::cosine(const double* w) const {
-    const std::vector<Complex> s = sums(w);
+    sums(w);
     std::vector<double> out(count_);
-    for (std::size_t j = 0; j < count_; ++j) out[j] = s[j].real();
+    for (std::size_t j = 0; j < count_; ++j) out[j] = work_[j].real();
     return out;
 }
 

@@ -21,18 +21,23 @@ public:
     // (j < count).
     ChirpTransform(double q0, double dq, std::size_t n, double r0, double dr, std::size_t count);
 
-    // out[j] = sum_i w[i] sin(r_j q_i), and the same with cos.
+    // out[j] = sum_i w[i] sin(r_j q_i), and the same with cos. The object
+    // keeps its working storage between the sums (a transform's worth, which
+    // would otherwise be taken from the system and cleared each time), so one
+    // object serves one thread at a time.
     std::vector<double> sine(const double* w) const;
     std::vector<double> cosine(const double* w) const;
 
 private:
-    std::vector<std::complex<double>> sums(const double* w) const;
+    // Leaves sum_i w[i] exp(i r_j q_i) in work_[j], j < count.
+    void sums(const double* w) const;
 
     std::size_t n_, count_, length_;
     std::vector<std::complex<double>> in_chirp_;   // exp(i (r0 q_i + a i^2 / 2))
     std::vector<std::complex<double>> out_chirp_;  // exp(i (r_j q0 + a j^2 / 2)) / L
     std::vector<std::complex<double>> kernel_;     // transform of exp(-i a m^2 / 2)
     std::vector<std::complex<double>> twiddle_;
+    mutable std::vector<std::complex<double>> work_;
 };
 
 // True when x[i] = x[0] + i * step for every i, step taken from the ends,

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "analysis/numerics.h"
+#include "analysis/spline_weights.h"
 #include "analysis/tables.h"
 
 namespace {
 
-// Knots on either side of a cardinal spline's own knot that its window holds;
-// a grid point takes the weights of the knots within kReach of its interval
+// A grid point takes the weights of the knots within kReach of its interval
 // (kReach + 1 above it).
-constexpr std::size_t kWindow = 15;
 constexpr std::size_t kReach = 10;
 
 double at_or_zero(const std::vector<double>& v, std::size_t i) { return i < v.size() ? v[i] : 0.0; }
@@ -53,12 +53,23 @@ LinearErrors corrected_point_errors(const DrArgs& a, const RawErrors& sigma, std
 }
 
 // The extended set: the prefix points on the line from the origin through the
-// first point (the origin itself fixed at 0), then the corrected points.
-std::vector<ErrorRow> extension_operator(const ExtendedSet& set, double first_angle) {
-    std::vector<ErrorRow> op(set.two_theta.size());
-    for (int k = 1; k < set.prefix; ++k) op[k] = {0, {set.two_theta[k] / first_angle}};
-    for (std::size_t k = set.prefix; k < op.size(); ++k) op[k] = {k - set.prefix, {1.0}};
-    return op;
+// first point (the origin itself fixed at 0), then the corrected points, whose
+// rows move along.
+LinearErrors extended_errors(LinearErrors points, const ExtendedSet& set, double first_angle) {
+    std::vector<ErrorRow> rows(set.two_theta.size());
+    for (int k = 1; k < set.prefix; ++k) {
+        const double factor = set.two_theta[k] / first_angle;
+        if (factor == 0.0) continue;
+        rows[k] = points.rows[0];
+        for (double& w : rows[k].weights) w *= factor;
+        trim(rows[k]);
+    }
+    for (std::size_t k = set.prefix; k < rows.size(); ++k) {
+        rows[k] = std::move(points.rows[k - set.prefix]);
+        trim(rows[k]);
+    }
+    points.rows = std::move(rows);
+    return points;
 }
 
 // The Savitzky-Golay filter of the smoothing level; points it does not reach
@@ -77,61 +88,21 @@ std::vector<ErrorRow> smoothing_operator(int level, std::size_t k) {
     return op;
 }
 
-// The interval of the spline that seval uses at u.
-std::size_t interval_of(const std::vector<double>& q, double u) {
-    const std::size_t above = static_cast<std::size_t>(std::upper_bound(q.begin(), q.end(), u) - q.begin());
-    return above == 0 ? 0 : above - 1;
-}
-
-// Grid value j = sum_k w_jk y_k of the spline through (q, y): w_jk is the
-// cardinal spline of knot k (1 at k, 0 at the other knots) at grid point j,
-// computed on the window of knots around k and used for the grid points
-// within kReach intervals of k.
-std::vector<ErrorRow> spline_operator(const std::vector<double>& q, const std::vector<double>& grid) {
-    const std::size_t n = q.size();
-    std::vector<std::size_t> interval(grid.size());
-    std::vector<ErrorRow> op(grid.size());
-    for (std::size_t j = 0; j < grid.size(); ++j) {
-        interval[j] = interval_of(q, grid[j]);
-        const std::size_t lo = interval[j] > kReach ? interval[j] - kReach : 0;
-        const std::size_t hi = std::min(n - 1, interval[j] + kReach + 1);
-        op[j] = {lo, std::vector<double>(hi - lo + 1, 0.0)};
-    }
-    std::vector<double> unit(2 * kWindow + 1, 0.0);
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t lo = k > kWindow ? k - kWindow : 0;
-        const std::size_t hi = std::min(n - 1, k + kWindow);
-        std::fill(unit.begin(), unit.end(), 0.0);
-        unit[k - lo] = 1.0;
-        const Spline cardinal = spline(static_cast<int>(hi - lo + 1), &q[lo], unit.data());
-        // Grid points in the intervals k - kReach - 1 .. k + kReach.
-        const std::size_t last = k + kReach + 1;
-        std::ptrdiff_t j = 0;
-        if (k > kReach + 1)
-            j = std::lower_bound(grid.begin(), grid.end(), q[k - kReach - 1]) - grid.begin();
-        for (; j < static_cast<std::ptrdiff_t>(grid.size()); ++j) {
-            if (last < n && grid[j] >= q[last]) break;
-            ErrorRow& row = op[j];
-            if (k < row.first || k >= row.first + row.weights.size()) continue;
-            row.weights[k - row.first] = seval(cardinal, grid[j]);
-        }
-    }
-    return op;
-}
-
 }  // namespace
 
 LinearErrors dr_errors(const DrArgs& a, const RawErrors& sigma, const std::vector<double>& grid) {
     const std::size_t n = std::min(a.x.size(), a.intensity.size());
     const std::size_t used = n - 1;
     std::vector<double> two_theta;
-    const LinearErrors points = corrected_point_errors(a, sigma, used, two_theta);
+    LinearErrors points = corrected_point_errors(a, sigma, used, two_theta);
     const ExtendedSet set = extend_to_zero(two_theta, std::vector<double>(used, 0.0));
-    const LinearErrors extended = apply_operator(points, extension_operator(set, two_theta[0]));
+    const LinearErrors extended = extended_errors(std::move(points), set, two_theta[0]);
     const LinearErrors smoothed =
         apply_operator(extended, smoothing_operator(a.smoothing, set.two_theta.size()));
     std::vector<double> q(set.two_theta.size());
     for (std::size_t i = 0; i < q.size(); ++i)
         q[i] = kFourPi * std::sin(set.two_theta[i] / 2.0) / a.lambda;
-    return apply_operator(smoothed, spline_operator(q, grid));
+    // Grid value j = sum_k w_jk y_k of the spline through (q, y), over the
+    // knots within kReach of the grid point's interval.
+    return apply_operator(smoothed, SplineWeights(std::move(q)).rows(grid, kReach));
 }

@@ -21,8 +21,7 @@ struct RawErrors {
 // and the cubic spline onto `grid` (the abscissae dr stored) as the linear
 // operators they are, so that the correlations they make between neighbouring
 // grid points are carried. A grid point takes the weights of the knots within
-// 10 of its interval, each from the spline through the knots within 15 of
-// that knot: the weights of a cubic spline fall by a factor of about 3.7 per
-// knot, so those left out are below 1e-6 of the largest. `args` and the raw values must
-// be those dr corrected successfully.
+// 10 of its interval (spline_weights.h): the weights of a cubic spline fall by
+// a factor of about 3.7 per knot, so those left out are below 1e-6 of the
+// largest. `args` and the raw values must be those dr corrected successfully.
 LinearErrors dr_errors(const DrArgs& args, const RawErrors& sigma, const std::vector<double>& grid);

@@ -10,15 +10,11 @@ constexpr double kNegligible = 1e-13;
 
 // sum over the window of w_k v_k (v indexed like the sources).
 double window_dot(const ErrorRow& row, const std::vector<double>& v) {
-    double sum = 0.0;
-    for (std::size_t k = 0; k < row.weights.size(); ++k) sum += row.weights[k] * v[row.first + k];
-    return sum;
+    return dot_product(row.weights.data(), v.data() + row.first, row.weights.size());
 }
 
 double dot(const std::vector<double>& a, const std::vector<double>& b) {
-    double sum = 0.0;
-    for (std::size_t i = 0; i < a.size(); ++i) sum += a[i] * b[i];
-    return sum;
+    return dot_product(a.data(), b.data(), a.size());
 }
 
 // d_k s_k.

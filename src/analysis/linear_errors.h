@@ -79,5 +79,21 @@ std::vector<double> point_sigma(const LinearErrors& errors);
 // comes from source_weights(errors, a).
 std::vector<double> covariance_with(const LinearErrors& errors, const std::vector<double>& s);
 
+// sum_k a_k b_k for k < n, in four running sums (which the compiler may keep
+// in one vector register; the order of the additions differs from one sum by
+// rounding only).
+inline double dot_product(const double* a, const double* b, std::size_t n) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    std::size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        s0 += a[k] * b[k];
+        s1 += a[k + 1] * b[k + 1];
+        s2 += a[k + 2] * b[k + 2];
+        s3 += a[k + 3] * b[k + 3];
+    }
+    for (; k < n; ++k) s0 += a[k] * b[k];
+    return (s0 + s2) + (s1 + s3);
+}
+
 // The sum over the sources of a_k b_k d_k for two windows.
 double row_covariance(const ErrorRow& a, const ErrorRow& b, const std::vector<double>& d);

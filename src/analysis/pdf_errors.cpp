@@ -84,18 +84,28 @@ std::vector<double> transformed(const GridSums& sums, const std::vector<double>&
 
 // The local part, for the rows scaled by d: S_m, the sum of the covariances
 // at lag m >= 0, and p_h, the sum of the covariances of the pairs (i, k) with
-// i + k = h (both orders).
+// i + k = h (both orders). Each row is weighted by the source variances once
+// and then met with the rows it overlaps.
 void lag_sums(const LinearErrors& f, const std::vector<double>& d, std::size_t used,
               std::vector<double>& s, std::vector<double>& p) {
     p.assign(2 * used - 1, 0.0);
     s.clear();
+    std::vector<double> weighted;
     for (std::size_t i = 0; i < used; ++i) {
         const ErrorRow& row = f.rows[i];
         const std::size_t end = row.first + row.weights.size();
+        weighted.resize(row.weights.size());
+        for (std::size_t k = 0; k < weighted.size(); ++k)
+            weighted[k] = d[i] * row.weights[k] * f.source_variance[row.first + k];
         for (std::size_t m = 0; i + m < used; ++m) {
             const ErrorRow& other = f.rows[i + m];
             if (m > 0 && other.first >= end && !other.weights.empty()) break;
-            const double c = d[i] * d[i + m] * row_covariance(row, other, f.source_variance);
+            const std::size_t from = std::max(row.first, other.first);
+            const std::size_t to = std::min(end, other.first + other.weights.size());
+            const double c =
+                from < to ? d[i + m] * dot_product(weighted.data() + (from - row.first),
+                                                   other.weights.data() + (from - other.first), to - from)
+                          : 0.0;
             if (s.size() <= m) s.resize(m + 1, 0.0);
             s[m] += c;
             p[2 * i + m] += m == 0 ? c : 2.0 * c;
@@ -118,42 +128,53 @@ std::vector<double> local_variance(const CdArgs& a, const LinearErrors& f,
     const std::vector<double> oscillating = GridSums(sums.data(), sums.size(), r).cosine(p.data());
     std::vector<double> v(r.size());
     for (std::size_t j = 0; j < r.size(); ++j) {
+        // cos(r m dQ) by rotation through r dQ: the rounding grows by one
+        // part in 1e16 per lag, over a few tens of lags.
+        const double step_cos = std::cos(r[j] * dq), step_sin = std::sin(r[j] * dq);
+        double c = 1.0, sn = 0.0;
         double lags = s.empty() ? 0.0 : s[0];
-        for (std::size_t m = 1; m < s.size(); ++m)
-            lags += 2.0 * std::cos(r[j] * static_cast<double>(m) * dq) * s[m];
+        for (std::size_t m = 1; m < s.size(); ++m) {
+            const double next = c * step_cos - sn * step_sin;
+            sn = sn * step_cos + c * step_sin;
+            c = next;
+            lags += 2.0 * c * s[m];
+        }
         v[j] = 0.5 * (lags - oscillating[j]);
     }
     return v;
 }
 
 // The global modes: sum_gh t_g t_h S_gh + 2 sum_g t_g x_g, t_g the transform of
-// the shape and x_g that of its covariance with the points.
+// the shape and x_g that of the local part of its covariance with the points,
+// R D c_g (the rows of every mode met in one pass over the rows).
 void add_mode_variance(const GridSums& sums, const LinearErrors& f, const std::vector<double>& d,
                        const std::vector<double>& r, std::vector<double>& v) {
     const std::size_t g = f.modes.size();
-    std::vector<std::vector<double>> t(g), x(g);
+    if (g == 0) return;
+    std::vector<std::vector<double>> dc(g, std::vector<double>(f.source_variance.size()));
+    for (std::size_t p = 0; p < g; ++p)
+        for (std::size_t k = 0; k < dc[p].size(); ++k)
+            dc[p][k] = f.source_variance[k] * f.modes[p].functional[k];
     std::vector<double> s(g * g);
-    for (std::size_t p = 0; p < g; ++p) {
-        t[p] = transformed(sums, d, f.modes[p].shape);
-        x[p] = transformed(sums, d, covariance_with(f, f.modes[p].functional));
-        // covariance_with includes the modes; its local part is R D c_p, the
-        // mode part sum_h m_h S_hp, which the first sum counts already.
-        for (std::size_t h = 0; h < g; ++h) {
-            std::vector<double> dc(f.modes[h].functional.size());
-            for (std::size_t k = 0; k < dc.size(); ++k)
-                dc[k] = f.source_variance[k] * f.modes[h].functional[k];
-            double sum = 0.0;
-            for (std::size_t k = 0; k < dc.size(); ++k) sum += f.modes[p].functional[k] * dc[k];
-            s[p * g + h] = sum;
-        }
+    for (std::size_t p = 0; p < g; ++p)
+        for (std::size_t h = 0; h < g; ++h)
+            s[p * g + h] = dot_product(f.modes[p].functional.data(), dc[h].data(), dc[h].size());
+    std::vector<std::vector<double>> local(g, std::vector<double>(d.size(), 0.0));
+    for (std::size_t i = 0; i < std::min(d.size(), f.rows.size()); ++i) {
+        if (d[i] == 0.0) continue;
+        const ErrorRow& row = f.rows[i];
+        for (std::size_t p = 0; p < g; ++p)
+            local[p][i] = d[i] * dot_product(row.weights.data(), dc[p].data() + row.first,
+                                             row.weights.size());
     }
+    std::vector<std::vector<double>> t(g);
+    for (std::size_t p = 0; p < g; ++p) t[p] = transformed(sums, d, f.modes[p].shape);
     for (std::size_t p = 0; p < g; ++p) {
-        // x_p = T(R D c_p) + sum_h t_h S_hp.
+        const std::vector<double> x = sums.sine(local[p].data());
         for (std::size_t j = 0; j < r.size(); ++j) {
             double mode_part = 0.0;
             for (std::size_t h = 0; h < g; ++h) mode_part += t[h][j] * s[h * g + p];
-            const double local = x[p][j] - mode_part;
-            v[j] += t[p][j] * mode_part + 2.0 * t[p][j] * local;
+            v[j] += t[p][j] * (mode_part + 2.0 * x[j]);
         }
     }
 }

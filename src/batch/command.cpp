@@ -37,15 +37,12 @@ std::string apply_layer(const std::vector<std::string>& args, BatchOptions& o) {
     const std::string problem = parse_batch_options(args, o);
     if (o.inputs.empty()) o.inputs = std::move(inputs);
     if (o.shells.empty()) o.shells = std::move(shells);
-    const auto given_now = [&](const std::string& name) {
-        return std::find(o.given.begin(), o.given.end(), name) != o.given.end();
-    };
-    if (given_now("--bending")) o.no_bending = false;
+    if (was_given(o, "--bending")) o.no_bending = false;
     for (const std::string& name : earlier) {
-        bool replaced = given_now(name);
+        bool replaced = was_given(o, name);
         for (const auto& pair : kExclusive)
-            replaced = replaced || (name == pair[0] && given_now(pair[1])) ||
-                       (name == pair[1] && given_now(pair[0]));
+            replaced = replaced || (name == pair[0] && was_given(o, pair[1])) ||
+                       (name == pair[1] && was_given(o, pair[0]));
         if (!replaced) o.given.push_back(name);
     }
     return problem;
@@ -94,7 +91,7 @@ void normalise_species(BatchOptions& o, std::ostream& err) {
     const std::string note = "the concentrations sum to " + significant(sum) +
                              ": each is divided by the sum (atomic fractions)";
     err << kProgram << "note: " << note << '\n';
-    if (std::find(o.given.begin(), o.given.end(), "--species") == o.given.end())
+    if (!was_given(o, "--species"))
         o.species_warning = "concentrations normalised: " + note;
 }
 

@@ -118,9 +118,7 @@ std::string outputs_into(const std::string& value, BatchOptions& o) {
 
 // --normalisation decides over --high-angle and --constant, which then give
 // only their values.
-bool named_method(const BatchOptions& o) {
-    return std::find(o.given.begin(), o.given.end(), "--normalisation") != o.given.end();
-}
+bool named_method(const BatchOptions& o) { return was_given(o, "--normalisation"); }
 
 using Setter = std::string (*)(const std::string&, BatchOptions&);
 
@@ -333,9 +331,13 @@ const OptionEntry* find_option(const std::string& name) {
     return nullptr;
 }
 
-bool given(const BatchOptions& o, const char* name) {
+}  // namespace
+
+bool was_given(const BatchOptions& o, const std::string& name) {
     return std::find(o.given.begin(), o.given.end(), name) != o.given.end();
 }
+
+namespace {
 
 // Applies one option; `next` is the index of the following argument, advanced
 // when the option takes its value from there.
@@ -345,9 +347,9 @@ std::string apply_option(const std::vector<std::string>& args, size_t& next, Bat
     const std::string name = arg.substr(0, eq);
     const OptionEntry* entry = find_option(name);
     if (!entry) return "unknown option '" + name + "'";
-    if (given(o, entry->name) && !entry->repeatable)
+    if (was_given(o, entry->name) && !entry->repeatable)
         return std::string("option ") + entry->name + " given twice";
-    if (!given(o, entry->name)) o.given.emplace_back(entry->name);
+    if (!was_given(o, entry->name)) o.given.emplace_back(entry->name);
     std::string value;
     if (eq != std::string::npos) {
         if (!entry->takes_value) return "option " + name + " takes no value";
@@ -401,7 +403,7 @@ std::string first_failure(std::initializer_list<Check> checks) {
 }
 
 std::string check_input(const BatchOptions& o) {
-    if (given(o, "--bending") && o.no_bending)
+    if (was_given(o, "--bending") && o.no_bending)
         return "--no-bending: the bending point --bending QB is given too";
     if (o.start == kStageBending && !o.bending)
         return "--start bending: the bending point --bending QB is required";
@@ -434,7 +436,7 @@ std::string check_experiment(const BatchOptions& o) {
 // The checks of the calculations' own parameters.
 std::string check_calculations(const BatchOptions& o) {
     if (runs(o, kStageSq) && o.method == -1) return "--high-angle QLIM or --constant K is required";
-    if (given(o, "--high-angle") && given(o, "--constant"))
+    if (was_given(o, "--high-angle") && was_given(o, "--constant"))
         return "--high-angle and --constant exclude each other";
     const bool corr = runs(o, kStageCorrection);
     const bool sq = runs(o, kStageSq);
@@ -622,7 +624,8 @@ Sample and experiment:
   --mu-sample M         sample absorption mu*t (mu times the diameter for a
                         capillary)
   --mu-sample-from T[:P]
-                        mu*t of the sample from the X-ray tables: the species, --density, --wavelength and --geometry, with
+                        mu*t of the sample from the X-ray tables: the
+                        species, --density, --wavelength and --geometry, with
                         the thickness T in mm (the capillary radius for a
                         capillary) and the packing fraction P (default 1, a
                         solid); replaces --mu-sample

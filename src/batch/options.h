@@ -17,6 +17,7 @@ struct SpeciesOption {
     double fp = 0.0;   // f'
     double fpp = 0.0;  // f''
     bool from_tables = false;  // given without f' and f'': from the X-ray tables
+    double table_energy = 0.0;  // keV, once fp and fpp were filled from the tables
 };
 
 // --mu-sample-from THICKNESS_MM[:PACKING]: the thickness (or capillary
@@ -124,6 +125,9 @@ std::string parse_batch_options(const std::vector<std::string>& args, BatchOptio
 // order the calculations run. Returns the empty string or the first problem,
 // as "OPTION: message".
 std::string check_batch_options(const BatchOptions& options);
+
+// Whether option `name` ("--mu-sample-from") was among those given.
+bool was_given(const BatchOptions& options, const std::string& name);
 
 // Options given that no calculation of the run uses (the run starts later).
 std::vector<std::string> unused_options(const BatchOptions& options);

@@ -8,6 +8,7 @@
 
 #include "model/fieldchecks.h"
 #include "model/methods.h"
+#include "model/species_tables.h"
 #include "model/projectfile.h"
 #include "model/xmlfile.h"
 #include "analysis/normalisation.h"
@@ -164,8 +165,19 @@ void store_species(const std::vector<SpeciesOption>& species, model::project& p)
         const SpeciesOption& s = species[j];
         const SpeciesParams values = species_params(s.z, s.concentration, s.fp, s.fpp);
         for (int row = 0; row < model::kSpeciesRows; ++row) p.spec_prop[row][j] = values[row];
+        if (s.table_energy > 0.0) model::set_species_source(p, static_cast<int>(j), {true, s.table_energy});
     }
     model::name_species(p);
+}
+
+// What µt was computed from, when --mu-sample-from or --mu-cell-from gave it.
+void store_absorption_inputs(const BatchOptions& o, model::project& p) {
+    if (was_given(o, "--mu-sample-from"))
+        p.sample_absorption = {o.mu_sample, o.mu_sample_from.size_mm, o.mu_sample_from.packing, "", 0.0};
+    if (was_given(o, "--mu-cell-from")) {
+        const CellAbsorptionOption& c = o.mu_cell_from;
+        p.cell_absorption = {o.mu_cell, c.thickness_mm, 1.0, c.formula, c.mass_density};
+    }
 }
 
 void store_experiment(const BatchOptions& o, model::project& p) {
@@ -214,6 +226,7 @@ void store_settings(const BatchOptions& options, model::project& p) {
     store_species(options.species, p);
     store_experiment(options, p);
     store_analysis(options, p);
+    store_absorption_inputs(options, p);
     std::vector<int> z;
     for (const SpeciesOption& s : options.species) z.push_back(s.z);
     p.shells = project_shells(options.shells, z);

@@ -11,10 +11,6 @@
 
 namespace {
 
-bool given(const BatchOptions& o, const char* name) {
-    return std::find(o.given.begin(), o.given.end(), name) != o.given.end();
-}
-
 std::string symbol(int z) {
     std::string s = atsym[z - 1];
     s.erase(s.find_last_not_of(' ') + 1);
@@ -31,7 +27,7 @@ std::string anomalous_from_tables(BatchOptions& o, std::ostream& err) {
         s.fp = f.f1;
         s.fpp = f.f2;
         s.from_tables = false;
-        energy = f.energy;
+        s.table_energy = energy = f.energy;
         names += (names.empty() ? "" : ", ") + symbol(s.z);
     }
     if (!names.empty())
@@ -60,13 +56,13 @@ std::string values_from_tables(BatchOptions& o, std::ostream& err) {
         if (!e.empty()) return e;
     }
     if (!runs(o, kStageCorrection)) return "";
-    if (given(o, "--mu-sample-from")) {
+    if (was_given(o, "--mu-sample-from")) {
         const Absorption a = model::sample_absorption(sample_of(o), o.mu_sample_from.size_mm, o.mu_sample_from.packing);
         if (!a.ok()) return "--mu-sample-from: " + a.error;
         o.mu_sample = a.mu_t;
         err << said("sample", a);
     }
-    if (given(o, "--mu-cell-from")) {
+    if (was_given(o, "--mu-cell-from")) {
         const CellAbsorptionOption& c = o.mu_cell_from;
         const Absorption a = model::cell_absorption(sample_of(o), c.formula, c.mass_density, c.thickness_mm);
         if (!a.ok()) return "--mu-cell-from: " + a.error;

@@ -238,6 +238,30 @@ bool has_curve_sigma(const project& p) {
     return false;
 }
 
+// "absorption-inputs": what the sample's and then the cell's µt were
+// computed from (project.h absorption_inputs), each as float64 mu_t, size
+// (mm), packing fraction, mass density (g/cm^3) and the formula as a string.
+void write_absorption(byte_writer& out, const project& p) {
+    for (const absorption_inputs* a : {&p.sample_absorption, &p.cell_absorption}) {
+        const double v[] = {a->mu_t, a->size_mm, a->packing, a->mass_density};
+        out.doubles(v, 4);
+        out.str(a->formula);
+    }
+}
+
+void read_absorption(byte_reader& in, project& p) {
+    for (absorption_inputs* a : {&p.sample_absorption, &p.cell_absorption}) {
+        double v[4];
+        std::string formula;
+        if (!in.doubles(v, 4) || !in.str(formula)) return;
+        bool sound = true;
+        for (double x : v) sound = sound && std::isfinite(x) && x >= 0.0;
+        if (sound) *a = {v[0], v[1], v[2], formula, v[3]};
+    }
+}
+
+bool has_absorption(const project& p) { return p.sample_absorption.mu_t != 0.0 || p.cell_absorption.mu_t != 0.0; }
+
 // "provenance": a string (int32 count, then UTF-8 bytes), the "#" lines with
 // which quol-batch made the project; written only when there are some.
 void write_provenance(byte_writer& out, const project& p) { out.str(p.provenance); }
@@ -263,6 +287,7 @@ const setting kSettings[] = {
     {"coordination-shells", write_shells, read_shells, has_shells},
     {"sigma-source", write_sigma, read_sigma, has_sigma},
     {"curve-sigma", write_curve_sigma, read_curve_sigma, has_curve_sigma},
+    {"absorption-inputs", write_absorption, read_absorption, has_absorption},
 };
 
 const setting* find_setting(std::string_view key) {

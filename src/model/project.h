@@ -94,6 +94,17 @@ struct anomalous_source {
     bool from_tables = false;
     double energy = 0.0;  // keV, when from the tables
 };
+// What a sample's or cell's µt was computed from with the X-ray tables
+// ("Calculate…" in the settings, quol-batch's --mu-sample-from and
+// --mu-cell-from). mu_t = 0: not computed. A µt typed since no longer equals
+// mu_t, which then says nothing about it.
+struct absorption_inputs {
+    double mu_t = 0.0;
+    double size_mm = 0.0;  // the thickness, or the capillary's radius
+    double packing = 1.0;  // the sample's packing fraction
+    std::string formula;   // the cell's material
+    double mass_density = 0.0;  // the cell's, g/cm^3
+};
 constexpr double kUnsetValue = -10.0;  // a double parameter never given
 
 struct project {
@@ -136,6 +147,7 @@ struct project {
     // holds its values as given). Shorter than nspec means nothing for the
     // species past its end: read it with species_source (species_tables.h).
     std::vector<std::optional<anomalous_source>> spec_source;
+    absorption_inputs sample_absorption, cell_absorption;  // how "Calculate…" found the µt
     std::array<std::optional<std::string>, kInputFiles> filename;  // base names
     // How quol-batch made the project: its "#" lines (program, inputs with
     // their SHA-256, the options that repeat the run). Empty for a project

@@ -167,6 +167,8 @@ void expinfo(writer& out, const project& p) {
         out("\t" + lf(p.exp_prop[kExpWavelength + i]) + "\t", "bold_blue");
         out(units[i]);
         if (i == 3) out("3", "sup");
+        const std::string from = i == 1 ? sample_absorption_text(p) : i == 2 ? cell_absorption_text(p) : "";
+        if (!from.empty()) out("\t" + from, "italic");
         out("\n");
     }
     struct choice {

@@ -83,4 +83,31 @@ Absorption cell_absorption(const project& p, const std::string& formula, double 
     return ::cell_absorption(formula, mass_density, wavelength(p), thickness_mm);
 }
 
+namespace {
+
+std::string number(double v) {
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, r.ptr);
+}
+
+bool still_holds(const absorption_inputs& a, double mu_t) { return a.mu_t != 0.0 && a.mu_t == mu_t; }
+
+}  // namespace
+
+std::string sample_absorption_text(const project& p) {
+    const absorption_inputs& a = p.sample_absorption;
+    if (!still_holds(a, p.exp_prop[kExpMuSample])) return "";
+    const bool capillary = p.exp_prop[kExpGeometry] == 3;
+    return "from the X-ray tables: " + std::string(capillary ? "capillary radius " : "") + number(a.size_mm) +
+           " mm, packing fraction " + number(a.packing);
+}
+
+std::string cell_absorption_text(const project& p) {
+    const absorption_inputs& a = p.cell_absorption;
+    if (!still_holds(a, p.exp_prop[kExpMuCell])) return "";
+    return "from the X-ray tables: " + a.formula + ", " + number(a.mass_density) + " g/cm³, " + number(a.size_mm) +
+           " mm";
+}
+
 }  // namespace model

@@ -49,4 +49,11 @@ Absorption sample_absorption(const project& p, double size_mm, double packing);
 Absorption cell_absorption(const project& p, const std::string& formula, double mass_density,
                            double thickness_mm);
 
+// How the sample's or the cell's µt of the project came from the tables, as
+// "from the X-ray tables: 1 mm, packing fraction 1" or "from the X-ray
+// tables: SiO2, 2.2 g/cm³, 0.2 mm"; empty when the µt shown was not computed
+// (or was typed since).
+std::string sample_absorption_text(const project& p);
+std::string cell_absorption_text(const project& p);
+
 }  // namespace model

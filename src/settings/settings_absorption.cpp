@@ -32,6 +32,8 @@ struct absorption_dialog {
     GtkWidget* mu_t = nullptr;
     GtkWidget* why = nullptr;
     std::function<Absorption()> compute;
+    // What the result was computed from, read from the inputs.
+    std::function<model::absorption_inputs(const Absorption&)> inputs_of;
 };
 
 void add_row(absorption_dialog& d, const char* label, GtkWidget* value) {
@@ -82,8 +84,9 @@ void start(absorption_dialog& d, const char* title) {
 }
 
 // Adds the results, runs the dialog and, on OK with values that hold, writes
-// µt into entry `id` as if typed there.
-void finish_and_run(absorption_dialog& d, int id) {
+// µt into entry `id` as if typed there and what it was computed from into
+// the project's record `slot`.
+void finish_and_run(absorption_dialog& d, int id, model::absorption_inputs model::project::*slot) {
     d.mu = add_result(d, "mu", "µ (1/cm):");
     d.rho = add_result(d, "rho", "Mass density (g/cm³):");
     d.mu_t = add_result(d, "mut", "µt:");
@@ -97,6 +100,7 @@ void finish_and_run(absorption_dialog& d, int id) {
     gtk_widget_show_all(d.table);
     const bool ok = seam().run_modal(GTK_DIALOG(d.dialog)) == GTK_RESPONSE_OK;
     const Absorption a = d.compute();
+    const model::absorption_inputs inputs = d.inputs_of(a);
     gtk_widget_destroy(d.dialog);
     if (!ok || !has_active_project()) return;
     if (!a.ok()) {
@@ -105,7 +109,11 @@ void finish_and_run(absorption_dialog& d, int id) {
     }
     gtk_entry_set_text(GTK_ENTRY(ui.prop[id]), format_exact(a.mu_t).c_str());
     set_prop(ui.prop[id], GINT_TO_POINTER(id));
+    active().*slot = inputs;
 }
+
+// The entry's starting text: the value last computed from, if any.
+std::string last(double value) { return value > 0.0 ? format_exact(value) : ""; }
 
 }  // namespace
 
@@ -114,22 +122,32 @@ void calculate_sample_absorption(GtkWidget*, gpointer) {
     absorption_dialog d;
     start(d, "Sample absorption");
     const bool capillary = active().exp_prop[model::kExpGeometry] == 3;
-    GtkWidget* size = add_entry(d, "thickness", capillary ? "Capillary radius (mm):" : "Thickness (mm):", "");
-    GtkWidget* packing = add_entry(d, "packing", "Packing fraction (1 for a solid):", format_double(1.0));
+    const model::absorption_inputs& from = active().sample_absorption;
+    GtkWidget* size =
+        add_entry(d, "thickness", capillary ? "Capillary radius (mm):" : "Thickness (mm):", last(from.size_mm));
+    GtkWidget* packing = add_entry(d, "packing", "Packing fraction (1 for a solid):", format_exact(from.packing));
     d.compute = [size, packing] { return model::sample_absorption(active(), number_in(size), number_in(packing)); };
-    finish_and_run(d, kMuSampleEntry);
+    d.inputs_of = [size, packing](const Absorption& a) {
+        return model::absorption_inputs{a.mu_t, number_in(size), number_in(packing), "", 0.0};
+    };
+    finish_and_run(d, kMuSampleEntry, &model::project::sample_absorption);
 }
 
 void calculate_cell_absorption(GtkWidget*, gpointer) {
     if (!has_active_project()) return;
     absorption_dialog d;
     start(d, "Substrate or cell absorption");
-    GtkWidget* formula = add_entry(d, "formula", "Formula (\"SiO2\", \"C\"):", "");
-    GtkWidget* density = add_entry(d, "massdensity", "Mass density (g/cm³):", "");
-    GtkWidget* thickness = add_entry(d, "thickness", "Thickness in the beam (mm):", "");
+    const model::absorption_inputs& from = active().cell_absorption;
+    GtkWidget* formula = add_entry(d, "formula", "Formula (\"SiO2\", \"C\"):", from.formula);
+    GtkWidget* density = add_entry(d, "massdensity", "Mass density (g/cm³):", last(from.mass_density));
+    GtkWidget* thickness = add_entry(d, "thickness", "Thickness in the beam (mm):", last(from.size_mm));
     d.compute = [formula, density, thickness] {
         return model::cell_absorption(active(), gtk_entry_get_text(GTK_ENTRY(formula)), number_in(density),
                                       number_in(thickness));
     };
-    finish_and_run(d, kMuCellEntry);
+    d.inputs_of = [formula, density, thickness](const Absorption& a) {
+        return model::absorption_inputs{a.mu_t, number_in(thickness), 1.0, gtk_entry_get_text(GTK_ENTRY(formula)),
+                                        number_in(density)};
+    };
+    finish_and_run(d, kMuCellEntry, &model::project::cell_absorption);
 }

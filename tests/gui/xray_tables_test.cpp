@@ -169,6 +169,17 @@ TEST_F(XrayTables, SilicaExampleIsSetUpWithoutTypingTableValues) {
     EXPECT_EQ(p().exp_prop[model::kExpMuCell], cell.mu_t);
     EXPECT_GT(cell.mu_t, 0.0);
 
+    // Each dialog opens again with what its µt was computed from.
+    std::vector<std::string> shown;
+    seam_.on_modal = [&](GtkDialog* d) {
+        for (const char* name : {"formula", "massdensity", "thickness", "packing"})
+            if (GtkWidget* w = named(GTK_WIDGET(d), name)) shown.push_back(gtk_entry_get_text(GTK_ENTRY(w)));
+        return GTK_RESPONSE_CLOSE;
+    };
+    click("abssCalc");
+    click("abss2Calc");
+    EXPECT_EQ(shown, (std::vector<std::string>{"1", "1", "C", "1.5", "0.2"}));
+
     click("settingsapply");
     EXPECT_TRUE(seam_.texts().empty()) << seam_.texts()[0];
     EXPECT_EQ(p().prun, 1);

@@ -195,3 +195,37 @@ TEST(Extension, TheProvenanceOfAProjectStaysUntilItChanges) {
     model::set_changed(back, 1, true);
     EXPECT_EQ(back.proj[1].provenance, "");
 }
+
+// What each µt was computed from comes back with its project; the report
+// names it only while the µt is the one computed, and a damaged record
+// (a negative size) is left out.
+TEST(Extension, AbsorptionInputsComeBackAndNameTheirMuT) {
+    model::workspace w;
+    sample::full_project(w, 0, 2);
+    model::project& p = w.proj[0];
+    p.exp_prop[model::kExpGeometry] = 3;
+    p.exp_prop[model::kExpMuSample] = 0.826077;
+    p.exp_prop[model::kExpMuCell] = 0.0173;
+    p.sample_absorption = {0.826077, 0.5, 0.6, "", 0.0};
+    p.cell_absorption = {0.0173, 0.2, 1.0, "C", 1.5};
+    model::byte_writer out;
+    ASSERT_EQ(model::write_workspace(out, w), model::kFileOk);
+    model::workspace back;
+    model::byte_reader in(out.data());
+    ASSERT_EQ(model::read_workspace(in, back), model::kFileOk);
+    model::project& b = back.proj[0];
+    EXPECT_EQ(model::sample_absorption_text(b), "from the X-ray tables: capillary radius 0.5 mm, packing fraction 0.6");
+    EXPECT_EQ(model::cell_absorption_text(b), "from the X-ray tables: C, 1.5 g/cm³, 0.2 mm");
+    b.exp_prop[model::kExpMuSample] = 0.9;  // typed since
+    EXPECT_EQ(model::sample_absorption_text(b), "");
+    EXPECT_EQ(model::cell_absorption_text(b), "from the X-ray tables: C, 1.5 g/cm³, 0.2 mm");
+
+    p.sample_absorption.size_mm = -1.0;
+    model::byte_writer damaged;
+    ASSERT_EQ(model::write_workspace(damaged, w), model::kFileOk);
+    model::workspace left;
+    model::byte_reader again(damaged.data());
+    ASSERT_EQ(model::read_workspace(again, left), model::kFileOk);
+    EXPECT_EQ(model::sample_absorption_text(left.proj[0]), "");
+    EXPECT_EQ(model::cell_absorption_text(left.proj[0]), "from the X-ray tables: C, 1.5 g/cm³, 0.2 mm");
+}

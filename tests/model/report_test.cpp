@@ -221,6 +221,12 @@ TEST_F(Reports, Experiment) {
                     {"\t", ""}, {labels[5], "italic"}, {"\tReflection \n", "bold_blue"},
                     {"\t", ""}, {labels[6], "italic"}, {"\tSynchrotron/linear\n", "bold_blue"},
                     {"\t", ""}, {labels[7], "italic"}, {"\tParameter unknown !\n", "bold_red"}}));
+
+    // A µt computed from the tables says from what.
+    w.proj[done].sample_absorption = {0.25, 1.2, 0.7, "", 0.0};
+    EXPECT_TRUE(contains(of(done, 3), runs({{labels[1], "italic"}, {"\t0.250000\t", "bold_blue"}, {"µt", ""},
+                                            {"\tfrom the X-ray tables: 1.2 mm, packing fraction 0.7", "italic"}})))
+        << dump(of(done, 3));
 }
 
 TEST_F(Reports, Calculations) {

@@ -259,8 +259,13 @@ TEST_F(BatchRunnerTest, HelpAndUnusedOptions) {
     // Every column of the summary is described.
     for (const char* column : {"file", "status", "points", "normalisation_constant", "slope_density",
                                "fitted_density", "fitted_density_error", "fit_residual",
-                               "sq_first_peak_q", "gr_first_peak_r", "warnings"})
+                               "sq_first_peak_q", "gr_first_peak_r", "warnings", "sigma_source",
+                               "sq_first_peak_q_error", "gr_first_peak_r_error", "shellK_n",
+                               "shellK_n_error"})
         EXPECT_NE(h.out.find(std::string("\n  ") + column + "  "), std::string::npos) << column;
+    // The help fits a terminal of 80 columns.
+    std::istringstream lines(h.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
     const Outcome u = run({"--start", "gr", "--geometry", "capillary", "--rmax", "5", "--dr",
                            "0.01", "--slope-density", "-o", path("out"), shell()});
     EXPECT_EQ(u.status, kBatchOk);

@@ -17,6 +17,8 @@
 #include "../support/file_contents.h"
 #include "analysis/anomalous.h"
 #include "analysis/attenuation.h"
+#include "model/projectfile.h"
+#include "model/species_tables.h"
 
 namespace {
 
@@ -108,6 +110,18 @@ TEST_F(BatchTables, SpeciesAndAbsorptionFromTheTables) {
     EXPECT_DOUBLE_EQ(c_number(option_value("tables", "--mu-sample")), sample.mu_t);
     EXPECT_DOUBLE_EQ(c_number(option_value("tables", "--mu-cell")), cell.mu_t);
     EXPECT_NEAR(sample.mu_t, 2.2 * 0.826077, 1e-4);  // 1 mm of SiO2 glass: 0.826077
+
+    // The run's project says where the values came from.
+    model::workspace w;
+    ASSERT_EQ(model::open_save(w, 0, 0, (dir_ / "tables" / "raw.nqp").string()), model::kFileOk);
+    const model::project& p = w.proj[w.activep];
+    for (int j = 0; j < 2; ++j) {
+        const std::optional<model::anomalous_source> s = model::species_source(p, j);
+        ASSERT_TRUE(s) << j;
+        EXPECT_EQ(model::source_text(*s), "tables at 17.45 keV") << j;
+    }
+    EXPECT_EQ(model::sample_absorption_text(p), "from the X-ray tables: 2.2 mm, packing fraction 1");
+    EXPECT_EQ(model::cell_absorption_text(p), "from the X-ray tables: C, 1.5 g/cm³, 0.2 mm");
 }
 
 // The run's project keeps the values as given; run again from it, quol-batch

@@ -1,12 +1,11 @@
 // The table of density errors, method by data set: the slope of G(r) with the
 // exact, the high-angle and the Krogh-Moe/Norman constant, and the joint
 // low-r fit, on model patterns and on the measured sets of the validation
-// data. A measurement, not a check: disabled by default. Run it with
-//   QUOL_VALIDATION_DATA=/path/to/validation/data build/quol_unit_tests
-//       --gtest_also_run_disabled_tests --gtest_filter='DensityTable.*'
-// (the folder defaults to /work/shared/validation/data).
-#include <gtest/gtest.h>
-
+// data, printed as a Markdown table. A measurement, not a check (the tests
+// hold the accuracy): run it as
+//   build/quol-density-table [VALIDATION_DATA_FOLDER]
+// (the folder defaults to $QUOL_VALIDATION_DATA, then
+// /work/shared/validation/data).
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -94,7 +93,7 @@ void row(const std::string& name, const ChainInput& in, double rho) {
 
 }  // namespace
 
-TEST(DensityTable, DISABLED_MethodsByData) {
+int main(int argc, char** argv) {
     std::printf("| data | slope, exact K | slope, high-angle K | slope, Krogh-Moe K | fit, no window"
                 " | fit, Lorch | fit, Lorch, r_min from peak | fit, damping 0.005, r_min 1.3"
                 " | K of the fit with r_min from peak |\n");
@@ -106,7 +105,7 @@ TEST(DensityTable, DISABLED_MethodsByData) {
             row(name, model_chain(q_max, counts, 7), silica_glass_model().rho);
         }
     const char* env = std::getenv("QUOL_VALIDATION_DATA");
-    const std::string dir = env ? env : "/work/shared/validation/data";
+    const std::string dir = argc > 1 ? argv[1] : env ? env : "/work/shared/validation/data";
     const std::vector<MeasuredSet> sets = {
         {"SiO2 glass", dir + "/sio2_glass/SiO2.xy", dir + "/sio2_glass/SiO2_bkg.xy",
          {species_params(14, 1.0 / 3.0), species_params(8, 2.0 / 3.0)}, 0.3, 1.0, 14.4, 0.0662},
@@ -123,4 +122,5 @@ TEST(DensityTable, DISABLED_MethodsByData) {
          1.0, 12.5, 0.0526},
     };
     for (const MeasuredSet& s : sets) row(s.name, measured_chain(s), s.rho);
+    return 0;
 }
