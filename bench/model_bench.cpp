@@ -22,7 +22,7 @@ model::workspace nine_curves() {
     sample::apply_settings(w.proj[p], 1);
     for (int r = 1; r < model::kCalculations; ++r)
         for (int c = 0; c < w.proj[p].numc[r]; ++c) sample::store(w, r, c, kPoints);
-    sample::style(w, {p, 3, 1}, {{p, 3, 2}});
+    sample::style(w, sample::at(p, 3, 1), {sample::at(p, 3, 2)});
     return w;
 }
 

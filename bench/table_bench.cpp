@@ -35,9 +35,9 @@ void flush_events() {
 }
 
 // One project whose G(r) holds the points.
-table_key bench_curve() {
+model::curve_id bench_curve() {
     reset_projects();
-    project p = model::new_project(1, "Project N° 0");
+    project p = model::new_project(model::project_id{1}, "Project N° 0");
     model::init_curve_slots(p);
     model::curve& c = p.curves[3][1];
     c.x_axis_title = "r [Å]";
@@ -47,7 +47,7 @@ table_key bench_curve() {
     c.data[1] = points.y;
     ws.proj.push_back(std::move(p));
     ws.activep = 0;
-    return {1, 3, 1};
+    return {model::project_id{1}, 3, 1};
 }
 
 void BM_fill_store_reference(benchmark::State& state) {
@@ -69,7 +69,7 @@ BENCHMARK(BM_fill_store_reference)->Unit(benchmark::kMillisecond);
 // From the menu item to the window shown and drawn.
 void BM_open_table(benchmark::State& state) {
     if (!toolkit_ready()) return state.SkipWithError("no display");
-    const table_key key = bench_curve();
+    const model::curve_id key = bench_curve();
     for (auto _ : state) {
         data_table* t = open_data_table(key);
         flush_events();
@@ -85,7 +85,7 @@ BENCHMARK(BM_open_table)->Unit(benchmark::kMillisecond);
 // From Apply to the points stored and the window gone.
 void BM_apply_table(benchmark::State& state) {
     if (!toolkit_ready()) return state.SkipWithError("no display");
-    const table_key key = bench_curve();
+    const model::curve_id key = bench_curve();
     for (auto _ : state) {
         state.PauseTiming();
         data_table* t = open_data_table(key);

@@ -9,7 +9,7 @@
 namespace {
 
 model::project ten_species() {
-    model::project p = model::new_project(0, "Bench");
+    model::project p = model::new_project(model::project_id{0}, "Bench");
     model::set_species(p, 10);
     for (int j = 0; j < 10; ++j) {
         p.spec_prop[0][j] = 1 + 9 * j;
@@ -30,7 +30,7 @@ BENCHMARK(BM_XmlWrite);
 void BM_XmlRead(benchmark::State& state) {
     const std::string doc = model::xml_document(ten_species()).value();
     for (auto _ : state) {
-        model::project p = model::new_project(0, "Read");
+        model::project p = model::new_project(model::project_id{0}, "Read");
         benchmark::DoNotOptimize(model::read_xml(doc, p).code);
     }
 }
@@ -44,7 +44,7 @@ void BM_XmlHostileAttributes(benchmark::State& state) {
     for (int i = 0; i < 100000; ++i) doc += " a" + std::to_string(i) + "=\"v\"";
     doc += "/></quol-xml>";
     for (auto _ : state) {
-        model::project p = model::new_project(0, "Hostile");
+        model::project p = model::new_project(model::project_id{0}, "Hostile");
         benchmark::DoNotOptimize(model::read_xml(doc, p).code);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * doc.size()));

@@ -90,7 +90,7 @@ struct Panel {
         for (std::size_t k = 1; k < curves.size(); ++k) {
             model::extraset e;
             e.shown = 1;
-            e.p = static_cast<int>(k);
+            e.at.project = model::project_index{static_cast<int>(k)};  // a place in `curves`
             e.style.color = color_of(k);
             first.extrasets.push_back(e);
         }
@@ -106,7 +106,8 @@ struct Panel {
         plot_sources src;
         src.project_name = names.front();
         src.find_set = [this](const model::extraset& e) {
-            return plot_set{&curves[e.p], names[e.p]};
+            const auto k = static_cast<std::size_t>(e.at.project.value);
+            return plot_set{&curves[k], names[k]};
         };
         // Tens of curves of thousands of points: a pixel column's lowest and
         // highest point are detail enough, and the series waits for this.

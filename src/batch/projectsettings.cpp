@@ -234,7 +234,7 @@ void store_settings(const BatchOptions& options, model::project& p) {
 }
 
 model::project settings_project(const BatchOptions& options) {
-    model::project p = model::new_project(0, "");
+    model::project p = model::new_project(model::project_id{0}, "");
     store_settings(options, p);
     return p;
 }

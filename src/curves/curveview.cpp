@@ -1,17 +1,14 @@
 #include "curves/curveview.h"
 
 #include <map>
-#include <tuple>
 
 #include "curves/curvewin.h"
 #include "project/project.h"
 
 namespace {
 
-using view_key = std::tuple<int, int, int>;
-
-std::map<view_key, curve_view>& views() {
-    static std::map<view_key, curve_view> all;
+std::map<model::curve_id, curve_view>& views() {
+    static std::map<model::curve_id, curve_view> all;
     return all;
 }
 
@@ -22,26 +19,25 @@ void rearm_button(GtkWidget* button, bool sensitive) {
 }
 
 void on_curve_stored(const model::event& e) {
-    const auto v = views().find({e.project_id, e.r, e.c});
+    const auto v = views().find(e.curve());
     if (v == views().end()) return;
     destroy_curve_window(v->second);
-    const int p = model::proj_by_id(ws, e.project_id);
+    const int p = model::proj_by_id(ws, e.project);
     rearm_button(v->second.button, ws.curve_exists(p, e.r, e.c) && ws.proj[p].curves[e.r][e.c].ndata > 0);
 }
 
-void on_saving(int project_id) {
+void on_saving(model::project_id project) {
     for (auto& [key, v] : views())
-        if (std::get<0>(key) == project_id && v.window) {
-            const int p = model::proj_by_id(ws, project_id);
-            const auto [id, r, c] = key;
-            if (ws.curve_exists(p, r, c)) read_plot_size(ws.proj[p].curves[r][c], v);
+        if (key.project == project && v.window) {
+            const model::curve_index at{model::project_index{model::proj_by_id(ws, project)}, key.r, key.c};
+            if (ws.curve_exists(at)) read_plot_size(ws.curve_at(at), v);
         }
 }
 
-void drop_project(int project_id) {
+void drop_project(model::project_id project) {
     auto& all = views();
     for (auto v = all.begin(); v != all.end();) {
-        if (std::get<0>(v->first) != project_id) {
+        if (v->first.project != project) {
             ++v;
             continue;
         }
@@ -56,10 +52,10 @@ void listen() {
             switch (e.what) {
             case model::event::curve_stored: on_curve_stored(e); break;
             case model::event::curve_edited:
-                update_curve(model::proj_by_id(ws, e.project_id), e.r, e.c);
+                update_curve({model::project_index{model::proj_by_id(ws, e.project)}, e.r, e.c});
                 break;
-            case model::event::project_closed: drop_project(e.project_id); break;
-            case model::event::saving: on_saving(e.project_id); break;
+            case model::event::project_closed: drop_project(e.project); break;
+            case model::event::saving: on_saving(e.project); break;
             default: break;
             }
         });
@@ -72,15 +68,15 @@ void listen() {
 
 curve_view& view_of(int p, int r, int c) {
     listen();
-    const int id = ws.proj[p].id;
-    curve_view& v = views()[{id, r, c}];
-    v.id = {id, r, c};
+    const model::curve_id id{ws.proj[p].id, r, c};
+    curve_view& v = views()[id];
+    v.id = id;
     return v;
 }
 
-curve_view* find_view(const curve_triple* id) {
+curve_view* find_view(const model::curve_id* id) {
     if (!id) return nullptr;
-    const auto v = views().find({id->p, id->r, id->c});
+    const auto v = views().find(*id);
     return v == views().end() ? nullptr : &v->second;
 }
 

@@ -11,16 +11,8 @@
 
 #include <gtk/gtk.h>
 
+#include "model/curveid.h"
 #include "plot/curve.h"
-
-// A curve named by {project, calculation id, curve id}. As an identity the
-// first member is the project's id; as an index triple it is the project's
-// index in the project array.
-struct curve_triple {
-    int p = 0;
-    int r = 0;
-    int c = 0;
-};
 
 // Pointer state of a curve window.
 struct mouse_state {
@@ -28,11 +20,11 @@ struct mouse_state {
     int press_y = 0;
     guint32 press_time = 0;
     int pressed = 0;
-    const curve_triple* id = nullptr;
+    const model::curve_id* id = nullptr;
 };
 
 struct curve_view {
-    curve_triple id;  // the curve's identity: handler data of its widgets
+    model::curve_id id;  // handler data of its widgets
     GtkWidget* button = nullptr;
     GtkWidget* window = nullptr;
     GtkWidget* plot = nullptr;
@@ -45,6 +37,6 @@ struct curve_view {
 // their project closes.
 curve_view& view_of(int p, int r, int c);
 // The view of the curve with this identity, or nullptr when it has none.
-curve_view* find_view(const curve_triple* id);
+curve_view* find_view(const model::curve_id* id);
 // Forgets every curve view (their widgets are gone).
 void forget_curve_views();

@@ -22,7 +22,7 @@ constexpr int kDefaultWidth = 840;
 constexpr int kDefaultHeight = 677;
 
 gboolean to_show(GtkWidget* area, GdkEventExpose*, gpointer data) {
-    const auto* id = static_cast<const curve_triple*>(data);
+    const auto* id = static_cast<const model::curve_id*>(data);
     curve* c = curve_of(id);
     if (!c) return TRUE;
     const curve_view* v = find_view(id);
@@ -50,7 +50,7 @@ GtkWidget* menu_of(GtkWidget* bar, const char* title) {
 }
 
 // "_Data" and "_Curve".
-GtkWidget* menu_bar(curve_triple* id) {
+GtkWidget* menu_bar(model::curve_id* id) {
     GtkWidget* bar = gtk_menu_bar_new();
     GtkWidget* data = menu_of(bar, "_Data");
     append(data, labelled("_Save data", GTK_STOCK_SAVE_AS), G_CALLBACK(write_curve), id);
@@ -62,7 +62,7 @@ GtkWidget* menu_bar(curve_triple* id) {
     return bar;
 }
 
-GtkWidget* menu_row(curve_view& c, curve_triple* id) {
+GtkWidget* menu_row(curve_view& c, model::curve_id* id) {
     GtkWidget* row = gtk_hbox_new(FALSE, 0);
     gtk_widget_set_size_request(row, -1, kMenuRowHeight);
     gtk_box_pack_start(GTK_BOX(row), menu_bar(id), TRUE, TRUE, 0);
@@ -74,7 +74,7 @@ GtkWidget* menu_row(curve_view& c, curve_triple* id) {
 
 // The plot area inside an event box that receives the pointer's buttons and
 // motion, and the menu key.
-GtkWidget* plot_area(curve_view& c, curve_triple* id) {
+GtkWidget* plot_area(curve_view& c, model::curve_id* id) {
     GtkWidget* events = gtk_event_box_new();
     gtk_widget_add_events(events, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
                                       GDK_BUTTON_RELEASE_MASK);
@@ -91,10 +91,14 @@ GtkWidget* plot_area(curve_view& c, curve_triple* id) {
 
 }  // namespace
 
-curve* curve_of(const curve_triple* id) {
+model::curve_index view_index(const model::curve_id& id) {
+    return {model::project_index{model::proj_by_id(ws, id.project)}, id.r, id.c};
+}
+
+curve* curve_of(const model::curve_id* id) {
     if (!id) return nullptr;
-    const int p = model::proj_by_id(ws, id->p);
-    return ws.curve_exists(p, id->r, id->c) ? &ws.curve_at({p, id->r, id->c}) : nullptr;
+    const model::curve_index at = view_index(*id);
+    return ws.curve_exists(at) ? &ws.curve_at(at) : nullptr;
 }
 
 GtkWidget* create_cwin(int p, int r, int c) {
@@ -108,7 +112,7 @@ GtkWidget* create_cwin(int p, int r, int c) {
     return w;
 }
 
-GtkWidget* create_curve(curve_triple* id) {
+GtkWidget* create_curve(model::curve_id* id) {
     curve* c = curve_of(id);
     curve_view* v = find_view(id);
     if (!c || !v) return nullptr;
@@ -128,7 +132,7 @@ GtkWidget* create_curve(curve_triple* id) {
 }
 
 void on_viewcurve_toggled(GtkToggleButton* button, gpointer data) {
-    auto* id = static_cast<curve_triple*>(data);
+    auto* id = static_cast<model::curve_id*>(data);
     curve* c = curve_of(id);
     curve_view* v = find_view(id);
     if (!c || !v) return;
@@ -144,14 +148,14 @@ void on_viewcurve_toggled(GtkToggleButton* button, gpointer data) {
     }
 }
 
-void update_curve(int p, int r, int c) {
-    if (!ws.curve_exists(p, r, c)) return;
-    const curve_view& v = view_of(p, r, c);
+void update_curve(const model::curve_index& at) {
+    if (!ws.curve_exists(at)) return;
+    const curve_view& v = view_of(at.project.value, at.r, at.c);
     if (v.window && v.plot) gtk_widget_queue_draw(v.plot);
 }
 
 void hide_curve(GtkWidget*, gpointer triple) {
-    curve_view* c = find_view(static_cast<const curve_triple*>(triple));
+    curve_view* c = find_view(static_cast<const model::curve_id*>(triple));
     if (!c) return;
     if (c->button)
         gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c->button), FALSE);
@@ -168,10 +172,10 @@ void destroy_curve_window(curve_view& c) {
     c.pos_label = nullptr;
 }
 
-int make_active(const curve_triple* id) {
-    const int p = model::proj_by_id(ws, id->p);
-    model::allocextra(ws, {p, id->r, id->c});
-    return p;
+int make_active(const model::curve_id* id) {
+    const model::curve_index at = view_index(*id);
+    model::allocextra(ws, at);
+    return at.project.value;
 }
 
 void read_plot_size(curve& c, const curve_view& v) {

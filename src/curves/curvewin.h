@@ -11,9 +11,11 @@
 // than its plot.
 constexpr int kMenuRowHeight = 27;
 
-// The curve named by an identity triple (project id, calculation, curve), or
-// nullptr when there is no such curve.
-curve* curve_of(const curve_triple* id);
+// The curve of a view by index. A curve of a closed project reads as one of
+// project 0: its views are gone by then, so no handler asks for it.
+model::curve_index view_index(const model::curve_id& id);
+// The curve with this identity, or nullptr when there is no such curve.
+curve* curve_of(const model::curve_id* id);
 
 // The curve's check button was toggled; user data = its identity triple.
 void on_viewcurve_toggled(GtkToggleButton* button, gpointer triple);
@@ -21,10 +23,10 @@ void on_viewcurve_toggled(GtkToggleButton* button, gpointer triple);
 // (index triple), with the program icon and an accelerator group of its own.
 GtkWidget* create_cwin(int p, int r, int c);
 // Builds the window of the curve with this identity triple.
-GtkWidget* create_curve(curve_triple* id);
-// The one redraw request of a plot window (index triple); nothing happens
-// for a curve without a window.
-void update_curve(int p, int r, int c);
+GtkWidget* create_curve(model::curve_id* id);
+// The one redraw request of a plot window; nothing happens for a curve
+// without a window.
+void update_curve(const model::curve_index& at);
 // "_Close" of the window's menus: unticks the curve's button, which hides
 // the window.
 void hide_curve(GtkWidget* item, gpointer triple);
@@ -33,7 +35,7 @@ void destroy_curve_window(curve_view& v);
 
 // Brings the extra-set table of the curve with this identity triple up to
 // date; returns its project index.
-int make_active(const curve_triple* id);
+int make_active(const model::curve_id* id);
 
 // Plot size of the window of view `v` (the window's size less the menu row),
 // stored into the curve's `wsize`.

@@ -118,8 +118,8 @@ void image_not_written(const std::string& file, cairo_status_t status) {
 }  // namespace
 
 void save_image(GtkWidget*, gpointer triple) {
-    curve* c = curve_of(static_cast<const curve_triple*>(triple));
-    const curve_view* v = find_view(static_cast<const curve_triple*>(triple));
+    curve* c = curve_of(static_cast<const model::curve_id*>(triple));
+    const curve_view* v = find_view(static_cast<const model::curve_id*>(triple));
     if (!c || !v) return;
     read_plot_size(*c, *v);
     forme = -1;
@@ -167,7 +167,7 @@ void set_background(GtkToggleButton* check, gpointer) {
 }
 
 void write_image(GtkWidget* button, gpointer triple) {
-    const auto* id = static_cast<const curve_triple*>(triple);
+    const auto* id = static_cast<const model::curve_id*>(triple);
     curve* c = curve_of(id);
     if (!c) return;
     if (forme < 0 || forme > 2) {

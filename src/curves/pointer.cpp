@@ -88,7 +88,7 @@ void release(curve& c, curve_view& v, const GdkEventButton* e) {
     const frame_geometry f = window_frame(c, v);
     if (dragging)
         zoom_axes(f, v.mouse.press_x, v.mouse.press_y, e->x, e->y, etime, c.axmin, c.axmax);
-    update_curve(model::proj_by_id(ws, v.id.p), v.id.r, v.id.c);
+    update_curve(view_index(v.id));
 }
 
 }  // namespace
@@ -154,7 +154,7 @@ void draw_zoom_box(cairo_t* cr, int press_x, int press_y, double x, double y) {
 }
 
 gboolean on_motion_notify_event(GtkWidget*, GdkEventMotion* e, gpointer triple) {
-    const auto* id = static_cast<const curve_triple*>(triple);
+    const auto* id = static_cast<const model::curve_id*>(triple);
     curve* c = curve_of(id);
     curve_view* v = find_view(id);
     if (!c || !v || !v->plot) return TRUE;
@@ -175,7 +175,7 @@ gboolean on_motion_notify_event(GtkWidget*, GdkEventMotion* e, gpointer triple) 
 }
 
 gboolean on_button_event(GtkWidget* widget, GdkEventButton* e, gpointer triple) {
-    auto* id = static_cast<curve_triple*>(triple);
+    auto* id = static_cast<model::curve_id*>(triple);
     curve* c = curve_of(id);
     curve_view* v = find_view(id);
     if (!c || !v || !v->plot) return FALSE;
@@ -188,7 +188,7 @@ gboolean on_button_event(GtkWidget* widget, GdkEventButton* e, gpointer triple) 
 }
 
 gboolean view_cpopup(GtkWidget* widget, gpointer triple) {
-    cpopmenu(widget, nullptr, static_cast<curve_triple*>(triple));
+    cpopmenu(widget, nullptr, static_cast<model::curve_id*>(triple));
     return TRUE;
 }
 

@@ -42,7 +42,7 @@ const double* sigma_of(const curve& c) {
 int write_sets(const std::string& path, const curve& c, int r, int cid, int form) {
     std::vector<size_t> shown;
     for (size_t e = 0; e < c.extrasets.size(); ++e)
-        if (c.extrasets[e].shown && ws.curve_exists(c.extrasets[e].p, c.extrasets[e].r, c.extrasets[e].c))
+        if (c.extrasets[e].shown && ws.curve_exists(c.extrasets[e].at))
             shown.push_back(e);
     if (shown.empty())
         return save_to_file(path, c.ndata, c.data[0].data(), c.data[1].data(), c.scale[0],
@@ -53,9 +53,9 @@ int write_sets(const std::string& path, const curve& c, int r, int cid, int form
                                 cid, 0, sets, sigma_of(c));
     for (int k = 1; k < sets; ++k) {
         const extraset& e = c.extrasets[shown[k - 1]];
-        const curve& s = ws.proj[e.p].curves[e.r][e.c];
+        const curve& s = ws.curve_at(e.at);
         result = append_to_file(file, s.ndata, s.data[0].data(), s.data[1].data(),
-                                e.style.aspect, e.r, e.c, k, sets, sigma_of(s));
+                                e.style.aspect, e.at.r, e.at.c, k, sets, sigma_of(s));
     }
     return result;
 }
@@ -63,7 +63,7 @@ int write_sets(const std::string& path, const curve& c, int r, int cid, int form
 }  // namespace
 
 void write_curve(GtkWidget*, gpointer triple) {
-    const auto* id = static_cast<const curve_triple*>(triple);
+    const auto* id = static_cast<const model::curve_id*>(triple);
     curve* c = curve_of(id);
     if (!c) return;
     make_active(id);  // the extra sets as the plot shows them now

@@ -13,13 +13,11 @@ enum column { kText, kFlag, kEntry, kColumns };
 
 bool refilling = false;
 
-bool has_points(const extraset& e) {
-    return ws.curve_exists(e.p, e.r, e.c) && ws.proj[e.p].curves[e.r][e.c].ndata > 0;
-}
+bool has_points(const extraset& e) { return ws.curve_exists(e.at) && ws.curve_at(e.at).ndata > 0; }
 
 // First calculation offered: a curve of g(r) other than the first is drawn
 // only with curves of g(r).
-int first_calculation(const curve_triple& t) { return t.r == 3 && t.c > 0 ? 3 : 0; }
+int first_calculation(const model::curve_index& t) { return t.r == 3 && t.c > 0 ? 3 : 0; }
 
 GtkTreeIter add_row(GtkTreeStore* store, GtkTreeIter* parent, const std::string& text, bool flag,
                     int entry) {
@@ -31,7 +29,7 @@ GtkTreeIter add_row(GtkTreeStore* store, GtkTreeIter* parent, const std::string&
 
 // Rows of every project, its calculations and the entries of the edited
 // curve's extra-set table that have points and are not the curve itself.
-void fill_proj_model(GtkTreeStore* store, const curve& c, const curve_triple& t) {
+void fill_proj_model(GtkTreeStore* store, const curve& c, const model::curve_index& t) {
     gtk_tree_store_clear(store);
     const int entries = static_cast<int>(extra_entries(c));
     for (int p = 0; p < ws.nprojects(); ++p) {
@@ -40,9 +38,9 @@ void fill_proj_model(GtkTreeStore* store, const curve& c, const curve_triple& t)
             GtkTreeIter calc = add_row(store, &project, model::calculations[r].name, true, -1);
             for (int k = 0; k < entries; ++k) {
                 const extraset& e = c.extrasets[k];
-                const bool own = e.p == t.p && e.r == t.r && e.c == t.c;
-                if (e.p != p || e.r != r || own || !has_points(e)) continue;
-                add_row(store, &calc, ws.proj[p].curves[r][e.c].name, e.shown, k);
+                const bool own = e.at == t;
+                if (e.at.project != model::project_index{p} || e.at.r != r || own || !has_points(e)) continue;
+                add_row(store, &calc, ws.proj[p].curves[r][e.at.c].name, e.shown, k);
             }
         }
     }
@@ -51,7 +49,7 @@ void fill_proj_model(GtkTreeStore* store, const curve& c, const curve_triple& t)
 void refill(editor_state& s, const curve& c) {
     refilling = true;
     GtkTreeStore* store = GTK_TREE_STORE(gtk_tree_view_get_model(GTK_TREE_VIEW(s.projtree)));
-    fill_proj_model(store, c, s.prc);
+    fill_proj_model(store, c, s.at);
     gtk_tree_view_expand_all(GTK_TREE_VIEW(s.projtree));
     refilling = false;
 }

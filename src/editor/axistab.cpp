@@ -182,7 +182,7 @@ void to_axis_title(GtkToggleButton* b, gpointer) {
     t.is_default = gtk_toggle_button_get_active(b);
     gtk_widget_set_sensitive(s.axis.axis_title, !t.is_default);
     if (t.is_default) {
-        t.text = default_title(a, s.prc.r, s.prc.c, ws.proj[s.prc.p].params[model::kParamDataFormat], c->name);
+        t.text = default_title(a, s.at.r, s.at.c, ws.proj[s.at.project.value].params[model::kParamDataFormat], c->name);
         show_text(s.axis.axis_title, t.text);
     }
     redraw_edited();

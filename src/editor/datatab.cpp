@@ -366,17 +366,17 @@ void prepbox(editor_state& s) {
     data_controls& d = s.data;
     if (d.setcolorbox) gtk_widget_destroy(d.setcolorbox);
     d.setcolorbox = named_widget(gtk_combo_box_new_text(), "setchooser");
-    auto add = [&](const curve_triple& t) {
-        const std::string text = ws.proj[t.p].name + " - " + ws.proj[t.p].curves[t.r][t.c].name;
+    auto add = [&](const model::curve_index& t) {
+        const std::string text = ws.proj[t.project.value].name + " - " + ws.curve_at(t).name;
         gtk_combo_box_append_text(GTK_COMBO_BOX(d.setcolorbox), text.c_str());
     };
-    add(s.prc);
+    add(s.at);
     const int entries = static_cast<int>(extra_entries(*c));
     for (int k = 0; k < entries; ++k) {
         const extraset& e = c->extrasets[k];
         if (!e.shown) continue;
-        if (ws.curve_exists(e.p, e.r, e.c))
-            add({e.p, e.r, e.c});
+        if (ws.curve_exists(e.at))
+            add(e.at);
         else  // keeps the chooser's numbering in step with the table
             gtk_combo_box_append_text(GTK_COMBO_BOX(d.setcolorbox), "?");
     }

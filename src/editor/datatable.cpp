@@ -149,10 +149,10 @@ void build_window(data_table& t) {
     g_signal_connect(t.window, "destroy", G_CALLBACK(forget), &t);
 }
 
-void destroy_windows(bool (*matches)(const data_table&, int), int project_id) {
+void destroy_windows(bool (*matches)(const data_table&, model::project_id), model::project_id project) {
     std::vector<GtkWidget*> windows;
     for (const auto& t : tables)
-        if (matches(*t, project_id)) windows.push_back(t->window);
+        if (matches(*t, project)) windows.push_back(t->window);
     for (GtkWidget* w : windows) gtk_widget_destroy(w);
 }
 
@@ -162,9 +162,9 @@ void listen() {
     static const bool done = [] {
         ws.add_listener([](const model::event& e) {
             if (e.what == model::event::curve_stored)
-                close_data_table({e.project_id, e.r, e.c});
+                close_data_table(e.curve());
             else if (e.what == model::event::project_closed)
-                close_data_tables(e.project_id);
+                close_data_tables(e.project);
         });
         return true;
     }();
@@ -203,13 +203,13 @@ GtkWidget* setview(data_table& t) {
     return t.view;
 }
 
-data_table* find_data_table(const table_key& key) {
+data_table* find_data_table(const model::curve_id& key) {
     for (const auto& t : tables)
         if (t->key == key) return t.get();
     return nullptr;
 }
 
-data_table* open_data_table(const table_key& key) {
+data_table* open_data_table(const model::curve_id& key) {
     if (!table_curve_exists(key)) return nullptr;
     listen();
     data_table* t = find_data_table(key);
@@ -226,7 +226,7 @@ data_table* open_data_table(const table_key& key) {
 }
 
 void edit_data(GtkWidget*, gpointer set) {
-    const table_key key = key_of_set(*static_cast<const set_ref*>(set));
+    const model::curve_id key = key_of_set(*static_cast<const set_ref*>(set));
     if (table_curve_exists(key)) open_data_table(key);
 }
 
@@ -260,21 +260,21 @@ void validate_changes(data_table& t) {
         points.x.push_back(x);
         points.y.push_back(y);
     }
-    const table_key key = t.key;
+    const model::curve_id key = t.key;
     cancel_changes(t);
     store_points(key, std::move(points));
 }
 
 void cancel_changes(data_table& t) { gtk_widget_destroy(t.window); }
 
-void close_data_table(const table_key& key) {
+void close_data_table(const model::curve_id& key) {
     if (data_table* t = find_data_table(key)) cancel_changes(*t);
 }
 
-void close_data_tables(int project_id) {
-    destroy_windows([](const data_table& t, int id) { return t.key.project_id == id; }, project_id);
+void close_data_tables(model::project_id project) {
+    destroy_windows([](const data_table& t, model::project_id id) { return t.key.project == id; }, project);
 }
 
 void forget_data_tables() {
-    destroy_windows([](const data_table&, int) { return true; }, 0);
+    destroy_windows([](const data_table&, model::project_id) { return true; }, model::project_id{});
 }

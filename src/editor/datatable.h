@@ -16,7 +16,7 @@ enum table_column { kRowColumn = 0, kXColumn = 1, kYColumn = 2 };
 
 // The view record of one open table window.
 struct data_table {
-    table_key key;
+    model::curve_id key;
     GtkWidget* window = nullptr;
     GtkWidget* view = nullptr;
     // Rows selected when the table's menu was last opened, in table order:
@@ -30,9 +30,9 @@ struct data_table {
 void edit_data(GtkWidget* item, gpointer set);
 // Opens the table of the curve named by `key` (the same window while one is
 // open) and returns its record; nullptr when there is no such curve.
-data_table* open_data_table(const table_key& key);
+data_table* open_data_table(const model::curve_id& key);
 // The open table of the curve, or nullptr.
-data_table* find_data_table(const table_key& key);
+data_table* find_data_table(const model::curve_id& key);
 
 // Builds the list of three columns holding the points.
 GtkListStore* fill_data_model(const table_points& points);
@@ -47,8 +47,8 @@ void cancel_changes(data_table& t);
 
 // Close the tables of one curve, or of every curve of a project, without
 // writing (the curve got a new result, the project is closing).
-void close_data_table(const table_key& key);
-void close_data_tables(int project_id);
+void close_data_table(const model::curve_id& key);
+void close_data_tables(model::project_id project);
 // Closes every table (the workspace is being reset).
 void forget_data_tables();
 

@@ -105,8 +105,8 @@ void redraw_edited() {
     curve* c = edited();
     if (!s || !c) return;
     c->styled = 1;
-    model::set_changed(ws, s->prc.p, true);
-    update_curve(s->prc.p, s->prc.r, s->prc.c);
+    model::set_changed(ws, s->at.project.value, true);
+    update_curve(s->at);
 }
 
 bool has_add_tab(const curve& c) { return c.cend - c.cstart != 1; }
@@ -116,16 +116,16 @@ void edit_curve(GtkWidget*, gpointer data) {
         if (s->dialog) gtk_window_present(GTK_WINDOW(s->dialog));
         return;
     }
-    const auto* id = static_cast<const curve_triple*>(data);
+    const auto* id = static_cast<const model::curve_id*>(data);
     curve* c = curve_of(id);
     if (!c) return;
     const int p = make_active(id);
     open_editor = std::make_unique<editor_state>();
     editor_state& s = *open_editor;
     s.id = *id;
-    s.prc = {p, id->r, id->c};
-    for (int i = 0; i < 2; ++i) s.dataxe[i] = {p, id->r, id->c, i};
-    for (int i = 0; i < 4; ++i) s.framxe[i] = {p, id->r, id->c, i};
+    s.at = {model::project_index{p}, id->r, id->c};
+    for (int i = 0; i < 2; ++i) s.dataxe[i] = {i};
+    for (int i = 0; i < 4; ++i) s.framxe[i] = {i};
     watch_window(s);
     s.dialog = build_dialog(s);
     gtk_widget_show_all(s.dialog);

@@ -10,13 +10,10 @@
 
 #include "curves/curveview.h"
 
-// Handler data of the controls that need more than the curve: the index of
-// the value they edit (0 x, 1 y; for the frame limits 0 x min, 1 x max,
-// 2 y min, 3 y max).
+// Handler data of the controls that need more than the edited curve: the
+// index of the value they edit (0 x, 1 y; for the frame limits 0 x min,
+// 1 x max, 2 y min, 3 y max).
 struct edit_ref {
-    int p = 0;
-    int r = 0;
-    int c = 0;
     int index = 0;
 };
 
@@ -79,8 +76,8 @@ struct axis_controls {
 
 // The state of the open dialog; there is at most one.
 struct editor_state {
-    curve_triple id;    // identity of the edited curve (project id)
-    curve_triple prc;   // its index triple
+    model::curve_id id;     // the edited curve
+    model::curve_index at;  // the same curve by its project's index
     bool closing = false;  // the dialog is ending: handlers do nothing more
     GtkWidget* dialog = nullptr;
     GtkWidget* window = nullptr;  // the curve's window, watched for its end

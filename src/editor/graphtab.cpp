@@ -55,7 +55,7 @@ void set_title_default(GtkToggleButton* b, gpointer) {
     const editor_state& s = *editor();
     c->default_title = gtk_toggle_button_get_active(b);
     gtk_widget_set_sensitive(s.graph.custom_title, !c->default_title);
-    if (c->default_title) c->title = ws.proj[s.prc.p].name + " - " + c->name;
+    if (c->default_title) c->title = ws.proj[s.at.project.value].name + " - " + c->name;
     show_text(s.graph.custom_title, c->title);
     redraw_edited();
 }

@@ -83,14 +83,14 @@ void edit_cell(GtkCellRendererText* cell, const gchar* path, const gchar* text, 
 // The table is found again by its key after the dialog: it may have closed
 // while the dialog ran.
 void add_to_column(data_table& t) {
-    const table_key key = t.key;
+    const model::curve_id key = t.key;
     double value = 0;
     if (!ask_constant("Add constant to column", "Add constant to last column", &value)) return;
     if (data_table* still = find_data_table(key)) add_to_last_col(*still, value);
 }
 
 void multiply_column(data_table& t) {
-    const table_key key = t.key;
+    const model::curve_id key = t.key;
     double value = 0;
     if (!ask_constant("Mulitply column by constant", "Multiply last column by constant", &value))
         return;

@@ -24,16 +24,16 @@ bool row_at(const data_table& t, int index, GtkTreeIter* iter) {
 using table_action = void (*)(data_table&);
 
 void run_on_table(GtkWidget* item, table_action action) {
-    const auto* key = static_cast<const table_key*>(
+    const auto* key = static_cast<const model::curve_id*>(
         g_object_get_data(G_OBJECT(gtk_widget_get_parent(item)), "table-key"));
     if (data_table* t = key ? find_data_table(*key) : nullptr) action(*t);
 }
 
 // Submenus hold their own copy of the key.
-GtkWidget* keyed_menu(const table_key& key) {
+GtkWidget* keyed_menu(const model::curve_id& key) {
     GtkWidget* menu = gtk_menu_new();
-    g_object_set_data_full(G_OBJECT(menu), "table-key", new table_key(key),
-                           [](gpointer k) { delete static_cast<table_key*>(k); });
+    g_object_set_data_full(G_OBJECT(menu), "table-key", new model::curve_id(key),
+                           [](gpointer k) { delete static_cast<model::curve_id*>(k); });
     return menu;
 }
 

@@ -8,15 +8,7 @@
 #include <string>
 #include <vector>
 
-// A curve by identity: the project's id (never reused), calculation, curve.
-struct table_key {
-    int project_id = 0;
-    int r = 0;
-    int c = 0;
-    bool operator==(const table_key& o) const {
-        return project_id == o.project_id && r == o.r && c == o.c;
-    }
-};
+#include "model/curveid.h"
 
 struct table_points {
     std::vector<double> x;
@@ -33,17 +25,17 @@ struct table_headers {
 struct set_ref;
 
 // The key of curve (r, c) of the project at index p.
-table_key key_of(int p, int r, int c);
+model::curve_id key_of(int p, int r, int c);
 // The key of the data set that an item of a curve window's data-set submenu
 // names: an entry of the plotted curve's extra-set table.
-table_key key_of_set(const set_ref& set);
+model::curve_id key_of_set(const set_ref& set);
 // True while the curve named by `key` exists.
-bool table_curve_exists(const table_key& key);
-table_points points_of(const table_key& key);
-table_headers headers_of(const table_key& key);
+bool table_curve_exists(const model::curve_id& key);
+table_points points_of(const model::curve_id& key);
+table_headers headers_of(const model::curve_id& key);
 // A new top-level window titled after the curve (the curve windows' builder).
-GtkWidget* table_window(const table_key& key);
+GtkWidget* table_window(const model::curve_id& key);
 // Makes `points` the curve's points (the views hear of it and redraw); the
 // axis ranges and every other property stay. False when the curve no longer
 // exists.
-bool store_points(const table_key& key, table_points points);
+bool store_points(const model::curve_id& key, table_points points);

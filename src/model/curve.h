@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/color.h"
+#include "model/curveid.h"
 
 namespace model {
 
@@ -25,9 +26,7 @@ struct extra_style {
 // same plot, whether it is, and how.
 struct extraset {
     int shown = 0;
-    int p = 0;  // project index
-    int r = 0;  // calculation id
-    int c = 0;  // curve id
+    curve_index at;  // the curve drawn
     extra_style style;
 };
 
@@ -105,7 +104,7 @@ struct curve {
     int extras_total = 0;
     std::vector<extraset> extrasets;
     int extras_nproj = 0;
-    std::vector<int> extras_projid;
+    std::vector<project_id> extras_projid;
     std::string cfile;  // empty: not saved yet
     int cstart = 0;
     int cend = 0;

@@ -58,7 +58,7 @@ int curve_at(const workspace& w, const curve_index& asked, int p, int r, int j) 
     return j - entries_before(w, asked, p, r);
 }
 
-int old_index_of(const std::vector<int>& ids, int id) {
+int old_index_of(const std::vector<project_id>& ids, project_id id) {
     for (size_t q = 0; q < ids.size(); ++q)
         if (ids[q] == id) return static_cast<int>(q);
     return -1;
@@ -66,7 +66,7 @@ int old_index_of(const std::vector<int>& ids, int id) {
 
 void rebuild(workspace& w, const curve_index& asked, curve& c, bool changed) {
     const std::vector<extraset> old = std::move(c.extrasets);
-    const std::vector<int> old_ids = std::move(c.extras_projid);
+    const std::vector<project_id> old_ids = std::move(c.extras_projid);
     c.extrasets.clear();
     c.extras_projid.clear();
 
@@ -76,15 +76,15 @@ void rebuild(workspace& w, const curve_index& asked, curve& c, bool changed) {
         const int q = changed ? old_index_of(old_ids, w.proj[p].id) : -1;
         std::vector<const extraset*> kept;
         for (const extraset& e : old)
-            if (q >= 0 && e.p == q) kept.push_back(&e);
+            if (q >= 0 && e.at.project == project_index{q}) kept.push_back(&e);
         const int n = psize(w, asked, p);
         for (int k = 0; k < n; ++k) {
             if (k < static_cast<int>(kept.size())) {
                 c.extrasets.push_back(*kept[k]);
-                c.extrasets.back().p = p;
+                c.extrasets.back().at.project = project_index{p};
             } else {
                 const int r = run_at(w, asked, p, k);
-                c.extrasets.push_back({0, p, r, curve_at(w, asked, p, r, k), fresh});
+                c.extrasets.push_back({0, {project_index{p}, r, curve_at(w, asked, p, r, k)}, fresh});
             }
         }
     }
@@ -100,7 +100,7 @@ void rebuild(workspace& w, const curve_index& asked, curve& c, bool changed) {
 int numc(const workspace& w, const curve_index& asked, int p, int r) {
     if (!w.valid_project(p) || r < 0 || r >= kCalculations) return 0;
     const int f = format_of(w, p);
-    const int a = format_of(w, asked.p);
+    const int a = format_of(w, asked.project.value);
     if (rspace(asked)) return r == 3 ? 3 : 0;
     if (asked.r == 0) {
         if (f < 0) return 0;
@@ -132,7 +132,7 @@ int findcurve(const workspace& w, const curve_index& asked, int p, int r, int k)
 }
 
 void allocextra(workspace& w, const curve_index& asked) {
-    if (!w.curve_exists(asked.p, asked.r, asked.c)) return;
+    if (!w.curve_exists(asked)) return;
     curve& c = w.curve_at(asked);
     const bool changed = project_list_changed(w, c);
     if (!changed && !c.extras_init) return;
@@ -140,11 +140,9 @@ void allocextra(workspace& w, const curve_index& asked) {
     rebuild(w, asked, c, changed);
 }
 
-int find_entry(const curve& table, int p, int r, int c) {
-    for (size_t e = 0; e < table.extrasets.size(); ++e) {
-        const extraset& s = table.extrasets[e];
-        if (s.p == p && s.r == r && s.c == c) return static_cast<int>(e);
-    }
+int find_entry(const curve& table, const curve_index& at) {
+    for (size_t e = 0; e < table.extrasets.size(); ++e)
+        if (table.extrasets[e].at == at) return static_cast<int>(e);
     return -1;
 }
 

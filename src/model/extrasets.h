@@ -26,7 +26,7 @@ int findcurve(const workspace& w, const curve_index& asked, int p, int r, int k)
 // rebuilt for a changed project list.
 void allocextra(workspace& w, const curve_index& asked);
 
-// The entry of project p for curve (r, c) in the asked curve's table, or -1.
-int find_entry(const curve& table, int p, int r, int c);
+// The entry for curve `at` in the asked curve's table, or -1.
+int find_entry(const curve& table, const curve_index& at);
 
 }  // namespace model

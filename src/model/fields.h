@@ -85,7 +85,7 @@ bool style_fields(IO& io, curve& c) {
 template <typename IO>
 bool extra_fields(IO& io, extraset& e) {
     extra_style& s = e.style;
-    return io.i32(e.c) && io.i32(e.r) && io.f64(s.thick) && io.i32(s.dash) && io.i32(s.glyph) &&
+    return io.i32(e.at.c) && io.i32(e.at.r) && io.f64(s.thick) && io.i32(s.dash) && io.i32(s.glyph) &&
            io.i32(s.aspect) && io.f64(s.gsize) && io.i32(s.gfreq) && io.color(s.color);
 }
 

@@ -6,7 +6,7 @@
 
 namespace model {
 
-project new_project(int id, const std::string& name) {
+project new_project(project_id id, const std::string& name) {
     project p;
     p.id = id;
     p.name = name;

@@ -108,7 +108,7 @@ struct absorption_inputs {
 constexpr double kUnsetValue = -10.0;  // a double parameter never given
 
 struct project {
-    int id = 0;
+    project_id id;
     std::string name;
     std::string path;  // project file last opened or saved; empty = none
     int newproj = 1;   // 1 = not yet tied to a file chosen by the user
@@ -168,7 +168,7 @@ struct project {
 };
 
 // A project as created: every parameter unset, no species, no curve slots.
-project new_project(int id, const std::string& name);
+project new_project(project_id id, const std::string& name);
 
 // Creates the curve slots of the four calculations with default styles, the
 // default names of calculations 1 to 3 and, when `initok[0]` is set, of

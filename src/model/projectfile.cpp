@@ -30,7 +30,8 @@ void write_species(byte_writer& out, const project& p) {
 std::vector<const extraset*> sets_to_write(const curve& c, int p, int nproj) {
     std::vector<const extraset*> sets;
     for (const extraset& e : c.extrasets)
-        if (e.shown && (nproj > 0 || e.p == p) && plain_curve(e.r, e.c)) sets.push_back(&e);
+        if (e.shown && (nproj > 0 || e.at.project == project_index{p}) && plain_curve(e.at.r, e.at.c))
+            sets.push_back(&e);
     return sets;
 }
 
@@ -39,10 +40,10 @@ void write_style(byte_writer& out, workspace& w, int nproj, const curve_index& a
     curve& c = w.curve_at(at);
     field_writer io{out};
     style_fields(io, c);
-    const std::vector<const extraset*> sets = sets_to_write(c, at.p, nproj);
+    const std::vector<const extraset*> sets = sets_to_write(c, at.project.value, nproj);
     out.i32(static_cast<int>(sets.size()));
     for (const extraset* e : sets) {
-        if (nproj > 0) out.i32(e->p);
+        if (nproj > 0) out.i32(e->at.project.value);
         extraset copy = *e;
         extra_fields(io, copy);
     }
@@ -72,11 +73,12 @@ bool read_extra_sets(byte_reader& in, workspace& w, int nproj, int base, const c
     int count;
     if (!in.i32(count) || !in.room_for(count, kExtraRecord + (nproj > 0 ? 4 : 0))) return false;
     for (int i = 0; i < count; ++i) {
-        stored_set s{at, at.p, {}};
+        stored_set s{at, {}};
+        s.set.at.project = at.project;
         if (nproj > 0) {
             int stored;
             if (!in.i32(stored) || stored < 0 || stored >= nproj) return false;
-            s.project = base + stored;
+            s.set.at.project = project_index{base + stored};
         }
         field_reader io{in};
         if (!extra_fields(io, s.set) || !intact(w, damaged_extra(s.set.style))) return false;
@@ -90,7 +92,7 @@ bool read_style(byte_reader& in, workspace& w, int nproj, int base, const curve_
     curve& c = w.curve_at(at);
     field_reader io{in};
     if (!style_fields(io, c) || !intact(w, damaged_style(c))) return false;
-    if (c.default_title) c.title = w.proj[at.p].name + " - " + c.name;
+    if (c.default_title) c.title = w.proj[at.project.value].name + " - " + c.name;
     c.styled = 1;
     c.extras_init = 1;
     if (!read_extra_sets(in, w, nproj, base, at, sets)) return false;
@@ -129,7 +131,7 @@ int save_project_curve(byte_writer& out, workspace& w, int nproj, int p, int rid
     out.i32(c.ndata);
     out.doubles(c.data[0].data(), c.ndata);
     out.doubles(c.data[1].data(), c.ndata);
-    if (c.styled) write_style(out, w, nproj, {p, rid, cid});
+    if (c.styled) write_style(out, w, nproj, {project_index{p}, rid, cid});
     return kFileOk;
 }
 
@@ -172,7 +174,7 @@ int open_project_curve(byte_reader& in, workspace& w, int nproj, int base,
     c.ndata = ndata;
     c.data[0] = std::move(x);
     c.data[1] = std::move(y);
-    return window != 1 || read_style(in, w, nproj, base, {p, rid, cid}, sets) ? 1 : 0;
+    return window != 1 || read_style(in, w, nproj, base, {project_index{p}, rid, cid}, sets) ? 1 : 0;
 }
 
 namespace {
@@ -225,14 +227,13 @@ int open_project(byte_reader& in, workspace& w, int nproj, int base,
 
 int place_extra_sets(workspace& w, const std::vector<stored_set>& sets) {
     for (const stored_set& s : sets) {
-        if (!w.curve_exists(s.owner.p, s.owner.r, s.owner.c)) return kCurveError;
+        if (!w.curve_exists(s.owner)) return kCurveError;
         allocextra(w, s.owner);
         curve& c = w.curve_at(s.owner);
-        const int e = find_entry(c, s.project, s.set.r, s.set.c);
+        const int e = find_entry(c, s.set.at);
         if (e < 0) return kCurveError;
         c.extrasets[e] = s.set;
         c.extrasets[e].shown = 1;
-        c.extrasets[e].p = s.project;
         c.extras_shown = 0;
         for (const extraset& x : c.extrasets) c.extras_shown += x.shown != 0;
     }

@@ -34,8 +34,7 @@ std::string workspace_header();
 // every project it may name has been read.
 struct stored_set {
     curve_index owner;
-    int project;  // index in the workspace
-    extraset set;
+    extraset set;  // its curve by workspace index
 };
 
 // Writes project p. nproj is 0 for a project file and the number of

@@ -30,7 +30,7 @@ int init_project(workspace& w) {
     const int index = w.nprojects();
     char name[32];
     std::snprintf(name, sizeof name, "Project N°%2d", index);
-    w.proj.push_back(new_project(++w.projid, name));
+    w.proj.push_back(new_project(project_id{++w.projid}, name));
     w.activep = index;
     w.notify({event::project_added, w.proj.back().id});
     return index;
@@ -38,16 +38,30 @@ int init_project(workspace& w) {
 
 void close_project(workspace& w, int index) {
     if (!w.valid_project(index)) return;
-    const int id = w.proj[index].id;
+    const project_id id = w.proj[index].id;
     w.proj.erase(w.proj.begin() + index);
     w.activep = w.nprojects() - 1;
     w.notify({event::project_closed, id});
 }
 
-int proj_by_id(const workspace& w, int id) {
+int proj_by_id(const workspace& w, project_id id) {
+    const int index = index_of(w, id);
+    return index < 0 ? 0 : index;
+}
+
+int index_of(const workspace& w, project_id id) {
     for (int i = w.nprojects() - 1; i >= 0; --i)
         if (w.proj[i].id == id) return i;
-    return 0;
+    return -1;
+}
+
+curve_index index_of(const workspace& w, const curve_id& id) {
+    return {project_index{index_of(w, id.project)}, id.r, id.c};
+}
+
+curve_id id_of(const workspace& w, const curve_index& at) {
+    const int p = at.project.value;
+    return {w.valid_project(p) ? w.proj[p].id : project_id{-1}, at.r, at.c};
 }
 
 void set_changed(workspace& w, int index, bool changed) {
@@ -87,7 +101,7 @@ bool save_curve(workspace& w, int ndata, const double* x, const double* y, int r
 }
 
 void set_points(workspace& w, const curve_index& at, std::vector<double> x, std::vector<double> y) {
-    if (!w.curve_exists(at.p, at.r, at.c)) return;
+    if (!w.curve_exists(at)) return;
     curve& c = w.curve_at(at);
     const std::size_t n = std::min(x.size(), y.size());
     x.resize(n);
@@ -96,8 +110,8 @@ void set_points(workspace& w, const curve_index& at, std::vector<double> x, std:
     c.data[0] = std::move(x);
     c.data[1] = std::move(y);
     c.sigma.clear();  // edited points no longer match the file's uncertainties
-    w.notify({event::curve_edited, w.proj[at.p].id, at.r, at.c});
-    set_changed(w, at.p, true);
+    w.notify({event::curve_edited, w.proj[at.project.value].id, at.r, at.c});
+    set_changed(w, at.project.value, true);
 }
 
 }  // namespace model

@@ -19,31 +19,25 @@
 #include <string>
 #include <vector>
 
+#include "model/curveid.h"
 #include "model/project.h"
 
 namespace model {
 
-// A curve by its index triple (project index, calculation id, curve id), or,
-// when `p` holds a project's id, by its identity.
-struct curve_index {
-    int p = 0;
-    int r = 0;
-    int c = 0;
-};
-
 struct event {
     enum kind {
-        project_added,   // project `project_id` created (curve fields unused)
-        project_closed,  // project `project_id` removed from the workspace
+        project_added,   // project `project` created (curve fields unused)
+        project_closed,  // project `project` removed from the workspace
         curve_stored,    // a new result (or none) in curve (r, c) of the project
         curve_edited,    // the user's points in curve (r, c) of the project
-        saving,          // project `project_id` is about to be written
-        changed_state,   // project `project_id` became changed, or saved
+        saving,          // project `project` is about to be written
+        changed_state,   // project `project` became changed, or saved
     };
     kind what;
-    int project_id;
+    project_id project;
     int r = 0;
     int c = 0;
+    curve_id curve() const { return {project, r, c}; }
 };
 
 using listener = std::function<void(const event&)>;
@@ -58,7 +52,9 @@ struct workspace {
     int nprojects() const { return static_cast<int>(proj.size()); }
     bool valid_project(int index) const { return index >= 0 && index < nprojects(); }
     bool curve_exists(int p, int r, int c) const;
-    curve& curve_at(const curve_index& i) { return proj[i.p].curves[i.r][i.c]; }
+    bool curve_exists(const curve_index& at) const { return curve_exists(at.project.value, at.r, at.c); }
+    curve& curve_at(const curve_index& i) { return proj[i.project.value].curves[i.r][i.c]; }
+    const curve& curve_at(const curve_index& i) const { return proj[i.project.value].curves[i.r][i.c]; }
 
     // Listeners are called in the order they were added; the number returned
     // removes one again.
@@ -78,7 +74,14 @@ int init_project(workspace& w);
 // (none when the workspace is empty).
 void close_project(workspace& w, int index);
 // Index of the last project with this id; 0 when none has it.
-int proj_by_id(const workspace& w, int id);
+int proj_by_id(const workspace& w, project_id id);
+// Index of the project with this id; -1 once it is closed.
+int index_of(const workspace& w, project_id id);
+// The curve with this identity by index (project index -1 once its project
+// is closed), and the other way round (project id -1 when there is no
+// project at that index). Neither asks whether the curve exists.
+curve_index index_of(const workspace& w, const curve_id& id);
+curve_id id_of(const workspace& w, const curve_index& at);
 
 // Sets whether the project at `index` has changed since it was last saved or
 // opened; listeners hear `changed_state` when that turns. Storing a result

@@ -41,9 +41,10 @@ int read_workspace(byte_reader& in, workspace& w) {
     // set that matches no entry fails its project: it and the projects after
     // it are removed.
     for (const stored_set& s : sets) {
-        if (!w.valid_project(s.owner.p) || !w.valid_project(s.project)) continue;
+        const int owner = s.owner.project.value;
+        if (!w.valid_project(owner) || !w.valid_project(s.set.at.project.value)) continue;
         if (place_extra_sets(w, {s}) != kFileOk) {
-            while (w.nprojects() > s.owner.p) close_project(w, w.nprojects() - 1);
+            while (w.nprojects() > owner) close_project(w, w.nprojects() - 1);
             return code != kFileOk ? code : kCurveError;
         }
     }

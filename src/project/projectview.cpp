@@ -4,15 +4,15 @@
 
 namespace {
 
-std::map<int, project_view>& views() {
-    static std::map<int, project_view> all;
+std::map<model::project_id, project_view>& views() {
+    static std::map<model::project_id, project_view> all;
     return all;
 }
 
 void listen() {
     static const bool done = [] {
         ws.add_listener([](const model::event& e) {
-            if (e.what == model::event::project_closed) views().erase(e.project_id);
+            if (e.what == model::event::project_closed) views().erase(e.project);
         });
         return true;
     }();

@@ -114,7 +114,7 @@ void follow_changed_state() {
     static const bool done = [] {
         ws.add_listener([](const model::event& e) {
             if (e.what != model::event::changed_state) return;
-            const int index = proj_by_id(ws, e.project_id);
+            const int index = proj_by_id(ws, e.project);
             set_project_row(index, index == ws.activep);
             if (index == ws.activep && ui.MainWindow)
                 gtk_window_set_title(GTK_WINDOW(ui.MainWindow), ("QUOL-Gtk - " + shown_name(active())).c_str());

@@ -33,7 +33,7 @@ void CurveWindowTest::store(int r, int c, const std::vector<double>& x,
 
 curve& CurveWindowTest::curve_at(int r, int c) { return active().curves[r][c]; }
 
-curve_triple* CurveWindowTest::id_of(int r, int c) { return &view_of(ws.activep, r, c).id; }
+model::curve_id* CurveWindowTest::id_of(int r, int c) { return &view_of(ws.activep, r, c).id; }
 
 void CurveWindowTest::settle() {
     for (int i = 0; i < 5; ++i) {

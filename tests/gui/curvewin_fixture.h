@@ -33,7 +33,7 @@ protected:
     // Ticks the check button of curve (r, c) and lets its window be drawn.
     static curve& show(int r, int c);
     static curve& curve_at(int r, int c);
-    static curve_triple* id_of(int r, int c);
+    static model::curve_id* id_of(int r, int c);
     // Waits until every pending event, drawing included, is handled.
     static void settle();
 

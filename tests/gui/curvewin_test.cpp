@@ -167,7 +167,7 @@ TEST_F(PlotWindowTest, ReadoutFollowsThePointerLinearlyOnEveryScale) {
     }
     // A logarithmic y axis reads the same: a linear interpolation.
     c.scale[1] = 1;
-    update_curve(ws.activep, 3, 1);
+    update_curve({model::project_index{ws.activep}, 3, 1});
     settle();
     motion(c, 470.7, 265.9, false);
     EXPECT_EQ(readout(c), "(x= 5.000000, y= 1.650000)");
@@ -326,8 +326,8 @@ TEST_F(PlotWindowTest, DataSetsAreAddedAndRemovedThroughTheSubmenus) {
     for (const extraset& e : c.extrasets)
         if (e.shown) {
             ++shown;
-            EXPECT_EQ(e.r, 3);
-            EXPECT_EQ(e.c, 3);
+            EXPECT_EQ(e.at.r, 3);
+            EXPECT_EQ(e.at.c, 3);
         }
     EXPECT_EQ(shown, 1);
     EXPECT_DOUBLE_EQ(c.axmax[1], 4.4) << "showing a set does not autoscale";
@@ -366,7 +366,7 @@ TEST_F(PlotWindowTest, SetsOfOtherProjectsAreGroupedByProject) {
     settle();
     ASSERT_EQ(c.extras_shown, 1);
     for (const extraset& e : c.extrasets)
-        EXPECT_EQ(e.shown != 0, e.p == 0 && e.c == 1) << e.p << " " << e.c;
+        EXPECT_EQ(e.shown != 0, e.at.project.value == 0 && e.at.c == 1) << e.at.project.value << " " << e.at.c;
 }
 
 }  // namespace

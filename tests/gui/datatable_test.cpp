@@ -337,7 +337,7 @@ TEST_F(DataTableTest, CopiedRowsAndEditedCellsUseADecimalPoint) {
 }
 
 TEST_F(DataTableTest, CancelAndTheCloseButtonDropTheEdits) {
-    const table_key key = key_of(ws.activep, 3, 1);
+    const model::curve_id key = key_of(ws.activep, 3, 1);
     for (const bool close_button : {false, true}) {
         data_table& t = open_from_plot();
         EXPECT_EQ(rows_of(t), numbered(kX, kY)) << "built afresh from the curve";
@@ -565,14 +565,14 @@ TEST_F(DataTableTest, ANewResultClosesTheTableWithoutWriting) {
 // The table of the first project's curve stays bound to it while another
 // project comes and goes, and closes with its own project.
 TEST_F(DataTableTest, ClosingAProjectClosesItsTablesOnly) {
-    const table_key first = key_of(ws.activep, 3, 1);
+    const model::curve_id first = key_of(ws.activep, 3, 1);
     data_table& t = open_from_plot();
     edit(t, 0, 2, "99");
     new_project();
     fill_valid_settings();
     store(3, 1, {7, 8}, {70, 80});
     show(3, 1);
-    const table_key second = key_of(ws.activep, 3, 1);
+    const model::curve_id second = key_of(ws.activep, 3, 1);
     data_table& other = open_from_plot();
     EXPECT_EQ(rows_of(other), numbered({7, 8}, {70, 80}));
 

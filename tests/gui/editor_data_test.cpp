@@ -219,8 +219,8 @@ TEST_F(DataTabTest, AddingAndRemovingSetsOfTwoProjects) {
         EXPECT_EQ(c.extras_shown, 1);
         const int k = lequel(c, 1);
         ASSERT_GE(k, 0);
-        EXPECT_EQ(c.extrasets[k].p, 1);
-        EXPECT_EQ(c.extrasets[k].c, 1);
+        EXPECT_EQ(c.extrasets[k].at.project.value, 1);
+        EXPECT_EQ(c.extrasets[k].at.c, 1);
         EXPECT_EQ(tree_rows().back(), "--G(r) [x]");
         EXPECT_EQ(chooser(), (std::vector<std::string>{first + " - G(r)", second + " - G(r)"}));
         EXPECT_TRUE(gtk_widget_is_sensitive(control("setchooser")));

@@ -79,7 +79,7 @@ std::vector<double> entry_fields(const curve& c) {
 TEST_F(EntriesTest, TabbingThroughUntouchedEntriesWritesNothing) {
     curve& c = shown_curve();
     odd_values(c);
-    update_curve(ws.activep, 3, 1);
+    update_curve({model::project_index{ws.activep}, 3, 1});
     settle();
     const std::vector<double> before = entry_fields(c);
     int window_size[2] = {0, 0};
@@ -184,7 +184,7 @@ void collect(GtkWidget* w, gpointer out) {
 TEST_F(EntriesTest, EveryValueAndLabelReadsWhole) {
     curve& c = shown_curve();
     odd_values(c);
-    update_curve(ws.activep, 3, 1);
+    update_curve({model::project_index{ws.activep}, 3, 1});
     settle();
     edit(c, [&] {
         for (int page = 0; page < 3; ++page) {

@@ -34,7 +34,7 @@ protected:
     curve& make_active(const entry& e) {
         const auto [p, r, c] = e;
         activate_project(nullptr, GINT_TO_POINTER(p));
-        asked = {p, r, c};
+        asked = {model::project_index{p}, r, c};
         return ws.proj[p].curves[r][c];
     }
     void allocextra() { model::allocextra(ws, asked); }
@@ -52,12 +52,12 @@ TEST_P(NumberingTest, EntriesInProjectCalculationCurveOrder) {
     c.aspect = 1;
     allocextra();
     std::vector<entry> got;
-    for (const extraset& e : c.extrasets) got.emplace_back(e.p, e.r, e.c);
+    for (const extraset& e : c.extrasets) got.emplace_back(e.at.project.value, e.at.r, e.at.c);
     EXPECT_EQ(got, n.expected);
     ASSERT_EQ(c.extras_total, static_cast<int>(n.expected.size()));
     EXPECT_EQ(psize(0) + psize(1), c.extras_total);
     EXPECT_EQ(c.extras_nproj, 2);
-    EXPECT_EQ(c.extras_projid, (std::vector<int>{ws.proj[0].id, ws.proj[1].id}));
+    EXPECT_EQ(c.extras_projid, (std::vector<model::project_id>{ws.proj[0].id, ws.proj[1].id}));
     EXPECT_EQ(c.extras_shown, 0);
     EXPECT_EQ(c.extras_init, 0);
     for (int e = 0; e < c.extras_total; ++e) {
@@ -98,26 +98,26 @@ TEST_F(ExtraSetTest, ClosingAnEarlierProjectKeepsTheStylesOfTheOthers) {
     allocextra();
     ASSERT_EQ(c.extras_total, 17);
     const int e = 7 + 4 + 3 + 1;  // project 1's curve (2, 1)
-    ASSERT_EQ(std::make_tuple(c.extrasets[e].r, c.extrasets[e].c), std::make_tuple(2, 1));
+    ASSERT_EQ(std::make_tuple(c.extrasets[e].at.r, c.extrasets[e].at.c), std::make_tuple(2, 1));
     c.extrasets[e].shown = 1;
     c.extrasets[e].style.thick = 2.5;
     c.extrasets[e].style.color = {0, 1, 2, 3};
-    const int id = ws.proj[1].id;
+    const model::project_id id = ws.proj[1].id;
 
     seam_.save_choices = {SaveChoice::discard};  // it holds results not saved
     on_close_activate(nullptr, GINT_TO_POINTER(0));
     ASSERT_EQ(nprojects(), 1);
     EXPECT_EQ(model::proj_by_id(ws, id), 0);
-    EXPECT_EQ(model::proj_by_id(ws, id + 100), 0) << "an unknown id falls back to project 0";
+    EXPECT_EQ(model::proj_by_id(ws, model::project_id{id.value + 100}), 0) << "an unknown id falls back to project 0";
     curve& kept = make_active({0, 1, 1});
     allocextra();
     ASSERT_EQ(kept.extras_total, 10);
     const extraset& s = kept.extrasets[e - 7];
-    EXPECT_EQ(std::make_tuple(s.shown, s.p, s.r, s.c), std::make_tuple(1, 0, 2, 1));
+    EXPECT_EQ(std::make_tuple(s.shown, s.at.project.value, s.at.r, s.at.c), std::make_tuple(1, 0, 2, 1));
     EXPECT_EQ(s.style.thick, 2.5);
     EXPECT_EQ(s.style.color.blue, 3);
     EXPECT_EQ(kept.extras_shown, 1);
-    EXPECT_EQ(kept.extras_projid, std::vector<int>{id});
+    EXPECT_EQ(kept.extras_projid, std::vector<model::project_id>{id});
 }
 
 TEST_F(ExtraSetTest, EmptyTableStaysEmptyUntilAskedToRebuild) {

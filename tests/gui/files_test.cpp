@@ -260,8 +260,8 @@ TEST_F(FilesTest, AnalysedProjectOpensAgainWithEverySettingCurveStyleAndExtraSet
     sq.title = "S(Q) of\nsilicon";
     sq.datac = {0, 65535, 0, 0};
     sq.cfile = folder_ + "/sq.dat";
-    model::allocextra(ws, {0, 1, 2});
-    const int e = model::find_entry(sq, 0, 1, 1);
+    model::allocextra(ws, {model::project_index{0}, 1, 2});
+    const int e = model::find_entry(sq, {model::project_index{0}, 1, 1});
     ASSERT_GE(e, 0);
     sq.extrasets[e].shown = 1;
     sq.extrasets[e].style.thick = 2.5;
@@ -328,8 +328,8 @@ TEST_F(FilesTest, WorkspaceOfThreeProjectsOpensAgain) {
     ASSERT_TRUE(save_curve(3, x.data(), y.data(), 0, 0));
     // Project 1's raw data shows project 0's S(Q) beside it.
     curve& raw = active().curves[0][0];
-    model::allocextra(ws, {1, 0, 0});
-    const int e = model::find_entry(raw, 0, 1, 2);
+    model::allocextra(ws, {model::project_index{1}, 0, 0});
+    const int e = model::find_entry(raw, {model::project_index{0}, 1, 2});
     ASSERT_GE(e, 0);
     raw.extrasets[e].shown = 1;
     raw.extras_shown = 1;
@@ -354,7 +354,7 @@ TEST_F(FilesTest, WorkspaceOfThreeProjectsOpensAgain) {
     EXPECT_EQ(workspace_rows(),
               (std::vector<std::string>{"Project N° 0", "Project N° 1", "<b>Project N° 2</b>"}));
     EXPECT_EQ(difference(workspace_bytes(), saved), "same");
-    EXPECT_EQ(ws.proj[1].curves[0][0].extrasets[e].p, 0);
+    EXPECT_EQ(ws.proj[1].curves[0][0].extrasets[e].at.project.value, 0);
     for (const project& p : ws.proj) EXPECT_EQ(p.newproj, 1) << "saving one alone asks for its file";
 
     activate_project(nullptr, GINT_TO_POINTER(0));

@@ -50,8 +50,8 @@ TEST_F(Projects, AreNamedAfterTheirIndexAndGetFreshIds) {
     new_project();
     new_project();
     EXPECT_EQ(names(), (std::vector<std::string>{"Project N° 0", "Project N° 1"}));
-    EXPECT_EQ(ws.proj[0].id, 0);
-    EXPECT_EQ(ws.proj[1].id, 1);
+    EXPECT_EQ(ws.proj[0].id.value, 0);
+    EXPECT_EQ(ws.proj[1].id.value, 1);
     EXPECT_EQ(ws.activep, 1);
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(ui.MainWindow)), "QUOL-Gtk - Project N° 1");
 
@@ -59,7 +59,7 @@ TEST_F(Projects, AreNamedAfterTheirIndexAndGetFreshIds) {
     new_project();
     // The new project is named after its index again, with a new id.
     EXPECT_EQ(names(), (std::vector<std::string>{"Project N° 1", "Project N° 1"}));
-    EXPECT_EQ(ws.proj[1].id, 2);
+    EXPECT_EQ(ws.proj[1].id.value, 2);
     EXPECT_EQ(workspace_rows(), (std::vector<std::string>{"Project N° 1", "<b>Project N° 1</b>"}));
 }
 

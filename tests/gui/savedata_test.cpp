@@ -156,7 +156,7 @@ TEST_F(SaveDataTest, ASetOfAClosedProjectIsNotWritten) {
     store(3, 1, {1, 2}, {5, 6});
     curve& c = show(3, 1);
     for (size_t e = 0; e < c.extrasets.size(); ++e)
-        if (c.extrasets[e].p == 0 && c.extrasets[e].c == 1) c.extrasets[e].shown = 1;
+        if (c.extrasets[e].at.project.value == 0 && c.extrasets[e].at.c == 1) c.extrasets[e].shown = 1;
     c.extras_shown = 1;
     close_project(0);  // the window is not drawn again before the save
     ASSERT_EQ(ws.activep, 0);
@@ -175,9 +175,9 @@ protected:
         store(3, 3, {0, 1, 2, 3}, {0, 0.2, 2, 1.2});
         curve& c = curve_at(3, 1);  // its window built the extra-set table
         for (size_t e = 0; e < c.extrasets.size(); ++e) {
-            if (c.extrasets[e].c < 2) continue;
+            if (c.extrasets[e].at.c < 2) continue;
             c.extrasets[e].shown = 1;
-            c.extrasets[e].style.aspect = c.extrasets[e].c == 3 ? 1 : 0;
+            c.extrasets[e].style.aspect = c.extrasets[e].at.c == 3 ? 1 : 0;
             c.extrasets[e].style.color = {0, 0, 0, 65535};
         }
         c.extras_shown = 2;

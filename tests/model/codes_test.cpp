@@ -114,7 +114,7 @@ TEST(ProjectFileCodes, ExtraSetsThatMatchNoEntryOrCannotBeThere) {
     sample::apply_settings(w.proj[p], 0);
     // Only G(r), styled, showing g(r) (3, 2) of its own project.
     sample::store(w, 3, 1, 1);
-    sample::style(w, {p, 3, 1}, {{p, 3, 2}});
+    sample::style(w, sample::at(p, 3, 1), {sample::at(p, 3, 2)});
     model::byte_writer out;
     model::save_project(out, w, p, 0);
     const std::string good = out.data();
@@ -148,7 +148,7 @@ TEST(WorkspaceCodes, CountsAndProjects) {
     model::workspace w;
     sample::full_project(w, 0, 2);
     sample::full_project(w, 1, 2);
-    sample::style(w, {0, 1, 0}, {{1, 1, 1}});
+    sample::style(w, sample::at(0, 1, 0), {sample::at(1, 1, 1)});
     model::byte_writer out;
     model::write_workspace(out, w);
     const std::string good = out.data();

@@ -185,7 +185,7 @@ TEST(Golden, SmallProjectOpensFieldForFieldAndSavesBackTheSameBytes) {
     EXPECT_EQ(c.cend, 4);
     EXPECT_EQ(c.cfile, "saved.dat");
     ASSERT_EQ(c.extras_shown, 1);
-    const int e = model::find_entry(c, 0, 0, 2);
+    const int e = model::find_entry(c, {model::project_index{0}, 0, 2});
     ASSERT_GE(e, 0);
     EXPECT_EQ(c.extrasets[e].shown, 1);
     EXPECT_EQ(c.extrasets[e].style.thick, 3.0);

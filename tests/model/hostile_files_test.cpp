@@ -116,7 +116,7 @@ TEST_F(HostileFiles, NumbersThatAreNotFiniteAreRefused) {
         EXPECT_EQ(w.read_problem, c.problem) << c.what;
     }
     // A project never run holds no curve tables.
-    model::project fresh = model::new_project(0, "P");
+    model::project fresh = model::new_project(model::project_id{0}, "P");
     EXPECT_EQ(model::damaged_settings(fresh), "");
     fresh.numc[2] = 2;
     EXPECT_EQ(model::damaged_settings(fresh), "curve count holds 2, outside its table");
@@ -137,7 +137,7 @@ TEST_F(HostileFiles, OnlyRegularFilesAreRead) {
         EXPECT_EQ(model::open_save(w, 0, 0, path), model::kFieldError);
         EXPECT_EQ(model::open_save_workspace(w, 0, path), model::kFieldError);
         EXPECT_EQ(w.nprojects(), 0);
-        model::project p = model::new_project(0, "P");
+        model::project p = model::new_project(model::project_id{0}, "P");
         EXPECT_EQ(model::check_xml(path, p).code, model::kXmlUnreadable);
     }
     const std::string small = dir_ + "/small";
@@ -237,7 +237,7 @@ TEST(XmlBounds, AttributesAndElementsAreCountedBeforeParsing) {
         {"end tags are not elements", std::string("<r>") + "</r></r></r>", true},
     };
     for (const Case& c : cases) EXPECT_EQ(model::xml_within_bounds(c.doc), c.within) << c.what;
-    model::project p = model::new_project(0, "P");
+    model::project p = model::new_project(model::project_id{0}, "P");
     EXPECT_EQ(model::read_xml("<quol-xml>" + element_with_attributes(100000) + "</quol-xml>", p).code,
               model::kXmlUnreadable);
     EXPECT_EQ(model::read_xml(elements(100001), p).code, model::kXmlUnreadable);
@@ -258,7 +258,7 @@ TEST(XmlBounds, WrittenDocumentsRead) {
     model::name_species(p);
     const std::string doc = model::xml_document(p).value();
     EXPECT_TRUE(model::xml_within_bounds(doc));
-    model::project back = model::new_project(1, "Back");
+    model::project back = model::new_project(model::project_id{1}, "Back");
     EXPECT_EQ(model::read_xml(doc, back).code, model::kXmlOk);
     EXPECT_EQ(back.nspec, 10);
 }

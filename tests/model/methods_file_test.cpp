@@ -31,7 +31,7 @@ TEST(MethodsInFiles, PlainFieldsHoldWhatAPlainReaderKnows) {
         {model::kMethodLowRFit, model::kDensityLowRFit, 0, 0},
     };
     for (const auto& c : cases) {
-        model::project p = model::new_project(0, "");
+        model::project p = model::new_project(model::project_id{0}, "");
         model::set_normalisation_method(p, c.method);
         model::set_density_source(p, c.source);
         EXPECT_EQ(p.params[model::kParamMethod], c.plain_method) << c.method;
@@ -72,7 +72,7 @@ TEST(MethodsInFiles, XmlFileKeepsThemInAnElementOfItsOwn) {
     const std::optional<std::string> text = model::xml_document(w.proj[0]);
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("<normalisation>fit</normalisation>"), std::string::npos);
-    model::project back = model::new_project(0, "");
+    model::project back = model::new_project(model::project_id{0}, "");
     ASSERT_EQ(model::read_xml(*text, back).code, model::kXmlOk);
     EXPECT_EQ(model::normalisation_method(back), model::kMethodLowRFit);
     EXPECT_EQ(model::density_source(back), model::kDensityLowRFit);
@@ -82,7 +82,7 @@ TEST(MethodsInFiles, XmlFileKeepsThemInAnElementOfItsOwn) {
     // Unknown names keep the defaults.
     std::string odd = *text;
     odd.replace(odd.find("<window>lorch"), 13, "<window>hann ");
-    model::project other = model::new_project(0, "");
+    model::project other = model::new_project(model::project_id{0}, "");
     ASSERT_EQ(model::read_xml(odd, other).code, model::kXmlOk);
     EXPECT_EQ(other.window, model::kWindowExponential);
 }

@@ -27,7 +27,7 @@ model::workspace reopened(const std::string& bytes) {
 std::vector<std::tuple<int, int, int>> shown_sets(const model::curve& c) {
     std::vector<std::tuple<int, int, int>> s;
     for (const model::extraset& e : c.extrasets)
-        if (e.shown) s.emplace_back(e.p, e.r, e.c);
+        if (e.shown) s.emplace_back(e.at.project.value, e.at.r, e.at.c);
     return s;
 }
 
@@ -111,7 +111,7 @@ TEST(RoundTrip, ExtraSetsOfRSpaceCurvesAndOfTheCorrectedIntensityOfTwoThetaData)
     ASSERT_EQ(shown_sets(g), (std::vector<std::tuple<int, int, int>>{{0, 3, 2}, {0, 3, 3}}));
     ASSERT_EQ(shown_sets(w.proj[p].curves[1][1]),
               (std::vector<std::tuple<int, int, int>>{{0, 1, 2}, {0, 2, 0}}));
-    sample::style(w, {p, 1, 1}, {{p, 0, 3}});
+    sample::style(w, sample::at(p, 1, 1), {sample::at(p, 0, 3)});
     model::workspace back = reopened(project_bytes(w, p));
     EXPECT_EQ(shown_sets(back.proj[0].curves[3][1]), shown_sets(g));
     EXPECT_EQ(back.proj[0].curves[3][1].extras_total, 3);
@@ -137,8 +137,8 @@ TEST(RoundTrip, WorkspaceOfThreeProjectsWithSetsAcrossProjects) {
     model::init_project(w);  // never applied
     sample::full_project(w, 1);
     // A curve of the first project shows curves of itself and of the third.
-    sample::style(w, {0, 1, 0}, {{2, 1, 0}, {0, 1, 2}, {2, 3, 0}});
-    sample::style(w, {2, 3, 2}, {{0, 3, 1}});
+    sample::style(w, sample::at(0, 1, 0), {sample::at(2, 1, 0), sample::at(0, 1, 2), sample::at(2, 3, 0)});
+    sample::style(w, sample::at(2, 3, 2), {sample::at(0, 3, 1)});
     model::byte_writer out;
     ASSERT_EQ(model::write_workspace(out, w), model::kFileOk);
 
@@ -169,7 +169,7 @@ TEST(RoundTrip, ClosingAnEarlierProjectBeforeSavingKeepsTheSetsOfTheOthers) {
     model::workspace w;
     sample::full_project(w, 0);
     sample::full_project(w, 1);
-    sample::style(w, {1, 1, 0}, {{1, 2, 1}, {0, 1, 2}});
+    sample::style(w, sample::at(1, 1, 0), {sample::at(1, 2, 1), sample::at(0, 1, 2)});
     model::close_project(w, 0);
     model::workspace back = reopened(project_bytes(w, 0));
     EXPECT_EQ(shown_sets(back.proj[0].curves[1][0]), (std::vector<std::tuple<int, int, int>>{{0, 2, 1}}));
@@ -182,7 +182,7 @@ TEST(RoundTrip, OpenWindowsGiveTheirSizeWhenTheProjectIsSaved) {
     const int p = sample::full_project(w, 1);
     w.add_listener([&](const model::event& e) {
         if (e.what != model::event::saving) return;
-        model::curve& shown = w.proj[model::proj_by_id(w, e.project_id)].curves[1][1];
+        model::curve& shown = w.proj[model::proj_by_id(w, e.project)].curves[1][1];
         shown.wsize[0] = 1000;
         shown.wsize[1] = 773 - 27;
     });

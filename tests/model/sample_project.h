@@ -42,6 +42,9 @@ inline void store(model::workspace& w, int r, int c, int n) {
     w.proj[w.activep].visok[r] = 1;
 }
 
+// Curve (r, c) of the project at index p.
+inline model::curve_index at(int p, int r, int c) { return {model::project_index{p}, r, c}; }
+
 // A styled curve with some non-default properties and shown extra sets:
 // `shown` lists (project index, calculation, curve) of entries to show.
 inline void style(model::workspace& w, const model::curve_index& at,
@@ -56,7 +59,7 @@ inline void style(model::workspace& w, const model::curve_index& at,
     c.cfile = "/tmp/out.dat";
     model::allocextra(w, at);
     for (const model::curve_index& s : shown) {
-        const int e = model::find_entry(c, s.p, s.r, s.c);
+        const int e = model::find_entry(c, s);
         if (e < 0) continue;
         c.extrasets[e].shown = 1;
         c.extrasets[e].style.thick = 2.5;
@@ -73,9 +76,9 @@ inline int full_project(model::workspace& w, int data_format, int points = 50) {
     apply_settings(w.proj[p], data_format);
     for (int r = 0; r < model::kCalculations; ++r)
         for (int c = 0; c < w.proj[p].numc[r]; ++c) store(w, r, c, points);
-    style(w, {p, 1, 1}, {{p, 1, 2}, {p, 2, 0}});
-    style(w, {p, 3, 1}, {{p, 3, 2}, {p, 3, 3}});
-    style(w, {p, 0, 3}, {{p, 1, 0}});
+    style(w, at(p, 1, 1), {at(p, 1, 2), at(p, 2, 0)});
+    style(w, at(p, 3, 1), {at(p, 3, 2), at(p, 3, 3)});
+    style(w, at(p, 0, 3), {at(p, 1, 0)});
     return p;
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 // Silica glass, Si and O, at 60.07 keV in transmission, every value set.
 model::project silica() {
-    model::project p = model::new_project(1, "silica");
+    model::project p = model::new_project(model::project_id{1}, "silica");
     model::set_species(p, 2);
     p.spec_prop[0] = {14.0, 8.0};
     p.spec_prop[1] = {1.0 / 3.0, 2.0 / 3.0};

@@ -25,7 +25,7 @@ std::string temp_path(const std::string& name) {
 
 // Silicon and oxygen with values that need every form of number.
 model::project two_species() {
-    model::project p = model::new_project(3, "Silica");
+    model::project p = model::new_project(model::project_id{3}, "Silica");
     model::set_species(p, 2);
     p.spec_prop[0] = {14.0, 8.0};
     model::name_species(p);
@@ -93,7 +93,7 @@ TEST(XmlExport, TwoSpeciesExactDocument) {
 TEST(XmlExport, NewProjectExactDocument) {
     // Export with no project creates one: nothing set, nothing applied.
     locale_scope env;
-    EXPECT_EQ(model::xml_document(model::new_project(0, "Project N° 0")).value(), kNoProjectXml);
+    EXPECT_EQ(model::xml_document(model::new_project(model::project_id{0}, "Project N° 0")).value(), kNoProjectXml);
 }
 
 TEST(XmlExport, SameBytesUnderDecimalComma) {
@@ -124,7 +124,7 @@ TEST(XmlExport, WritesTheFileAndRefusesAFolderThatDoesNotExist) {
 
 TEST(XmlImport, ReadsEveryValue) {
     locale_scope env;
-    model::project p = model::new_project(0, "P");
+    model::project p = model::new_project(model::project_id{0}, "P");
     const model::xml_import r = model::read_xml(kTwoSpecies, p);
     ASSERT_EQ(r.code, model::kXmlOk);
     EXPECT_TRUE(r.apply);
@@ -154,14 +154,14 @@ TEST(XmlImport, ReadsEveryValue) {
 TEST(XmlImport, DecimalPointUnderDecimalComma) {
     locale_scope fr("fr_FR.UTF-8");
     if (!fr.active()) GTEST_SKIP() << "fr_FR.UTF-8 not installed";
-    model::project p = model::new_project(0, "P");
+    model::project p = model::new_project(model::project_id{0}, "P");
     ASSERT_EQ(model::read_xml(kTwoSpecies, p).code, model::kXmlOk);
     EXPECT_EQ(p.spec_prop[1][0], 0.25);
     EXPECT_EQ(p.exp_prop[0], static_cast<double>(0.7107f));
 }
 
 TEST(XmlImport, NewProjectDocumentReadsAsUnset) {
-    model::project p = model::new_project(0, "P");
+    model::project p = model::new_project(model::project_id{0}, "P");
     p.exp_prop[12] = 2;
     const model::xml_import r = model::read_xml(kNoProjectXml, p);
     ASSERT_EQ(r.code, model::kXmlOk);
@@ -195,7 +195,7 @@ TEST_P(XmlImportCases, ResultCode) {
     std::string doc = kTwoSpecies;
     replace_all(doc, c.from, c.to);
     if (c.from2) replace_all(doc, c.from2, c.to2);
-    model::project p = model::new_project(0, "P");
+    model::project p = model::new_project(model::project_id{0}, "P");
     const model::xml_import r = model::read_xml(doc, p);
     EXPECT_EQ(r.code, c.code);
     if (c.code == model::kXmlOk) {
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(XmlImport, FindsTheWrongRootAndTheMissingSections) {
     // Codes 2 and 3 from whole documents.
-    model::project p = model::new_project(0, "P");
+    model::project p = model::new_project(model::project_id{0}, "P");
     EXPECT_EQ(model::read_xml("<quol><chemistry/></quol>", p).code, model::kXmlNotQuol);
     EXPECT_EQ(model::read_xml("<quol-xml><experiment/><project>TRUE</project></quol-xml>", p).code,
               model::kXmlIncomplete);
@@ -307,7 +307,7 @@ TEST(XmlImport, HostileDocumentsAreRefusedWithoutLoadingAnything) {
     };
     for (const std::string& doc : documents) {
         loader_spy spy;
-        model::project p = model::new_project(0, "P");
+        model::project p = model::new_project(model::project_id{0}, "P");
         EXPECT_EQ(model::read_xml(doc, p).code, model::kXmlUnreadable) << doc;
         EXPECT_EQ(loader_spy::calls(), 0) << doc;
         EXPECT_EQ(p.nspec, 0);
@@ -322,7 +322,7 @@ TEST(XmlImport, DepthLimit) {
         for (int i = 1; i < depth; ++i) doc += "</a>";
         return doc + "</quol-xml>";
     };
-    model::project p = model::new_project(0, "P");
+    model::project p = model::new_project(model::project_id{0}, "P");
     EXPECT_EQ(model::read_xml(nested(model::kXmlMaxDepth), p).code, model::kXmlIncomplete);
     EXPECT_EQ(model::read_xml(nested(model::kXmlMaxDepth + 1), p).code, model::kXmlUnreadable);
     EXPECT_EQ(model::read_xml(nested(100000), p).code, model::kXmlUnreadable);
@@ -333,10 +333,10 @@ TEST(XmlImport, FilesLargerThanTheLimitAndMissingFiles) {
     std::string doc = kTwoSpecies;
     doc.resize(model::kXmlMaxBytes, ' ');  // trailing blanks are well formed
     std::ofstream(path, std::ios::binary) << doc;
-    model::project p = model::new_project(0, "P");
+    model::project p = model::new_project(model::project_id{0}, "P");
     EXPECT_EQ(model::check_xml(path, p).code, model::kXmlOk);
     std::ofstream(path, std::ios::binary | std::ios::app) << ' ';
-    model::project q = model::new_project(0, "Q");
+    model::project q = model::new_project(model::project_id{0}, "Q");
     EXPECT_EQ(model::check_xml(path, q).code, model::kXmlUnreadable);
     EXPECT_EQ(q.nspec, 0);
     std::remove(path.c_str());
@@ -350,7 +350,7 @@ TEST(XmlRoundTrip, ExportImportExport) {
     p.spec_prop[2] = {1e-9, -123.456789012};
     p.exp_prop[2] = 0.123456789;
     const std::string first = model::xml_document(p).value();
-    model::project back = model::new_project(1, "Back");
+    model::project back = model::new_project(model::project_id{1}, "Back");
     ASSERT_EQ(model::read_xml(first, back).code, model::kXmlOk);
     for (int row = 0; row < 4; ++row) EXPECT_EQ(back.spec_prop[row], p.spec_prop[row]) << row;
     EXPECT_EQ(back.spec_symbol, p.spec_symbol);

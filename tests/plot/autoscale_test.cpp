@@ -48,9 +48,9 @@ TEST(Autoscale, CoversShownExtraSetsOnly) {
     curve c = make_curve({0, 10}, {1, 2});
     curve shown = make_curve({-5, 3}, {0.5, 40});
     curve hidden = make_curve({-100, 100}, {-100, 100});
-    c.extrasets = {{1, 0, 1, 0, {}}, {0, 0, 1, 1, {}}};
+    c.extrasets = {{1, {model::project_index{0}, 1, 0}, {}}, {0, {model::project_index{0}, 1, 1}, {}}};
     const plot_sources src{"P", [&](const extraset& e) {
-                               return plot_set{e.c == 0 ? &shown : &hidden, "P"};
+                               return plot_set{e.at.c == 0 ? &shown : &hidden, "P"};
                            }};
     draw(c, src);
     EXPECT_DOUBLE_EQ(c.axmin[0], -5);

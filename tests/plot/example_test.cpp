@@ -45,10 +45,10 @@ TEST(PlotExample, GOfRWithAnExtraSetIsWrittenAsPng) {
     silica.show_legend = 1;
     silica.show_legend_box = 1;
     // thick, dash, glyph, aspect, gsize, gfreq, color
-    silica.extrasets = {{1, 1, 3, 1, {1.0, 2, 13, 0, 4.0, 40, {0, 0, 0, 50000}}}};
+    silica.extrasets = {{1, {model::project_index{1}, 3, 1}, {1.0, 2, 13, 0, 4.0, 40, {0, 0, 0, 50000}}}};
     silica.extras_shown = 1;
     plot_sources src{"Project N° 0", [&](const extraset& e) {
-                         return e.p == 1 ? plot_set{&forsterite, "Project N° 1"} : plot_set{};
+                         return e.at.project.value == 1 ? plot_set{&forsterite, "Project N° 1"} : plot_set{};
                      }};
 
     const std::string file = ::testing::TempDir() + "plot-example.png";

@@ -25,7 +25,7 @@ void inner_frame(curve& c) {
 // One shown extra set drawn as blue bars.
 void show_blue_bars_of(curve& own) {
     // thick, dash, glyph, aspect, gsize, gfreq, color
-    own.extrasets = {{1, 0, 3, 2, {1.0, 1, 0, 1, 10.0, 1, {0, 0, 0, 65535}}}};
+    own.extrasets = {{1, {model::project_index{0}, 3, 2}, {1.0, 1, 0, 1, 10.0, 1, {0, 0, 0, 65535}}}};
     own.extras_shown = 1;
 }
 
@@ -396,11 +396,11 @@ TEST(ShowCurve, LegendListsTheCurveThenEachShownExtraSet) {
     pixel_axes(own);
     own.show_legend = 1;
     own.show_legend_box = 1;
-    own.extrasets = {{0, 0, 1, 0, {1.0, 1, 0, 0, 10.0, 1, {0, 0, 65535, 0}}},
-                     {1, 1, 1, 0, {2.0, 1, 0, 0, 10.0, 1, {0, 0, 0, 65535}}}};
+    own.extrasets = {{0, {model::project_index{0}, 1, 0}, {1.0, 1, 0, 0, 10.0, 1, {0, 0, 65535, 0}}},
+                     {1, {model::project_index{1}, 1, 0}, {2.0, 1, 0, 0, 10.0, 1, {0, 0, 0, 65535}}}};
     own.extras_shown = 1;
     const plot_sources src{"A", [&](const extraset& e) {
-                               return e.p == 1 ? plot_set{&extra, "B"} : plot_set{};
+                               return e.at.project.value == 1 ? plot_set{&extra, "B"} : plot_set{};
                            }};
     const image img = render(own, src);
     // Sample lines from lx - 5 to lx + 20 (lx = 546, ly = 90): the curve's in
