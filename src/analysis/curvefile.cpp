@@ -22,18 +22,28 @@ void append_field(std::string& line, double v) {
     line.append(buf, len);
 }
 
-std::string data_line(double x, double y, int form) {
+std::string data_line(double x, double y, const double* sigma, int form) {
     std::string line;
     append_field(line, x);
     line += "   ";
     append_field(line, y);
     if (form == kFormXY01) line += "   0.0   1.0";
+    if (sigma && form != kFormXY01) {
+        line += "   ";
+        append_field(line, *sigma);
+    }
     line += '\n';
     return line;
 }
 
-void write_points(std::ostream& out, int n, const double* x, const double* y, int form) {
-    for (int i = 0; i < n; ++i) out << data_line(x[i], y[i], form);
+void write_points(std::ostream& out, int n, const double* x, const double* y,
+                  const double* sigma, int form) {
+    for (int i = 0; i < n; ++i) out << data_line(x[i], y[i], sigma ? sigma + i : nullptr, form);
+}
+
+// The Grace type line of a set: bars, or lines, with the sigma column as dy.
+const char* grace_type(int aspect, const double* sigma) {
+    return aspect != 0 ? "@type bar\n" : sigma ? "@type xydy\n" : "@type xy\n";
 }
 
 std::string padded(std::string text, size_t width) {
@@ -42,7 +52,7 @@ std::string padded(std::string text, size_t width) {
 }
 
 const char* x_label(int calculation, int curve) {
-    if (calculation == 3 && curve >= 1 && curve <= 3) return "r[\\cE\\C]";
+    if (calculation == 3 && curve >= 1 && curve <= 4) return "r[\\cE\\C]";
     if (calculation == 0 && curve >= 0 && curve <= 2)
         return "2\\f{12}q\\f{}\\C or Q[\\cE\\C\\S-1\\N]";
     if (calculation == 1 || calculation == 2 || calculation == 3 ||
@@ -52,13 +62,13 @@ const char* x_label(int calculation, int curve) {
 }
 
 const char* y_label(int calculation, int curve) {
-    static const char* const labels[4][4] = {
-        {"Raw data", "Background scattering", "Substrate/cell scattering", "Corrected data"},
-        {"Corrected intensity", "Q[S(Q)-1]", "S(Q)", ""},
-        {"Raw Q[S(Q)-1]", "Corrected Q[S(Q)-1]", "", ""},
-        {"Q[S(Q)-1]", "G(r)", "g(r)- rho[exp]", "g(r)- rho[slope G(r)]"},
+    static const char* const labels[4][5] = {
+        {"Raw data", "Background scattering", "Substrate/cell scattering", "Corrected data", ""},
+        {"Corrected intensity", "Q[S(Q)-1]", "S(Q)", "", ""},
+        {"Raw Q[S(Q)-1]", "Corrected Q[S(Q)-1]", "", "", ""},
+        {"Q[S(Q)-1]", "G(r)", "g(r)- rho[exp]", "g(r)- rho[slope G(r)]", "N(r)"},
     };
-    if (calculation < 0 || calculation > 3 || curve < 0 || curve > 3) return "";
+    if (calculation < 0 || calculation > 3 || curve < 0 || curve > 4) return "";
     return labels[calculation][curve];
 }
 
@@ -90,9 +100,9 @@ std::ios::openmode write_mode() { return std::ios::out | std::ios::trunc | std::
 
 }  // namespace
 
-std::string data_lines(int n, const double* x, const double* y, int form) {
+std::string data_lines(int n, const double* x, const double* y, int form, const double* sigma) {
     std::string lines;
-    for (int i = 0; i < n; ++i) lines += data_line(x[i], y[i], form);
+    for (int i = 0; i < n; ++i) lines += data_line(x[i], y[i], sigma ? sigma + i : nullptr, form);
     return lines;
 }
 
@@ -115,16 +125,17 @@ std::string ylegend(int calculation, int curve) {
 std::string charint(int k) { return std::to_string(k); }
 
 int save_to_file(const std::string& path, int n, const double* x, const double* y,
-                 int x_scale, int y_scale, int aspect, int calculation, int curve, int form) {
+                 int x_scale, int y_scale, int aspect, int calculation, int curve, int form,
+                 const double* sigma) {
     std::ofstream out(path, write_mode());
     if (!out) return kCurveFileNotCreated;
     if (form == kFormGrace) {
         write_grace_header(out, x_scale, y_scale, calculation, curve, true);
         out << "@    s0 legend  " << ylegend(calculation, curve) << '\n'
             << "@target G0.S0\n"
-            << (aspect != 0 ? "@type bar\n" : "@type xy\n");
+            << grace_type(aspect, sigma);
     }
-    write_points(out, n, x, y, form);
+    write_points(out, n, x, y, sigma, form);
     out.close();
     return out.fail() ? kCurveFileNotWritten : kCurveFileOk;
 }
@@ -144,16 +155,16 @@ CurveFile prep_file(const std::string& path, int form, int x_scale, int y_scale,
 }
 
 int append_to_file(CurveFile& file, int n, const double* x, const double* y, int aspect,
-                   int calculation, int curve, int k, int sets) {
+                   int calculation, int curve, int k, int sets, const double* sigma) {
     if (file.result_ != kCurveFileOk) return file.result_;
     std::ostream& out = file.out_;
     if (file.form_ == kFormGrace) {
         out << " @target G0.S" << charint(k) << '\n'
             << " @s" << charint(k) << " legend " << ylegend(calculation, curve) << '\n';
-        if (aspect == 1) out << " @s" << charint(k) << " line linestyle 0\n@type bar\n";
-        else out << "@type xy\n";
+        if (aspect == 1) out << " @s" << charint(k) << " line linestyle 0\n";
+        out << grace_type(aspect == 1, sigma);
     }
-    write_points(out, n, x, y, file.form_);
+    write_points(out, n, x, y, sigma, file.form_);
     out << '\n';
     if (k == sets - 1) file.out_.close();
     if (file.out_.fail()) file.result_ = kCurveFileNotWritten;

@@ -36,16 +36,20 @@ std::string charint(int k);
 // Data lines: x and y right-justified in 20 characters with 10 decimals, three
 // blanks between them; form 1 appends "   0.0   1.0". A value too wide for its
 // field (1e9 and above, -1e8 and below) is written in exponent notation in the
-// same 20 characters.
+// same 20 characters. The standard deviations of y (`sigma`, n values), when
+// given, follow as a third field in the same way (not in form 1, whose
+// columns are fixed); a Grace set with them has the type xydy.
 
 // The data lines of n points in a plain form (kFormXY or kFormXY01), as the
 // writers write them.
-std::string data_lines(int n, const double* x, const double* y, int form);
+std::string data_lines(int n, const double* x, const double* y, int form,
+                       const double* sigma = nullptr);
 
 // Writes one data set to `path` (created or overwritten). Scales are 1 for a
 // logarithmic axis; aspect is nonzero for a curve drawn as bars.
 int save_to_file(const std::string& path, int n, const double* x, const double* y,
-                 int x_scale, int y_scale, int aspect, int calculation, int curve, int form);
+                 int x_scale, int y_scale, int aspect, int calculation, int curve, int form,
+                 const double* sigma = nullptr);
 
 // A file being written set by set: made by prep_file, filled by append_to_file.
 // The file is closed by the last set, or when the object is destroyed.
@@ -61,7 +65,7 @@ private:
     CurveFile(const std::string& path, int form);
     friend CurveFile prep_file(const std::string&, int, int, int, int, int);
     friend int append_to_file(CurveFile&, int, const double*, const double*, int, int, int,
-                              int, int);
+                              int, int, const double*);
 
     std::ofstream out_;
     int form_;
@@ -78,4 +82,4 @@ CurveFile prep_file(const std::string& path, int form, int x_scale, int y_scale,
 // data lines, an empty line). The set k = sets - 1 closes the file. Returns
 // 0, or the failure so far (for the last set, including the close).
 int append_to_file(CurveFile& file, int n, const double* x, const double* y, int aspect,
-                   int calculation, int curve, int k, int sets);
+                   int calculation, int curve, int k, int sets, const double* sigma = nullptr);

@@ -80,6 +80,7 @@ void read_analysis(const model::project& p, const fs::path& folder, BatchOptions
     o.damping = e[model::kExpDamping];
     o.slope_density = model::density_source(p) == model::kDensitySlope;
     o.shells = shell_options(p.shells);
+    o.sigma = sigma_option(p.sigma);
 }
 
 std::string open_error(const std::string& path, int code, const std::string& problem) {
@@ -229,6 +230,7 @@ void store_settings(const BatchOptions& options, model::project& p) {
     std::vector<int> z;
     for (const SpeciesOption& s : options.species) z.push_back(s.z);
     p.shells = project_shells(options.shells, z);
+    p.sigma = options.sigma;
 }
 
 model::project settings_project(const BatchOptions& options) {

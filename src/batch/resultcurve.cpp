@@ -54,17 +54,9 @@ Curve as_written(const Curve& c) {
 }
 
 std::string result_lines(const Curve& c, const std::vector<double>& sigma) {
-    const int n = static_cast<int>(c.x.size());
-    if (sigma.size() != c.x.size()) return data_lines(n, c.x.data(), c.y.data(), kFormXY);
-    std::string lines;
-    for (int i = 0; i < n; ++i) {
-        std::string line = data_lines(1, &c.x[i], &c.y[i], kFormXY);
-        // The y field of a line of sigma: three blanks and 20 characters.
-        const std::string field = data_lines(1, &sigma[i], &sigma[i], kFormXY);
-        line.pop_back();
-        lines += line + field.substr(field.find('\n') - 23);
-    }
-    return lines;
+    const bool third = sigma.size() == c.x.size();
+    return data_lines(static_cast<int>(c.x.size()), c.x.data(), c.y.data(), kFormXY,
+                      third ? sigma.data() : nullptr);
 }
 
 bool read_result_curve(const std::string& path, Curve& c) {

@@ -82,14 +82,14 @@ private:
     // The propagated errors of the summary's values: the peak positions and
     // the shells.
     void errors_into(RunOutcome& r) const {
-        r.sigma_source = sigma_source_name(errors_->source(), errors_->estimated());
+        r.sigma_source = model::sigma_source_name(errors_->source(), errors_->estimated());
         if (const Curve* s = capture_.curve(1, 2); s && !errors_->s_sigma().empty())
             if (sq_first_peak(s->x, s->y))
-                r.sq_peak_error = errors_->s_combination(value_weights(s->y, sq_first_peak, s->x));
+                r.sq_peak_error = errors_->s_combination(model::value_weights(s->y, sq_first_peak, s->x));
         if (const Curve* g = capture_.curve(3, 1); g && !errors_->big_g_sigma().empty()) {
             if (gr_first_peak(g->x, g->y))
                 r.gr_peak_error =
-                    errors_->big_g_combination(value_weights(g->y, gr_first_peak, g->x));
+                    errors_->big_g_combination(model::value_weights(g->y, gr_first_peak, g->x));
             r.shells = shells_;
         }
     }
@@ -98,7 +98,7 @@ private:
         if (!o_.species_warning.empty()) capture_.keep_warning(o_.species_warning);
         // An unreadable input leaves no empty result folder behind.
         if (!load(t_.input, input_)) return kBatchFailed;
-        errors_.emplace(o_.sigma, input_);
+        errors_.emplace(o_.sigma, input_.y, input_.sigma);
         points_ = static_cast<int>(input_.x.size());
         // Hashed once: the summary of a series takes the hash from the outcome.
         if (!model::file_sha256(t_.input, input_sha256_)) input_sha256_.clear();
@@ -206,7 +206,7 @@ private:
         if (!writes_output(o_, std::filesystem::path(file).stem().string())) return true;
         const bool third = shows_sigma() && sigma.size() == c.x.size();
         const std::string column =
-            third ? "# third column: standard deviation of y, " + sigma_source_text(errors_->source(), errors_->estimated()) + "\n"
+            third ? "# third column: standard deviation of y, " + model::sigma_source_text(errors_->source(), errors_->estimated()) + "\n"
                   : std::string();
         // Replaced whole, as the project files: an earlier run's file stays
         // as it was until the new one is complete.
@@ -258,8 +258,11 @@ private:
         if ((a.mode & 2) && !load_subtracted(o_.cell, 2, a.cell_x, a.cell)) return kBatchFailed;
         a.trace = o_.trace ? &out_ : nullptr;
         if (!dr(a, capture_)) return failed(kStageCorrection);
-        errors_->corrected(a, (a.mode & 1) ? capture_.curve(0, 1) : nullptr,
-                           (a.mode & 2) ? capture_.curve(0, 2) : nullptr, capture_.curve(0, 3)->x);
+        const std::vector<double> none;
+        const Curve* background = (a.mode & 1) ? capture_.curve(0, 1) : nullptr;
+        const Curve* cell = (a.mode & 2) ? capture_.curve(0, 2) : nullptr;
+        errors_->corrected(a, background ? background->sigma : none, cell ? cell->sigma : none,
+                           capture_.curve(0, 3)->x);
         return pass_on("corrected.dat", 0, 3);
     }
 
@@ -278,7 +281,7 @@ private:
         if (!nm(a, capture_)) return failed(kStageSq);
         report_constant();
         const std::vector<double> s_sigma =
-            errors_->normalised(a, o_.method == 0 ? capture_.constant().value_or(0.0) : o_.k_user);
+            errors_->normalised(a, o_.method == 0 ? capture_.constant().value_or(0.0) : a.k_user);
         const int status = pass_on("qsq.dat", 1, 1);
         return status == kBatchOk && !write("sq.dat", 1, 2, s_sigma) ? kBatchFailed : status;
     }
@@ -323,9 +326,11 @@ private:
         n.x = big_g.x;
         n.y = running_coordination(big_g.x, big_g.y, rho);
         if (!write_curve("nr.dat", n, {})) return false;
-        std::vector<int> z;
-        for (const SpeciesOption& s : o_.species) z.push_back(s.z);
-        shells_ = shell_values(o_.shells, big_g.x, big_g.y, rho, *errors_, model::nm_args(settings_).species, z);
+        const std::vector<SpeciesParams> species = model::nm_args(settings_).species;
+        shells_.clear();
+        for (const model::coordination_shell& s : settings_.shells)
+            shells_.push_back(model::shell_on(s, big_g.x, big_g.y, rho, species,
+                                              WeightFormFactors::zero_q, {}, &*errors_));
         for (std::size_t k = 0; k < shells_.size(); ++k) print_shell(k);
         return true;
     }
@@ -339,7 +344,7 @@ private:
             out_ << ": no first peak with a minimum on either side in G(r)\n";
             return;
         }
-        const ShellValue& v = *shells_[k];
+        const model::shell_value& v = *shells_[k];
         out_ << " " << significant(v.r1) << "-" << significant(v.r2) << " \u00c5: " << significant(v.n)
              << " \u00b1 " << significant(v.error) << (errors_->estimated() ? " (estimated sigma)" : "");
         if (!option.first.empty()) out_ << " (X-ray weight " << significant(v.weight) << ")";
@@ -359,8 +364,8 @@ private:
     std::string preamble_;  // the provenance lines of every result file
     std::string input_sha256_;
     bool made_dir_ = false;
-    std::optional<ErrorChain> errors_;
-    std::vector<std::optional<ShellValue>> shells_;
+    std::optional<model::ErrorChain> errors_;
+    std::vector<std::optional<model::shell_value>> shells_;
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "capture.h"
-#include "errorchain.h"
+#include "model/errorchain.h"
 #include "options.h"
 
 // Exit statuses of quol-batch.
@@ -37,7 +37,7 @@ struct RunOutcome {
     std::string input_sha256;        // of the input as it was read; empty: unread
     // Standard deviations propagated from the raw points (errorchain.h).
     std::optional<double> sq_peak_error, gr_peak_error;
-    std::vector<std::optional<ShellValue>> shells;  // one per --shell, when g(r) ran
+    std::vector<std::optional<model::shell_value>> shells;  // one per --shell, when g(r) ran
     std::string sigma_source;  // sigma_source_name of the run; empty: unread
 };
 

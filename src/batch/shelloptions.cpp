@@ -104,3 +104,19 @@ std::vector<ShellOption> shell_options(const std::vector<model::coordination_she
     }
     return options;
 }
+
+SigmaOption sigma_option(const model::sigma_choice& choice) {
+    SigmaOption o;
+    if (!choice.given) return o;
+    const auto exact = [](double v) {
+        char buffer[32];
+        return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+    };
+    switch (choice.source) {
+    case SigmaSource::counts: parse_sigma("counts", o); break;
+    case SigmaSource::count_rate: parse_sigma("cps:" + exact(choice.seconds), o); break;
+    case SigmaSource::file_column: parse_sigma("column", o); break;
+    default: parse_sigma("estimate", o);
+    }
+    return o;
+}

@@ -19,10 +19,8 @@ struct ShellOption {
     std::string text;           // the option's value as given
 };
 
-struct SigmaOption {
-    bool given = false;  // else: the input's third column when it has one, else the estimate
-    SigmaSource source = SigmaSource::scatter_estimate;
-    double seconds = 1.0;  // counting time per point (count_rate)
+// Not given: the input's third column when it has one, else the estimate.
+struct SigmaOption : model::sigma_choice {
     std::string text;
 };
 
@@ -41,3 +39,5 @@ int shell_species_index(const std::string& name, const std::vector<int>& species
 std::vector<model::coordination_shell> project_shells(const std::vector<ShellOption>& shells,
                                                       const std::vector<int>& species_z);
 std::vector<ShellOption> shell_options(const std::vector<model::coordination_shell>& shells);
+// The sigma source as an option (text as --sigma takes it), from a project's.
+SigmaOption sigma_option(const model::sigma_choice& choice);

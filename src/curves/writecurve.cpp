@@ -32,8 +32,13 @@ FileRequest save_request(const curve& c) {
 
 int form_of(int filter) { return filter == 0 ? kFormXY : filter == 1 ? kFormXY01 : kFormGrace; }
 
+// The standard deviations of a curve's points, when it has one for each.
+const double* sigma_of(const curve& c) {
+    return c.ndata > 0 && c.sigma.size() == static_cast<size_t>(c.ndata) ? c.sigma.data() : nullptr;
+}
+
 // The curve (calculation r, curve id) and the curves of its shown extra
-// sets, one set each.
+// sets, one set each, with a column of standard deviations when they have them.
 int write_sets(const std::string& path, const curve& c, int r, int cid, int form) {
     std::vector<size_t> shown;
     for (size_t e = 0; e < c.extrasets.size(); ++e)
@@ -41,16 +46,16 @@ int write_sets(const std::string& path, const curve& c, int r, int cid, int form
             shown.push_back(e);
     if (shown.empty())
         return save_to_file(path, c.ndata, c.data[0].data(), c.data[1].data(), c.scale[0],
-                            c.scale[1], c.aspect, r, cid, form);
+                            c.scale[1], c.aspect, r, cid, form, sigma_of(c));
     const int sets = static_cast<int>(shown.size()) + 1;
     CurveFile file = prep_file(path, form, c.scale[0], c.scale[1], r, cid);
     int result = append_to_file(file, c.ndata, c.data[0].data(), c.data[1].data(), c.aspect, r,
-                                cid, 0, sets);
+                                cid, 0, sets, sigma_of(c));
     for (int k = 1; k < sets; ++k) {
         const extraset& e = c.extrasets[shown[k - 1]];
         const curve& s = ws.curve_at(e.at);
         result = append_to_file(file, s.ndata, s.data[0].data(), s.data[1].data(),
-                                e.style.aspect, e.at.r, e.at.c, k, sets);
+                                e.style.aspect, e.at.r, e.at.c, k, sets, sigma_of(s));
     }
     return result;
 }

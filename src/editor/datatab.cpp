@@ -398,6 +398,7 @@ GtkWidget* create_tab_2(editor_state& s) {
     prepbox(s);
     pack(tab, gtk_hseparator_new());
     style_rows(tab, s, c);
+    band_row(tab, c);
     pack(tab, gtk_hseparator_new());
     legend_rows(tab, s, c);
     set_data_style(s);

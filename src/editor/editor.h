@@ -172,6 +172,8 @@ GtkWidget* preview_image(int w, int h, const model::color& back,
 // A check button with this label and widget name, on `active`, whose
 // "toggled" goes to `handler`.
 GtkWidget* check_button(const char* label, const char* name, int active, GCallback handler);
+// The Data tab's switch of the edited curve's sigma band, packed into `tab`.
+void band_row(GtkWidget* tab, const curve& c);
 // A switch of the tab and the box of the controls it greys out: the check
 // button is packed into `tab`, then the box, sensitive when the switch is on.
 GtkWidget* switched_box(GtkWidget* tab, GtkWidget* check, GtkWidget* box);

@@ -18,9 +18,9 @@ const std::array<calculation_info, kCalculations> calculations = {{
      {"Raw Q[S(Q)-1]", "Corrected Q[S(Q)-1]", "", ""},
      {abscissa::q, abscissa::q, abscissa::q, abscissa::q}},
     {"g(r)/G(r)",
-     4,
-     {"Q[S(Q)-1] ", "G(r)", "g(r) - ρ exp", "g(r) - ρ from slope G(r)"},
-     {abscissa::q, abscissa::r, abscissa::r, abscissa::r}},
+     5,
+     {"Q[S(Q)-1] ", "G(r)", "g(r) - ρ exp", "g(r) - ρ from slope G(r)", "N(r)"},
+     {abscissa::q, abscissa::r, abscissa::r, abscissa::r, abscissa::r}},
 }};
 
 bool curve_id_valid(int calc, int cid) {

@@ -8,7 +8,7 @@
 namespace model {
 
 constexpr int kCalculations = 4;  // 0 data correction, 1 S(q), 2 bending, 3 g(r)
-constexpr int kMaxCurves = 4;
+constexpr int kMaxCurves = 5;
 
 // The abscissa of a curve: the unit of the data files (angle 2θ or q, by the
 // project's data format), always q, or r.
@@ -24,7 +24,17 @@ struct calculation_info {
 extern const std::array<calculation_info, kCalculations> calculations;
 
 // Total number of curves of a project.
-constexpr int kTotalCurves = 4 + 3 + 2 + 4;
+constexpr int kTotalCurves = 4 + 3 + 2 + 5;
+
+// The curves of each calculation that the plain project file has; the
+// others (g(r)'s running coordination number N(r), derived from G(r)) are
+// computed again from them and never written as curve records.
+constexpr std::array<int, kCalculations> kPlainCurves = {4, 3, 2, 4};
+constexpr bool plain_curve(int calc, int cid) {
+    return calc >= 0 && calc < kCalculations && cid >= 0 && cid < kPlainCurves[calc];
+}
+// g(r)'s running coordination number N(r).
+constexpr int kRunningCoordination = 4;
 
 // True when calculation `calc` has a curve `cid`.
 bool curve_id_valid(int calc, int cid);

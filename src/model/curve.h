@@ -36,9 +36,9 @@ struct extraset {
 struct curve {
     int ndata = 0;
     std::vector<double> data[2];  // x and y values, ndata each
-    // Standard uncertainty of each y as the data file gave it (ndata values);
-    // empty when the file gave none or the points came from elsewhere. Kept in
-    // memory only: the project file does not hold it.
+    // Standard uncertainty of each y (ndata values): as the data file gave
+    // it, or propagated to a result from the raw points; empty when there is
+    // none. A project file keeps a result's in its extension block.
     std::vector<double> sigma;
     double cmin[2] = {};
     double cmax[2] = {};
@@ -112,6 +112,9 @@ struct curve {
     // has had a window, its style was read from a file, or it was edited.
     // The project file keeps the style of such a curve.
     int styled = 0;
+    // 1 = the band y ± sigma is drawn behind the line (when sigma has a value
+    // per point). Kept in the extension block.
+    int sigma_band = 0;
 };
 
 // Restores every drawing default and leaves the curve without points. xmin

@@ -131,8 +131,10 @@ void read_species_sources(byte_reader& in, project& p) {
 }
 
 // "coordination-shells": int32 n, then per shell int32 automatic (0/1),
-// f64 r1, f64 r2, int32 i, int32 j (species indices, -1 for the total area).
-// A shell whose values are out of their range is left out.
+// f64 r1, f64 r2, int32 i, int32 j (species indices, -1 for the total area);
+// then int32 the form factors of the pairs' X-ray weights (0 at Q = 0, 1
+// averaged over the measured Q range; absent: at Q = 0). A shell whose values
+// are out of their range is left out.
 void write_shells(byte_writer& out, const project& p) {
     out.i32(static_cast<int>(p.shells.size()));
     for (const coordination_shell& s : p.shells) {
@@ -142,6 +144,7 @@ void write_shells(byte_writer& out, const project& p) {
         out.i32(s.i);
         out.i32(s.j);
     }
+    out.i32(p.shell_form_factors == WeightFormFactors::measured_range ? 1 : 0);
 }
 
 void read_shells(byte_reader& in, project& p) {
@@ -158,9 +161,82 @@ void read_shells(byte_reader& in, project& p) {
         if (limits && pair && (automatic == 0 || automatic == 1)) shells.push_back(s);
     }
     p.shells = std::move(shells);
+    int form_factors;
+    if (in.i32(form_factors) && form_factors == 1) p.shell_form_factors = WeightFormFactors::measured_range;
 }
 
 bool has_shells(const project& p) { return !p.shells.empty(); }
+
+// "sigma-source": int32 source (0 counts, 1 counts per second, 2 the file's
+// third column, 3 the scatter estimate), f64 the counting time per point in
+// seconds; written only when the source was chosen.
+void write_sigma(byte_writer& out, const project& p) {
+    out.i32(static_cast<int>(p.sigma.source));
+    out.f64(p.sigma.seconds);
+}
+
+void read_sigma(byte_reader& in, project& p) {
+    int source;
+    double seconds;
+    if (!in.i32(source) || !in.f64(seconds) || source < 0 ||
+        source > static_cast<int>(SigmaSource::scatter_estimate) || !(seconds > 0.0) ||
+        !std::isfinite(seconds))
+        return;
+    p.sigma = {true, static_cast<SigmaSource>(source), seconds};
+}
+
+bool has_sigma(const project& p) { return p.sigma.given; }
+
+// "curve-sigma": int32 n, then per curve int32 calculation, int32 curve,
+// int32 band (1: its sigma band is drawn), int32 m and m float64, the sigma
+// of each point (m is 0 or the curve's number of points; for N(r), those of
+// the points it is derived with). Only the curves
+// with a band or sigma are listed; an entry that does not fit its curve is
+// left out.
+bool listed(const curve& c) {
+    return c.sigma_band != 0 || (!c.sigma.empty() && c.sigma.size() == static_cast<std::size_t>(c.ndata));
+}
+
+void write_curve_sigma(byte_writer& out, const project& p) {
+    int n = 0;
+    for (const std::vector<curve>& calc : p.curves)
+        for (const curve& c : calc) n += listed(c);
+    out.i32(n);
+    for (int r = 0; r < kCalculations; ++r)
+        for (int i = 0; i < static_cast<int>(p.curves[r].size()); ++i) {
+            const curve& c = p.curves[r][i];
+            if (!listed(c)) continue;
+            const bool whole = c.sigma.size() == static_cast<std::size_t>(c.ndata);
+            out.i32(r);
+            out.i32(i);
+            out.i32(c.sigma_band != 0 ? 1 : 0);
+            out.i32(whole ? c.ndata : 0);
+            for (std::size_t k = 0; whole && k < c.sigma.size(); ++k) out.f64(c.sigma[k]);
+        }
+}
+
+void read_curve_sigma(byte_reader& in, project& p) {
+    int n;
+    if (!in.i32(n) || !in.room_for(n, 16)) return;
+    for (int k = 0; k < n; ++k) {
+        int r, i, band, m;
+        std::vector<double> sigma;
+        if (!in.i32(r) || !in.i32(i) || !in.i32(band) || !in.i32(m) || !in.doubles(sigma, m)) return;
+        if (r < 0 || r >= kCalculations || i < 0 || i >= static_cast<int>(p.curves[r].size())) continue;
+        curve& c = p.curves[r][i];
+        // A derived curve gets its points after the block is read (shells.h).
+        if ((m != 0 && m != c.ndata && plain_curve(r, i)) || (band != 0 && band != 1)) continue;
+        c.sigma_band = band;
+        if (m > 0) c.sigma = std::move(sigma);
+    }
+}
+
+bool has_curve_sigma(const project& p) {
+    for (const std::vector<curve>& calc : p.curves)
+        for (const curve& c : calc)
+            if (listed(c)) return true;
+    return false;
+}
 
 // "absorption-inputs": what the sample's and then the cell's µt were
 // computed from (project.h absorption_inputs), each as float64 mu_t, size
@@ -209,6 +285,8 @@ const setting kSettings[] = {
     {"density-fit", write_fit, read_fit, has_fit},
     {"species-sources", write_species_sources, read_species_sources, has_species_sources},
     {"coordination-shells", write_shells, read_shells, has_shells},
+    {"sigma-source", write_sigma, read_sigma, has_sigma},
+    {"curve-sigma", write_curve_sigma, read_curve_sigma, has_curve_sigma},
     {"absorption-inputs", write_absorption, read_absorption, has_absorption},
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "model/shells.h"
 
 namespace model {
+
+class ErrorChain;
 
 constexpr int kSpeciesRows = 15;  // Z, concentration, f', f'', a1..a5, b1..b5, c
 constexpr int kExpProps = 19;
@@ -154,6 +157,14 @@ struct project {
     std::array<std::vector<curve>, kCalculations> curves;
     // The coordination shells of the g(r) calculation (model/shells.h).
     std::vector<coordination_shell> shells;
+    // The form factors of the shells' X-ray weights (extension block).
+    WeightFormFactors shell_form_factors = WeightFormFactors::zero_q;
+    // Where the raw points' standard deviations come from (extension block).
+    sigma_choice sigma;
+    // The standard deviations of the last g(r) run, propagated along the
+    // calculations that fed it (model/projecterrors.h); memory only, none
+    // before such a run or once an input of it changed.
+    std::shared_ptr<const ErrorChain> errors;
 };
 
 // A project as created: every parameter unset, no species, no curve slots.

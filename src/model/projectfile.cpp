@@ -1,5 +1,6 @@
 #include "model/projectfile.h"
 
+#include <algorithm>
 #include <new>
 
 #include "model/extension.h"
@@ -29,7 +30,8 @@ void write_species(byte_writer& out, const project& p) {
 std::vector<const extraset*> sets_to_write(const curve& c, int p, int nproj) {
     std::vector<const extraset*> sets;
     for (const extraset& e : c.extrasets)
-        if (e.shown && (nproj > 0 || e.at.project == project_index{p})) sets.push_back(&e);
+        if (e.shown && (nproj > 0 || e.at.project == project_index{p}) && plain_curve(e.at.r, e.at.c))
+            sets.push_back(&e);
     return sets;
 }
 
@@ -102,6 +104,19 @@ bool read_style(byte_reader& in, workspace& w, int nproj, int base, const curve_
 
 }  // namespace
 
+namespace {
+
+// The flags and settings, with the curve counts of the plain layout.
+void write_settings(byte_writer& out, project& p) {
+    const std::array<int, kCalculations> numc = p.numc;
+    for (int c = 0; c < kCalculations; ++c) p.numc[c] = std::min(numc[c], kPlainCurves[c]);
+    field_writer io{out};
+    settings_fields(io, p);
+    p.numc = numc;
+}
+
+}  // namespace
+
 std::string project_header() { return "%\n% project file v-1.0\n%\n"; }
 
 std::string workspace_header() { return "%\n% Workspace file v-1.0\n%\n"; }
@@ -128,17 +143,18 @@ int save_project(byte_writer& out, workspace& w, int p, int nproj) {
     out.i32(static_cast<int>(header.size()));
     out.bytes(header);
     out.str(pr.name);
-    field_writer io{out};
-    settings_fields(io, pr);
+    write_settings(out, pr);
     if (pr.nspec > 0) write_species(out, pr);
     if (pr.run != 1) return kFileOk;
+    // The curves of the plain layout only: the others are derived from them.
+    const auto written = [&pr](int r, int i) { return plain_curve(r, i) && has_points(pr.curves[r][i]); };
     int count = 0;
-    for (const auto& calc : pr.curves)
-        for (const curve& c : calc) count += has_points(c);
+    for (int r = 0; r < kCalculations; ++r)
+        for (int i = 0; i < static_cast<int>(pr.curves[r].size()); ++i) count += written(r, i);
     out.i32(count);
     for (int r = 0; r < kCalculations; ++r)
         for (int i = 0; i < static_cast<int>(pr.curves[r].size()); ++i)
-            if (has_points(pr.curves[r][i]) && save_project_curve(out, w, nproj, p, r, i) != kFileOk)
+            if (written(r, i) && save_project_curve(out, w, nproj, p, r, i) != kFileOk)
                 return kFieldError;
     return kFileOk;
 }
@@ -235,6 +251,7 @@ int read_project_file(byte_reader& in, workspace& w, int index) {
     int code = open_project(in, w, 0, index, sets);
     if (code == kFileOk) code = place_extra_sets(w, sets);
     if (code == kFileOk && !read_extension(in, w, index, 1)) code = kFieldError;
+    if (code == kFileOk) derive_running_coordination(w.proj[index]);
     return code;
 }
 

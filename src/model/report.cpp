@@ -9,6 +9,7 @@
 #include "model/readiness.h"
 #include "model/species_tables.h"
 #include "model/textnumber.h"
+#include "model/uncertain.h"
 #include "analysis/peaks.h"
 #include "analysis/tables.h"
 
@@ -366,7 +367,8 @@ void shells_info(writer& out, const project& p) {
             continue;
         }
         out(lf(v->r1) + " – " + lf(v->r2) + " Å\tN = ");
-        out(lf(v->n), "bold_blue");
+        out(v->has_error ? value_with_error(v->n, v->error) : lf(v->n), "bold_blue");
+        if (v->has_error && v->estimated) out(" (σ estimated from the scatter)");
         if (s.i >= 0) out("\t(X-ray weight " + lf(v->weight) + ")");
     }
 }

@@ -1,43 +1,54 @@
 #include "model/shells.h"
 
 #include "analysis/coordination.h"
-#include "analysis/xray_weights.h"
 #include "model/calcargs.h"
+#include "model/errorchain.h"
 #include "model/project.h"
 
 namespace model {
 
-namespace {
-
-// The density g(r) was computed with; 0 when there is none.
 double gr_density(const project& p) {
     const double rho = p.params[kParamDensityChoice] == 1 ? p.exp_prop[kExpSlopeDensity]
-                                                          : p.exp_prop[kExpDensity];
+                                                          : cd_args(p).rho_exp;
     return rho > 0.0 ? rho : 0.0;
 }
 
-}  // namespace
+std::vector<double> running_coordination_of(const project& p) {
+    if (!p.run || p.curves[3].size() <= kRunningCoordination) return {};
+    const curve& g = p.curves[3][1];
+    const double rho = gr_density(p);
+    if (g.ndata < 2 || !(rho > 0.0)) return {};
+    return running_coordination(g.data[0], g.data[1], rho);
+}
+
+void derive_running_coordination(project& p) {
+    std::vector<double> n = running_coordination_of(p);
+    if (n.empty()) return;
+    curve& c = p.curves[3][kRunningCoordination];
+    // Its sigma, from the extension block, when it has one per point.
+    if (c.sigma.size() != n.size()) c.sigma.clear();
+    c.data[0] = p.curves[3][1].data[0];
+    c.ndata = static_cast<int>(n.size());
+    c.data[1] = std::move(n);
+}
+
+std::optional<double> pair_weight(const project& p, const coordination_shell& shell) {
+    if (shell.i < 0 || shell.j < 0 || shell.i >= p.nspec || shell.j >= p.nspec) return std::nullopt;
+    const std::vector<double> none;
+    const std::vector<double>& q = p.run ? p.curves[3][0].data[0] : none;
+    return xray_pair_weight(nm_args(p).species, static_cast<std::size_t>(shell.i),
+                            static_cast<std::size_t>(shell.j), p.shell_form_factors, q);
+}
 
 std::optional<shell_value> evaluate_shell(const project& p, const coordination_shell& shell) {
     if (!p.run || p.curves[3].size() < 2) return std::nullopt;
     const curve& g = p.curves[3][1];
     const double rho = gr_density(p);
     if (g.ndata < 3 || !(rho > 0.0)) return std::nullopt;
-    const std::vector<double>& r = g.data[0];
-    const std::vector<double>& big_g = g.data[1];
-    std::optional<ShellLimits> limits = ShellLimits{shell.r1, shell.r2};
-    if (shell.automatic) limits = default_shell(r, big_g);
-    if (!limits || !(limits->r2 > limits->r1)) return std::nullopt;
-    shell_value v;
-    v.r1 = limits->r1;
-    v.r2 = limits->r2;
-    if (shell.i >= 0 || shell.j >= 0) {
-        if (shell.i < 0 || shell.j < 0 || shell.i >= p.nspec || shell.j >= p.nspec) return std::nullopt;
-        v.weight = xray_pair_weight(nm_args(p).species, static_cast<std::size_t>(shell.i),
-                                    static_cast<std::size_t>(shell.j), WeightFormFactors::zero_q);
-    }
-    v.n = shell_area(r, big_g, rho, *limits) / v.weight;
-    return v;
+    const ErrorChain* errors = p.errors && p.errors->big_g_sigma().size() == g.data[0].size()
+                                   ? p.errors.get() : nullptr;
+    return shell_on(shell, g.data[0], g.data[1], rho, nm_args(p).species, p.shell_form_factors,
+                    p.curves[3][0].data[0], errors);
 }
 
 }  // namespace model

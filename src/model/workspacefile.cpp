@@ -52,6 +52,7 @@ int read_workspace(byte_reader& in, workspace& w) {
         while (w.nprojects() > base) close_project(w, w.nprojects() - 1);
         return kFieldError;
     }
+    for (int p = base; code == kFileOk && p < w.nprojects(); ++p) derive_running_coordination(w.proj[p]);
     return code;
 }
 

@@ -211,6 +211,43 @@ set_style extra_style(const curve& c, size_t e) {
     return {s.color, s.aspect, s.dash, s.thick, s.glyph, s.gsize, s.gfreq};
 }
 
+namespace {
+
+// The pixel rows of y - sigma and y + sigma at point i; false when either
+// cannot be drawn.
+bool band_bounds(const drawing& d, const curve& set, int i, double& low, double& high) {
+    const double y = set.data[1][i], s = std::fabs(set.sigma[i]);
+    low = d.py(y - s);
+    high = d.py(y + s);
+    return std::isfinite(d.px(set.data[0][i])) && std::isfinite(low) && std::isfinite(high);
+}
+
+}  // namespace
+
+void draw_sigma_band(drawing& d, const curve& set) {
+    const int n = npoints(set);
+    if (!set.sigma_band || set.aspect != 0 || set.sigma.size() != static_cast<size_t>(n)) return;
+    cairo_save(d.cr);
+    cairo_rectangle(d.cr, d.fr.x_min, d.fr.y_max, d.fr.XDRAW, -d.fr.YDRAW);
+    cairo_clip(d.cr);
+    set_color(d.cr, set.datac, 0.3);
+    std::vector<double> low(n), high(n);
+    for (int i = 0; i < n;) {
+        // One polygon per run of drawable points: along y + sigma, back along y - sigma.
+        int j = i;
+        while (j < n && band_bounds(d, set, j, low[j], high[j])) ++j;
+        if (j - i >= 2) {
+            cairo_move_to(d.cr, d.px(set.data[0][i]), high[i]);
+            for (int k = i + 1; k < j; ++k) cairo_line_to(d.cr, d.px(set.data[0][k]), high[k]);
+            for (int k = j - 1; k >= i; --k) cairo_line_to(d.cr, d.px(set.data[0][k]), low[k]);
+            cairo_close_path(d.cr);
+            cairo_fill(d.cr);
+        }
+        i = j + 1;
+    }
+    cairo_restore(d.cr);
+}
+
 void draw_curve(drawing& d, const curve& set, const set_style& st, int nshown, int k) {
     const int n = npoints(set);
     std::vector<double> xs(n);

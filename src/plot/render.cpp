@@ -35,9 +35,10 @@ int count_shown(const curve& c) {
                                           [](const extraset& e) { return e.shown != 0; }));
 }
 
-// The extra sets first, each shown one in a bar slot of its own counting up
-// to -1, then the curve itself in slot 0.
+// The curve's sigma band behind everything, the extra sets, each shown one
+// in a bar slot of its own counting up to -1, then the curve itself in slot 0.
 void draw_sets(drawing& d, const curve& c, const plot_sources& src) {
+    draw_sigma_band(d, c);
     const int nshown = count_shown(c);
     int k = -nshown;
     const size_t n = extra_entries(c);

@@ -3,6 +3,7 @@
 #include "analysis/callbacks.h"
 #include "toolbox/datafiles.h"
 #include "toolbox/methodcontrols.h"
+#include "toolbox/shellbox.h"
 #include "toolbox/toolboxes.h"
 #include "curves/registry.h"
 #include "base/messages.h"
@@ -48,4 +49,5 @@ void connect_toolboxes() {
     for (int k = 0; k < 3; ++k) connect(ui.cdof[k], "changed", on_set_use_calc, k);
     connect_sq_method();
     connect_gr_transform();
+    build_shell_section();
 }

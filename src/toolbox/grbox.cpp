@@ -9,6 +9,7 @@
 #include "project/project.h"
 #include "base/messages.h"
 #include "base/numbers.h"
+#include "toolbox/shellbox.h"
 #include "toolbox/sources.h"
 #include "base/widgets.h"
 
@@ -42,6 +43,7 @@ void init_gr(int state) {
     // The density choice, window and Q limit are the project's too.
     init_gr_transform(state);
     set_result_check(3, state);
+    show_shells();
 }
 
 int test_gr(int index, int verbose) { return validate(index, 3, verbose); }
@@ -53,7 +55,9 @@ void on_Calcgr_released(GtkWidget*, gpointer) {
     args.q = p.curves[3][0].data[0];
     args.f = p.curves[3][0].data[1];
     slope_density = 0.0;
-    if (run_calculation(3, [&args] { return cd(args, interface_callbacks()); })) refuse_slope_density();
+    // The standard deviations and N(r) follow each run.
+    if (run_calculation(3, [&args] { return cd(args, interface_callbacks()) && coordination_after_run(); }))
+        refuse_slope_density();
 }
 
 void displaydens(double density) {

@@ -31,10 +31,12 @@ std::vector<std::tuple<int, int, int>> shown_sets(const model::curve& c) {
     return s;
 }
 
+// The curves the file keeps (N(r) is derived again from G(r) instead).
 void expect_same_curves(const model::project& a, const model::project& b) {
     for (int r = 0; r < model::kCalculations; ++r) {
         ASSERT_EQ(a.curves[r].size(), b.curves[r].size());
         for (size_t i = 0; i < a.curves[r].size(); ++i) {
+            if (!model::plain_curve(r, static_cast<int>(i))) continue;
             const model::curve& x = a.curves[r][i];
             const model::curve& y = b.curves[r][i];
             SCOPED_TRACE(testing::Message() << "curve " << r << ", " << i);

@@ -8,7 +8,9 @@
 #include "analysis/normalisation.h"
 #include "model/projectfile.h"
 #include "model/report.h"
+#include "analysis/coordination.h"
 #include "model/shells.h"
+#include "model/uncertain.h"
 #include "sample_project.h"
 
 namespace {
@@ -55,6 +57,67 @@ TEST(CoordinationShells, KeptInTheProjectFile) {
     EXPECT_EQ(s[1].r1, 1.3);
     EXPECT_EQ(s[1].r2, 2.07);
     EXPECT_EQ(s[1].i, -1);
+    EXPECT_EQ(read.proj[q].shell_form_factors, WeightFormFactors::zero_q);
+    EXPECT_FALSE(read.proj[q].sigma.given);
+}
+
+// The choices of the coordination section, the curves' sigma and their
+// bands come back from the file; N(r) is not a curve record of the file (a
+// plain reader finds the curves it knows) but is derived again from G(r).
+TEST(CoordinationShells, SigmaBandsAndChoicesKeptNrDerived) {
+    model::workspace w;
+    const int p = sample::full_project(w, 1);
+    model::project& pr = w.proj[p];
+    store_shell_gr(w, 4.0, 1.61, 0.05, pr.exp_prop[model::kExpDensity]);
+    pr.shells = {{false, 1.3, 1.95, 0, 1}};
+    pr.shell_form_factors = WeightFormFactors::measured_range;
+    pr.sigma = {true, SigmaSource::count_rate, 2.5};
+    model::curve& big_g = pr.curves[3][1];
+    big_g.sigma.assign(big_g.ndata, 0.25);
+    big_g.sigma_band = 1;
+    pr.curves[1][2].sigma_band = 1;  // a band asked for on a curve without sigma
+    model::byte_writer out;
+    ASSERT_EQ(model::write_project_file(out, w, p), model::kFileOk);
+    // The points of N(r) change nothing in the file.
+    model::derive_running_coordination(pr);
+    ASSERT_GT(pr.curves[3][model::kRunningCoordination].ndata, 0);
+    model::byte_writer again;
+    ASSERT_EQ(model::write_project_file(again, w, p), model::kFileOk);
+    EXPECT_EQ(out.data(), again.data());
+
+    model::workspace read;
+    const int q = model::init_project(read);
+    model::byte_reader in(out.data());
+    ASSERT_EQ(model::read_project_file(in, read, q), model::kFileOk);
+    const model::project& back = read.proj[q];
+    EXPECT_EQ(back.shell_form_factors, WeightFormFactors::measured_range);
+    EXPECT_TRUE(back.sigma.given);
+    EXPECT_EQ(back.sigma.source, SigmaSource::count_rate);
+    EXPECT_EQ(back.sigma.seconds, 2.5);
+    EXPECT_EQ(back.curves[3][1].sigma, big_g.sigma);
+    EXPECT_EQ(back.curves[3][1].sigma_band, 1);
+    EXPECT_EQ(back.curves[1][2].sigma_band, 1);
+    EXPECT_TRUE(back.curves[1][2].sigma.empty());
+    EXPECT_EQ(back.curves[3][2].sigma_band, 0);
+    const model::curve& n = back.curves[3][model::kRunningCoordination];
+    EXPECT_EQ(n.data[0], back.curves[3][1].data[0]);
+    EXPECT_EQ(n.data[1], running_coordination(big_g.data[0], big_g.data[1], pr.exp_prop[model::kExpDensity]));
+    // N(r) across the shell (the model's only atoms) rises by the shell's atoms.
+    const auto at = [&n](double r) { return n.data[1][static_cast<size_t>(std::lround(r / 0.01))]; };
+    EXPECT_NEAR(at(1.95) - at(1.3), 4.0, 0.001);
+}
+
+// A value with its deviation: the deviation to one digit (two from 1 to 2.9),
+// the value to the same place.
+TEST(CoordinationShells, ValuesWithTheirDeviation) {
+    struct Case {
+        double v, e;
+        const char* text;
+    };
+    for (const Case& c : {Case{3.99123, 0.0093, "3.991 ± 0.009"}, Case{3.99123, 0.0123, "3.991 ± 0.012"},
+                          Case{4.087148, 0.03078584, "4.09 ± 0.03"}, Case{1234.4, 25.0, "1234 ± 25"},
+                          Case{0.5, 0.0, "0.5"}, Case{2.0, 0.6, "2.0 ± 0.6"}})
+        EXPECT_EQ(model::value_with_error(c.v, c.e), c.text) << c.v << " " << c.e;
 }
 
 // The shell holds the model's atoms; a pair's number is the area over the

@@ -528,3 +528,75 @@ TEST(ShowCurve, MergedPointsDrawTheSamePicture) {
                 EXPECT_GT(painted[1], 10000);
             }
 }
+
+namespace {
+
+// The band y ± sigma behind a red line at y = 200 (row 330) from x = 100 to
+// 500 (columns 200 to 600), sigma 20: rows 310 to 350 pink where it is drawn.
+struct band_case {
+    const char* what;
+    bool band;
+    std::vector<double> sigma;
+    bool drawn;
+};
+
+bool pink(const image& img, int x, int y) {
+    const rgba p = img.at(x, y);
+    return p.r == 255 && p.g > 120 && p.g < 230 && p.g == p.b;
+}
+
+}  // namespace
+
+TEST(ShowCurve, SigmaBandIsFilledBehindTheLineWhenAskedAndKnown) {
+    const std::vector<double> x = {100, 150, 200, 250, 300, 350, 400, 450, 500};
+    const std::vector<double> sigma(x.size(), 20.0);
+    const band_case cases[] = {
+        {"band with sigma", true, sigma, true},
+        {"no band asked", false, sigma, false},
+        {"band without sigma", true, {}, false},
+        {"sigma of other points", true, std::vector<double>(4, 20.0), false},
+    };
+    for (const band_case& k : cases) {
+        curve c = make_curve(x, std::vector<double>(x.size(), 200.0));
+        inner_frame(c);
+        c.sigma_band = k.band;
+        c.sigma = k.sigma;
+        const image img = render(c);
+        ASSERT_TRUE(img.surface) << k.what;
+        EXPECT_TRUE(img.red_near(400, 330)) << k.what;  // the line stays on top
+        EXPECT_EQ(pink(img, 400, 315), k.drawn) << k.what;
+        EXPECT_EQ(pink(img, 300, 345), k.drawn) << k.what;
+        EXPECT_TRUE(img.white(400, 305)) << k.what;  // beyond y + sigma
+        EXPECT_TRUE(img.white(400, 355)) << k.what;
+        EXPECT_TRUE(img.white(150, 320)) << k.what;  // before the first point
+    }
+}
+
+// A point whose sigma is not a number breaks the band around it; on a
+// logarithmic axis, a lower bound at 0 or below breaks it too.
+TEST(ShowCurve, SigmaBandBreaksWhereABoundCannotBeDrawn) {
+    const std::vector<double> x = {100, 150, 200, 250, 300, 350, 400, 450, 500};
+    curve c = make_curve(x, std::vector<double>(x.size(), 200.0));
+    inner_frame(c);
+    c.sigma_band = 1;
+    c.sigma.assign(x.size(), 20.0);
+    c.sigma[4] = std::numeric_limits<double>::quiet_NaN();  // x = 300, column 400
+    const image img = render(c);
+    EXPECT_TRUE(pink(img, 220, 315));
+    EXPECT_TRUE(img.white(400, 315));
+    EXPECT_TRUE(pink(img, 580, 315));
+
+    // y = 10 on a logarithmic axis from 1 to 1000 (row 353); y - sigma = 5
+    // on row 406.
+    curve l = make_curve({100, 200, 300, 400, 500}, {10, 10, 10, 10, 10});
+    pixel_axes(l);
+    l.scale[1] = 1;
+    l.axmin[1] = 1;
+    l.axmax[1] = 1000;
+    l.sigma_band = 1;
+    l.sigma = {5, 5, 20, 5, 5};  // the third lower bound is -10
+    const image log_img = render(l);
+    EXPECT_TRUE(pink(log_img, 250, 380));
+    EXPECT_TRUE(log_img.white(400, 380));
+    EXPECT_TRUE(pink(log_img, 550, 380));
+}

@@ -125,6 +125,29 @@ TEST_F(CurveFileTest, SeveralSetsInGraceFormCarryOneLegendPerSet) {
     EXPECT_EQ(file_contents(p), expected);
 }
 
+// A set with standard deviations has them as a third column (two columns
+// and Grace, whose set is then xydy); the four-column form keeps its fixed
+// columns. A set without them keeps its bytes (above).
+TEST_F(CurveFileTest, SigmaIsAThirdColumn) {
+    const std::vector<double> sigma = {0.03, 0.0004};
+    const std::string s1 = kLine1.substr(0, 43) + "   " + blanks(8) + "0.0300000000\n";
+    const std::string s2 = kLine2.substr(0, 43) + "   " + blanks(8) + "0.0004000000\n";
+    const std::string plain = path("sigma.dat");
+    ASSERT_EQ(save_to_file(plain, 2, kX.data(), kY.data(), 0, 0, 0, 3, 4, kFormXY, sigma.data()), kCurveFileOk);
+    EXPECT_EQ(file_contents(plain), s1 + s2);
+    EXPECT_EQ(data_lines(2, kX.data(), kY.data(), kFormXY, sigma.data()), s1 + s2);
+    ASSERT_EQ(save_to_file(plain, 2, kX.data(), kY.data(), 0, 0, 0, 3, 4, kFormXY01, sigma.data()), kCurveFileOk);
+    EXPECT_EQ(file_contents(plain), kLine1.substr(0, 43) + "   0.0   1.0\n" + kLine2.substr(0, 43) + "   0.0   1.0\n");
+
+    const std::string grace = path("sigma.agr");
+    CurveFile f = prep_file(grace, kFormGrace, 0, 0, 3, 1);
+    EXPECT_EQ(append_to_file(f, 2, kX.data(), kY.data(), 0, 3, 1, 0, 2, sigma.data()), kCurveFileOk);
+    EXPECT_EQ(append_to_file(f, 2, kX.data(), kY.data(), 0, 3, 4, 1, 2), kCurveFileOk);
+    const std::string text = file_contents(grace);
+    EXPECT_NE(text.find("@type xydy\n" + s1 + s2 + "\n @target G0.S1\n @s1 legend \"N(r)\""), std::string::npos) << text;
+    EXPECT_NE(text.find("@type xy\n" + kLine1 + kLine2 + "\n"), std::string::npos) << text;
+}
+
 TEST_F(CurveFileTest, SetNumbersAboveNineHaveNoBlanks) {
     const std::string p = path("many.agr");
     CurveFile f = prep_file(p, kFormGrace, 0, 0, 2, 1);

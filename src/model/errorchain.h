@@ -1,6 +1,7 @@
-// The standard deviations of a quol-batch run's results, propagated to first
-// order from those of the raw points through every calculation the run does
-// (analysis/linear_errors.h), and the coordination numbers of its shells.
+// The standard deviations of the results of the analysis chain, propagated to
+// first order from those of the raw points through every calculation that
+// runs (analysis/linear_errors.h), and the coordination numbers of shells
+// with theirs. quol-batch and the desktop program feed it the same arguments.
 #pragma once
 
 #include <optional>
@@ -13,8 +14,9 @@
 #include "analysis/normalisation.h"
 #include "analysis/pdf.h"
 #include "analysis/raw_sigma.h"
-#include "capture.h"
-#include "shelloptions.h"
+#include "model/shells.h"
+
+namespace model {
 
 // The source of the raw sigma as the summary names it: "counts", "cps",
 // "column" or "estimate" (from the point-to-point scatter); with `estimated`,
@@ -24,30 +26,28 @@ std::string sigma_source_name(SigmaSource source, bool estimated = false);
 // The same for the result files: "from the counting statistics (counts)"...
 std::string sigma_source_text(SigmaSource source, bool estimated = false);
 
-// The sigma of the raw values of `c` (a run's input, background or cell) from
-// the chosen source; not given: the file's third column when it has one, else
-// the scatter estimate.
-RawSigma curve_sigma(const SigmaOption& option, const Curve& c);
-
-struct ShellValue {
-    double r1 = 0.0, r2 = 0.0;
-    double n = 0.0;       // the area, or for a pair the coordination number
-    double error = 0.0;   // its standard deviation from the raw points' sigma
-    double weight = 1.0;  // the X-ray weight of the pair (1 for the area)
-};
+// The sigma of the raw values y (an input, background or cell) from the
+// chosen source; not given: the file's third column (`column`) when it has
+// one, else the scatter estimate.
+RawSigma curve_sigma(const sigma_choice& choice, const std::vector<double>& y,
+                     const std::vector<double>& column);
 
 // Feeds the calculations' arguments in chain order, from the run's first one.
 class ErrorChain {
 public:
-    ErrorChain(const SigmaOption& option, const Curve& input);
+    // `column`: the input file's third column, empty when it has none.
+    ErrorChain(const sigma_choice& choice, const std::vector<double>& input,
+               const std::vector<double>& column);
 
     // The source of the raw sigma (of the input), and whether any of it (the
     // input's, the background's or the cell's) is the scatter estimate.
     SigmaSource source() const { return source_; }
     bool estimated() const { return estimated_; }
 
-    void corrected(const DrArgs& args, const Curve* background, const Curve* cell,
-                   const std::vector<double>& grid);
+    // The background and cell (when args.mode subtracts them) with their
+    // files' third columns.
+    void corrected(const DrArgs& args, const std::vector<double>& background_column,
+                   const std::vector<double>& cell_column, const std::vector<double>& grid);
     // Returns the sigma of S(Q).
     std::vector<double> normalised(const NmArgs& args, double k);
     void bent(const ZdArgs& args);
@@ -64,6 +64,9 @@ public:
     double big_g_combination(const std::vector<double>& omega) const;
     // That of sum_i a_i S(Q_i) (after normalised).
     double s_combination(const std::vector<double>& a) const;
+    // The standard deviation of the running coordination number N(r_j) on
+    // every distance (after transformed), the density's own included.
+    std::vector<double> running_coordination_sigma() const;
     // The weights over G(r_j) of the density g(r) used (empty: given).
     const std::vector<double>& density_weights() const { return density_weights_; }
 
@@ -81,16 +84,16 @@ private:
     std::vector<double> s_sigma_, big_g_sigma_, g_sigma_;
 };
 
-// The coordination of each shell on G(r) (distances r, density rho), its
-// error from `errors` (after transformed). `species` and `q` give the X-ray
-// weights of pairs (WeightFormFactors::zero_q); `species_z` names them.
-// A shell whose limits cannot be found (auto without a first peak) is none.
-std::vector<std::optional<ShellValue>> shell_values(const std::vector<ShellOption>& shells,
-                                                    const std::vector<double>& r,
-                                                    const std::vector<double>& big_g, double rho,
-                                                    const ErrorChain& errors,
-                                                    const std::vector<SpeciesParams>& species,
-                                                    const std::vector<int>& species_z);
+// The value of `shell` on G(r) (distances r, density rho), with its error
+// from `errors` (after transformed) when given. `species` and `q` give the
+// X-ray weights of pairs (`q`: the measured Q values, for
+// WeightFormFactors::measured_range). None when its limits cannot be found
+// (auto without a first peak) or its pair names no species.
+std::optional<shell_value> shell_on(const coordination_shell& shell, const std::vector<double>& r,
+                                    const std::vector<double>& big_g, double rho,
+                                    const std::vector<SpeciesParams>& species,
+                                    WeightFormFactors form_factors, const std::vector<double>& q,
+                                    const ErrorChain* errors);
 
 // The first-order weights d value / d y_j of a value computed from y (a peak
 // position), by central differences: the value must be a smooth function of
@@ -99,3 +102,5 @@ std::vector<double> value_weights(const std::vector<double>& y,
                                   std::optional<double> (*value)(const std::vector<double>& x,
                                                                  const std::vector<double>& y),
                                   const std::vector<double>& x);
+
+}  // namespace model
