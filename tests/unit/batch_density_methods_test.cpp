@@ -108,6 +108,49 @@ TEST(BatchDensityMethods, ConstantsOfTheMethodsAgreeOnTheExample) {
     fs::remove_all(out);
 }
 
+// The position of the largest value of G(r) between `from` and `to`: the
+// vertex of the parabola through it and its neighbours.
+double peak_of_gr(const fs::path& file, double from, double to) {
+    std::ifstream in(file);
+    std::vector<double> r, g;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string x, y;
+        words >> x >> y;
+        r.push_back(c_number(x));
+        g.push_back(c_number(y));
+    }
+    std::size_t best = 0;
+    for (std::size_t i = 1; i + 1 < r.size(); ++i)
+        if (r[i] >= from && r[i] <= to && (best == 0 || g[i] > g[best])) best = i;
+    if (best == 0) return std::nan("");
+    const double a = g[best - 1], b = g[best], c = g[best + 1];
+    return r[best] + 0.5 * (r[best + 1] - r[best]) * (a - c) / (a - 2 * b + c);
+}
+
+// The fitted constant leaves the distances of the measured glass where the
+// high angle constant puts them, within 0.01 Angstrom, under the Lorch
+// window (the O-O peak is a shoulder there and is not compared).
+TEST(BatchDensityMethods, TheFitKeepsTheDistancesOfTheMeasuredGlass) {
+    const fs::path out = scratch("quol_density_distances");
+    int status = 0;
+    double si_o[2], si_si[2];
+    const char* methods[] = {"--window lorch --high-angle 10 --density 0.0662",
+                             "--window lorch --normalisation fit --fit-rmin 1.3"};
+    for (int m = 0; m < 2; ++m) {
+        const std::string report = batch(silica_options(methods[m]), out, status);
+        ASSERT_EQ(status, 0) << report;
+        si_o[m] = peak_of_gr(out / "Gr.dat", 1.4, 1.8);
+        si_si[m] = peak_of_gr(out / "Gr.dat", 2.9, 3.3);
+    }
+    EXPECT_NEAR(si_o[0], 1.62, 0.02);
+    EXPECT_NEAR(si_si[0], 3.08, 0.03);
+    EXPECT_NEAR(si_o[1], si_o[0], 0.01);
+    EXPECT_NEAR(si_si[1], si_si[0], 0.01);
+    fs::remove_all(out);
+}
+
 TEST(BatchDensityMethods, SummaryProjectAndSettingsCarryTheFit) {
     const fs::path out = scratch("quol_density_summary");
     int status = 0;
