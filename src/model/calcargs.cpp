@@ -35,6 +35,21 @@ DrArgs dr_args(const project& p) {
     return a;
 }
 
+DrArgs dr_args_with_data(const project& p) {
+    DrArgs a = dr_args(p);
+    a.x = p.curves[0][0].data[0];
+    a.intensity = p.curves[0][0].data[1];
+    if (a.mode & 1) {
+        a.background_x = p.curves[0][1].data[0];
+        a.background = p.curves[0][1].data[1];
+    }
+    if (a.mode & 2) {
+        a.cell_x = p.curves[0][2].data[0];
+        a.cell = p.curves[0][2].data[1];
+    }
+    return a;
+}
+
 NmArgs nm_args(const project& p) {
     NmArgs a;
     for (int j = 0; j < p.nspec; ++j) {

@@ -16,6 +16,9 @@ namespace model {
 
 // The data correction; `mode` follows the background and cell switches.
 DrArgs dr_args(const project& p);
+// dr_args with the points of the correction's input slots (raw data, and the
+// background and cell when the mode takes them).
+DrArgs dr_args_with_data(const project& p);
 // S(q), with every species' row of values.
 NmArgs nm_args(const project& p);
 // The bending correction.

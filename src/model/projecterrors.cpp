@@ -40,17 +40,7 @@ double constant_used(const project& p, NmArgs& a) {
 void step(const project& p, int stage, ErrorChain& errors) {
     switch (stage) {
     case 0: {
-        DrArgs a = dr_args(p);
-        a.x = p.curves[0][0].data[0];
-        a.intensity = p.curves[0][0].data[1];
-        if (a.mode & 1) {
-            a.background_x = p.curves[0][1].data[0];
-            a.background = p.curves[0][1].data[1];
-        }
-        if (a.mode & 2) {
-            a.cell_x = p.curves[0][2].data[0];
-            a.cell = p.curves[0][2].data[1];
-        }
+        const DrArgs a = dr_args_with_data(p);
         errors.corrected(a, p.curves[0][1].sigma, p.curves[0][2].sigma, p.curves[0][3].data[0]);
         break;
     }

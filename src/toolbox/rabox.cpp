@@ -71,17 +71,7 @@ bool point_counts_differ(const project& p, int mode) {
 
 // The settings' arguments with the data of the correction's input slots.
 DrArgs run_args(const project& p) {
-    DrArgs a = model::dr_args(p);
-    a.x = p.curves[0][0].data[0];
-    a.intensity = p.curves[0][0].data[1];
-    if (a.mode & 1) {
-        a.background_x = p.curves[0][1].data[0];
-        a.background = p.curves[0][1].data[1];
-    }
-    if (a.mode & 2) {
-        a.cell_x = p.curves[0][2].data[0];
-        a.cell = p.curves[0][2].data[1];
-    }
+    DrArgs a = model::dr_args_with_data(p);
     a.trace = &std::cout;  // the diagnostic trace goes to standard output
     return a;
 }
