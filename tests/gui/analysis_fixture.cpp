@@ -168,3 +168,22 @@ double x_of_max(const curve& c, double from, double to) {
         }
     return at;
 }
+
+std::string run_example(const std::string& out, const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {QUOL_BATCH_PROGRAM, "--settings",
+                                     QUOL_SOURCE_DIR "/examples/sio2/settings", "-o", out};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<gchar*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    gint status = -1;
+    gchar* output = nullptr;
+    gchar* errors = nullptr;
+    EXPECT_TRUE(g_spawn_sync(QUOL_SOURCE_DIR "/examples/sio2", argv.data(), nullptr,
+                             G_SPAWN_DEFAULT, nullptr, nullptr, &output, &errors, &status, nullptr));
+    const std::string text = output ? output : "";
+    EXPECT_EQ(status, 0) << (errors ? errors : "");
+    g_free(output);
+    g_free(errors);
+    return text;
+}

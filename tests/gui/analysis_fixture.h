@@ -4,8 +4,13 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "gui_fixture.h"
+
+// Runs quol-batch on the bundled example with these extra options into
+// `out`; returns its standard output (a failed run is a test failure).
+std::string run_example(const std::string& out, const std::vector<std::string>& extra = {});
 
 // The abscissa of the largest value of curve c between from and to.
 double x_of_max(const curve& c, double from, double to);

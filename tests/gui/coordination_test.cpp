@@ -24,27 +24,6 @@
 
 namespace {
 
-// Runs quol-batch on the example with these extra options into `out`;
-// returns its standard output.
-std::string run_example(const std::string& out, const std::vector<std::string>& extra) {
-    std::vector<std::string> args = {QUOL_BATCH_PROGRAM, "--settings",
-                                     QUOL_SOURCE_DIR "/examples/sio2/settings", "-o", out};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<gchar*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    gint status = -1;
-    gchar* output = nullptr;
-    gchar* errors = nullptr;
-    EXPECT_TRUE(g_spawn_sync(QUOL_SOURCE_DIR "/examples/sio2", argv.data(), nullptr,
-                             G_SPAWN_DEFAULT, nullptr, nullptr, &output, &errors, &status, nullptr));
-    const std::string text = output ? output : "";
-    EXPECT_EQ(status, 0) << (errors ? errors : "");
-    g_free(output);
-    g_free(errors);
-    return text;
-}
-
 // "shell 1 Si-O 1.29-1.94 Å: 4.087148 ± 0.03078584 ...": N and its sigma.
 std::pair<double, double> batch_shell(const std::string& report) {
     const std::size_t line = report.find("shell 1 ");

@@ -53,19 +53,8 @@ protected:
     // The example run by quol-batch, its project opened through the menu.
     void open_example() {
         const std::string out = folder_ + "/example";
-        std::vector<std::string> args = {QUOL_BATCH_PROGRAM, "--settings",
-                                         QUOL_SOURCE_DIR "/examples/sio2/settings", "-o", out};
-        std::vector<gchar*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        gint status = -1;
-        gchar* errors = nullptr;
-        ASSERT_TRUE(g_spawn_sync(QUOL_SOURCE_DIR "/examples/sio2", argv.data(), nullptr,
-                                 G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr, &errors,
-                                 &status, nullptr));
-        const std::string messages = errors ? errors : "";
-        g_free(errors);
-        ASSERT_EQ(status, 0) << messages;
+        run_example(out);
+        ASSERT_FALSE(HasFailure());
         open_project_file(out + "/raw.nqp");
     }
 
