@@ -276,8 +276,7 @@ private:
         NmArgs a = model::nm_args(settings_);
         a.q = input_.x;
         a.intensity = input_.y;
-        std::optional<DensityFit> fit;
-        if (!model::find_constant(settings_, a, capture_, settings_.fit, fit)) return failed(kStageSq);
+        if (!model::find_constant(settings_, a, capture_, settings_.fit)) return failed(kStageSq);
         if (!nm(a, capture_)) return failed(kStageSq);
         report_constant();
         const std::vector<double> s_sigma =

@@ -1,7 +1,9 @@
 #include "model/normalise.h"
 
+#include "analysis/density_fit.h"
 #include "analysis/sum_rule.h"
 #include "model/calcargs.h"
+#include "model/calculations.h"
 #include "model/methods.h"
 
 namespace model {
@@ -23,12 +25,19 @@ public:
     void displaydens(double) override {}
 };
 
+// The fit's G(r) and its line as S(q)'s fit curves; without a fit, both
+// without points.
+bool store_fit_curves(const DensityFit* fit, CoreCallbacks& cb) {
+    const int n = fit ? static_cast<int>(fit->r.size()) : 0;
+    const double* r = fit ? fit->r.data() : nullptr;
+    return cb.save_curve(n, r, fit ? fit->g.data() : nullptr, 1, kFitCurve) &&
+           cb.save_curve(n, r, fit ? fit->line.data() : nullptr, 1, kFitLine);
+}
+
 }  // namespace
 
-bool find_constant(const project& p, NmArgs& a, CoreCallbacks& cb, density_fit_result& found,
-                   std::optional<DensityFit>& fit) {
+bool find_constant(const project& p, NmArgs& a, CoreCallbacks& cb, density_fit_result& found) {
     found = {};
-    fit.reset();
     const int method = normalisation_method(p);
     if (method == kMethodKroghMoe) {
         const std::optional<double> k =
@@ -36,13 +45,12 @@ bool find_constant(const project& p, NmArgs& a, CoreCallbacks& cb, density_fit_r
         if (!k) return false;
         found.k = *k;
         use_constant(a, *k);
-        return true;
     }
-    if (method != kMethodLowRFit) return true;
+    if (method != kMethodLowRFit) return store_fit_curves(nullptr, cb);
     DensityFitArgs args = fit_args(p);
     args.normalisation = a;
-    fit = fit_density(args, cb);
-    if (!fit) return false;
+    const std::optional<DensityFit> fit = fit_density(args, cb);
+    if (!fit || !store_fit_curves(&*fit, cb)) return false;
     found = {fit->k, fit->k_error, fit->rho, fit->rho_error, fit->rms_residual, args.r0, fit->r_min};
     use_constant(a, fit->k);
     return true;

@@ -132,7 +132,7 @@ TEST(Results, StoringACurveSetsTheRangeAndTellsTheListeners) {
     model::save_curve(w, 0, nullptr, nullptr, 1, 2);
     EXPECT_EQ(p.curves[1][2].ndata, 0);
     EXPECT_EQ(p.max[1], 5.0) << "no points leave the range";
-    model::save_curve(w, 3, x, y, 1, 3);  // no such curve
+    model::save_curve(w, 3, x, y, 1, 5);  // no such curve
     w.remove_listener(token);
     model::close_project(w, 0);
     EXPECT_EQ(heard, (std::vector<std::tuple<int, int, int, int>>{{model::event::curve_stored, id, 1, 2},
@@ -166,7 +166,7 @@ TEST(Results, EditedPointsKeepTheRangesAndTellTheListeners) {
     model::set_points(w, edited, {}, {});
     EXPECT_EQ(c.ndata, 0);
     EXPECT_TRUE(c.data[0].empty() && c.data[1].empty());
-    model::set_points(w, at(edited.project.value, 1, 3), {1}, {1});  // no such curve
+    model::set_points(w, at(edited.project.value, 1, 5), {1}, {1});  // no such curve
     const int id = w.proj[edited.project.value].id.value;
     EXPECT_EQ(heard, (std::vector<std::tuple<int, int, int, int>>{{model::event::curve_edited, id, 1, 2},
                                                                   {model::event::curve_edited, id, 1, 2}}));
