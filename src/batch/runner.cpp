@@ -183,8 +183,10 @@ private:
     }
 
     // Writes result (calculation, curve) to `file` in the output folder, with
-    // the standard deviations `sigma` as a third column when they are shown.
-    bool write(const char* file, int calculation, int curve, const std::vector<double>& sigma = {}) {
+    // the standard deviations `sigma` as a third column when they are shown
+    // and the lines `note` (write_curve).
+    bool write(const char* file, int calculation, int curve, const std::vector<double>& sigma = {},
+               const std::string& note = {}) {
         if (!writes_output(o_, std::filesystem::path(file).stem().string())) return true;
         const Curve* c = capture_.curve(calculation, curve);
         if (!c) {
@@ -192,7 +194,7 @@ private:
                    "\" stored no result for " + file);
             return false;
         }
-        return write_curve(file, *c, sigma);
+        return write_curve(file, *c, sigma, note);
     }
 
     // The third column is written for known sigma, and for the estimate only
@@ -202,12 +204,14 @@ private:
                (o_.sigma.given && o_.sigma.source == SigmaSource::scatter_estimate);
     }
 
-    bool write_curve(const char* file, const Curve& c, const std::vector<double>& sigma) {
+    // `note`: "#" lines that say what the file holds, after the provenance.
+    bool write_curve(const char* file, const Curve& c, const std::vector<double>& sigma,
+                     const std::string& note = {}) {
         if (!writes_output(o_, std::filesystem::path(file).stem().string())) return true;
         const bool third = shows_sigma() && sigma.size() == c.x.size();
         const std::string column =
-            third ? "# third column: standard deviation of y, " + model::sigma_source_text(errors_->source(), errors_->estimated()) + "\n"
-                  : std::string();
+            note + (third ? "# third column: standard deviation of y, " + model::sigma_source_text(errors_->source(), errors_->estimated()) + "\n"
+                          : std::string());
         // Replaced whole, as the project files: an earlier run's file stays
         // as it was until the new one is complete.
         const std::string path = (std::filesystem::path(t_.results_dir) / file).string();
@@ -282,7 +286,15 @@ private:
         const std::vector<double> s_sigma =
             errors_->normalised(a, o_.method == 0 ? capture_.constant().value_or(0.0) : a.k_user);
         const int status = pass_on("qsq.dat", 1, 1);
-        return status == kBatchOk && !write("sq.dat", 1, 2, s_sigma) ? kBatchFailed : status;
+        if (status != kBatchOk || !write("sq.dat", 1, 2, s_sigma)) return kBatchFailed;
+        return o_.method != model::kMethodLowRFit || fit_curve() ? kBatchOk : kBatchFailed;
+    }
+
+    // G(r) of the low-r fit over its range to fit.dat, its line named.
+    bool fit_curve() {
+        return write("fit.dat", 1, model::kFitCurve, {},
+                     "# G(r) of the low-r fit; its line: -4 pi rho r, rho = " +
+                         significant(settings_.fit.rho) + " atoms/\u00c5^3\n");
     }
 
     int bending() {
