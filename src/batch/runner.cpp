@@ -83,6 +83,9 @@ private:
     // the shells.
     void errors_into(RunOutcome& r) const {
         r.sigma_source = model::sigma_source_name(errors_->source(), errors_->estimated());
+        if (runs(o_, kStageSq) && errors_->constant_sigma() > 0.0) r.constant_error = errors_->constant_sigma();
+        if (runs(o_, kStageSq) && errors_->fitted_density_sigma() > 0.0)
+            r.fitted_density_counting_error = errors_->fitted_density_sigma();
         if (const Curve* s = capture_.curve(1, 2); s && !errors_->s_sigma().empty())
             if (sq_first_peak(s->x, s->y))
                 r.sq_peak_error = errors_->s_combination(model::value_weights(s->y, sq_first_peak, s->x));
@@ -283,8 +286,9 @@ private:
         if (!model::find_constant(settings_, a, capture_, settings_.fit)) return failed(kStageSq);
         if (!nm(a, capture_)) return failed(kStageSq);
         report_constant();
+        const double k = o_.method == 0 ? capture_.constant().value_or(0.0) : a.k_user;
         const std::vector<double> s_sigma =
-            errors_->normalised(a, o_.method == 0 ? capture_.constant().value_or(0.0) : a.k_user);
+            errors_->normalised(a, k, model::constant_derivatives(settings_, a, k));
         const int status = pass_on("qsq.dat", 1, 1);
         if (status != kBatchOk || !write("sq.dat", 1, 2, s_sigma)) return kBatchFailed;
         return o_.method != model::kMethodLowRFit || fit_curve() ? kBatchOk : kBatchFailed;
@@ -313,7 +317,8 @@ private:
         if (!cd(a, capture_)) return failed(kStageGr);
         const Curve& big_g = *capture_.curve(3, 1);
         const double rho = o_.slope_density ? capture_.density().value_or(0.0) : a.rho_exp;
-        errors_->transformed(a, big_g.x, big_g.y, rho);
+        errors_->transformed(a, big_g.x, big_g.y, rho,
+                             !o_.slope_density && model::density_source(settings_) == model::kDensityLowRFit);
         if (!write("Gr.dat", 3, 1, errors_->big_g_sigma())) return kBatchFailed;
         if (rho > 0.0 && !coordination(big_g, rho)) return kBatchFailed;
         if (o_.slope_density) {
