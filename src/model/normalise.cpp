@@ -1,6 +1,5 @@
 #include "model/normalise.h"
 
-#include "analysis/density_fit.h"
 #include "analysis/sum_rule.h"
 #include "model/calcargs.h"
 #include "model/calculations.h"

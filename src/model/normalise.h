@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "analysis/callbacks.h"
+#include "analysis/density_fit.h"
 #include "analysis/normalisation.h"
 #include "model/project.h"
 
