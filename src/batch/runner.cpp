@@ -18,6 +18,7 @@
 #include "format.h"
 #include "model/calcargs.h"
 #include "model/calculations.h"
+#include "model/firstpeaks.h"
 #include "model/measurement.h"
 #include "model/methods.h"
 #include "model/normalise.h"
@@ -83,13 +84,10 @@ private:
     // the shells.
     void errors_into(RunOutcome& r) const {
         r.sigma_source = model::sigma_source_name(errors_->source(), errors_->estimated());
-        if (const Curve* s = capture_.curve(1, 2); s && !errors_->s_sigma().empty())
-            if (sq_first_peak(s->x, s->y))
-                r.sq_peak_error = errors_->s_combination(model::value_weights(s->y, sq_first_peak, s->x));
+        if (const Curve* s = capture_.curve(1, 2))
+            if (const auto peak = model::sq_peak_on(s->x, s->y, &*errors_)) r.sq_peak_error = peak->error;
         if (const Curve* g = capture_.curve(3, 1); g && !errors_->big_g_sigma().empty()) {
-            if (gr_first_peak(g->x, g->y))
-                r.gr_peak_error =
-                    errors_->big_g_combination(model::value_weights(g->y, gr_first_peak, g->x));
+            if (const auto peak = model::gr_peak_on(g->x, g->y, &*errors_)) r.gr_peak_error = peak->error;
             r.shells = shells_;
         }
     }
