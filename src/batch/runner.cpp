@@ -302,7 +302,7 @@ private:
         const double rho = o_.slope_density ? capture_.density().value_or(0.0) : a.rho_exp;
         errors_->transformed(a, big_g.x, big_g.y, rho);
         if (!write("Gr.dat", 3, 1, errors_->big_g_sigma())) return kBatchFailed;
-        if (rho > 0.0 && !coordination(big_g, rho)) return kBatchFailed;
+        if (rho > 0.0 && !coordination(big_g, rho, a.q)) return kBatchFailed;
         if (o_.slope_density) {
             out_ << "slope density: " << significant(rho) << " atoms/\u00c5^3\n";
             // As the desktop program: g(r) computed with it is not kept.
@@ -318,8 +318,9 @@ private:
                                                                                   : kBatchFailed;
     }
 
-    // N(r) to nr.dat and the shells' coordination numbers.
-    bool coordination(const Curve& big_g, double rho) {
+    // N(r) to nr.dat and the shells' coordination numbers; q: the Q values
+    // of g(r)'s input, for the form factors averaged over them.
+    bool coordination(const Curve& big_g, double rho, const std::vector<double>& q) {
         Curve n;
         n.x = big_g.x;
         n.y = running_coordination(big_g.x, big_g.y, rho);
@@ -328,7 +329,7 @@ private:
         shells_.clear();
         for (const model::coordination_shell& s : settings_.shells)
             shells_.push_back(model::shell_on(s, big_g.x, big_g.y, rho, species,
-                                              WeightFormFactors::zero_q, {}, &*errors_));
+                                              settings_.shell_form_factors, q, &*errors_));
         for (std::size_t k = 0; k < shells_.size(); ++k) print_shell(k);
         return true;
     }
