@@ -204,4 +204,65 @@ TEST_F(CoordinationTest, FirstPeaksWithTheirErrorsInTheToolBoxes) {
     EXPECT_EQ(AnalysisTest::label("sqpeak").find("±"), std::string::npos) << AnalysisTest::label("sqpeak");
 }
 
+// A project saved after a g(r) run with a chosen sigma source and a shell,
+// closed and opened again: the shell and the first peaks show their values
+// with the same deviations, G(r) keeps its band and N(r) its sigma; quol-batch
+// run from the saved project gives the shell as the desktop showed it.
+TEST_F(CoordinationTest, ErrorsComeBackWithTheSavedProject) {
+    open_batch_example({});
+    ASSERT_NO_FATAL_FAILURE(run_to_sq());
+    AnalysisTest::user_choose("sigmasource", 1);  // counts
+    AnalysisTest::user_click("shelladd");
+    settle();
+    gtk_combo_box_set_active(GTK_COMBO_BOX(row_widget("shellpair_1")), 2);  // Si-O
+    settle();
+    AnalysisTest::user_click("Calcgr");
+    settle();
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.messages[0].text;
+    curve& g = show(3, 1);
+    edit(g, [&] { tick("sigmaband", true); });
+    const std::optional<model::shell_value> before = model::evaluate_shell(active(), active().shells[0]);
+    ASSERT_TRUE(before && before->has_error);
+    EXPECT_FALSE(before->estimated) << "counts";
+    const char* const labels[] = {"sqpeak", "grpeak"};
+    std::vector<std::string> shown;
+    for (const char* l : labels) shown.push_back(AnalysisTest::label(l));
+    shown.push_back(gtk_label_get_text(GTK_LABEL(row_widget("shellvalue_1"))));
+    for (const std::string& text : shown) ASSERT_NE(text.find(" ± "), std::string::npos) << text;
+    const std::vector<double> n_sigma = curve_at(3, model::kRunningCoordination).sigma;
+    ASSERT_FALSE(n_sigma.empty());
+
+    const std::string saved = path("saved.nqp");
+    seam_.files.push_back(FileChoice{saved, 0});
+    gtk_menu_item_activate(GTK_MENU_ITEM(ui.iow[3]));  // Save as
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.messages[0].text;
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(active().changed);
+    const int open = ws.nprojects();
+    gtk_menu_item_activate(GTK_MENU_ITEM(ui.iow[4]));  // Close
+    ASSERT_TRUE(seam_.save_questions.empty()) << seam_.save_questions[0];
+    ASSERT_EQ(ws.nprojects(), open - 1);
+    seam_.files.push_back(FileChoice{saved, 0});
+    gtk_menu_item_activate(GTK_MENU_ITEM(ui.iow[1]));  // Open
+    settle();
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.messages[0].text;
+    ASSERT_EQ(active().path, saved);
+    EXPECT_FALSE(active().changed);
+    EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(widget("sigmasource"))), 1);
+    for (std::size_t k = 0; k < 2; ++k) EXPECT_EQ(AnalysisTest::label(labels[k]), shown[k]);
+    EXPECT_EQ(gtk_label_get_text(GTK_LABEL(row_widget("shellvalue_1"))), shown[2]);
+    const curve& big_g = curve_at(3, 1);
+    EXPECT_EQ(big_g.sigma_band, 1);
+    EXPECT_EQ(big_g.sigma.size(), static_cast<std::size_t>(big_g.ndata)) << "the band draws";
+    const std::vector<double>& n_again = curve_at(3, model::kRunningCoordination).sigma;
+    ASSERT_EQ(n_again.size(), n_sigma.size());
+    for (std::size_t j = 0; j < n_sigma.size(); j += 50) EXPECT_NEAR(n_again[j], n_sigma[j], 1e-12 + 1e-9 * n_sigma[j]);
+
+    // quol-batch takes the shell and the sigma source from the project.
+    const auto [n, sigma] = batch_shell(run_example(path("again"), {"--project", saved}));
+    EXPECT_NEAR(n, before->n, 1e-6 * before->n);
+    EXPECT_NEAR(sigma, before->error, 1e-6 * before->error);
+    std::filesystem::remove_all(path("again"));
+}
+
 }  // namespace
