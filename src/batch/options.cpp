@@ -599,6 +599,10 @@ the columns
                           from: counts, cps, column or estimate (--sigma)
   sq_first_peak_q_error   the standard deviation of sq_first_peak_q
   gr_first_peak_r_error   that of gr_first_peak_r
+  normalisation_constant_error  that of a constant found (the high angle
+                          method, the sum rule or the low-r fit)
+  fitted_density_counting_error  that of fitted_density (fitted_density_error
+                          is the fit's own, from its residuals)
   shellK_n                for the K-th --shell: its coordination number
   shellK_n_error          and its standard deviation (both empty when
                           'auto' finds no shell)

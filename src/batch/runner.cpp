@@ -84,6 +84,9 @@ private:
     // the shells.
     void errors_into(RunOutcome& r) const {
         r.sigma_source = model::sigma_source_name(errors_->source(), errors_->estimated());
+        if (runs(o_, kStageSq) && errors_->constant_sigma() > 0.0) r.constant_error = errors_->constant_sigma();
+        if (runs(o_, kStageSq) && errors_->fitted_density_sigma() > 0.0)
+            r.fitted_density_counting_error = errors_->fitted_density_sigma();
         if (const Curve* s = capture_.curve(1, 2))
             if (const auto peak = model::sq_peak_on(s->x, s->y, &*errors_)) r.sq_peak_error = peak->error;
         if (const Curve* g = capture_.curve(3, 1); g && !errors_->big_g_sigma().empty()) {
@@ -278,8 +281,9 @@ private:
         if (!model::find_constant(settings_, a, capture_, settings_.fit, fit)) return failed(kStageSq);
         if (!nm(a, capture_)) return failed(kStageSq);
         report_constant();
+        const double k = o_.method == 0 ? capture_.constant().value_or(0.0) : a.k_user;
         const std::vector<double> s_sigma =
-            errors_->normalised(a, o_.method == 0 ? capture_.constant().value_or(0.0) : a.k_user);
+            errors_->normalised(a, k, model::constant_derivatives(settings_, a, k));
         const int status = pass_on("qsq.dat", 1, 1);
         return status == kBatchOk && !write("sq.dat", 1, 2, s_sigma) ? kBatchFailed : status;
     }
@@ -300,7 +304,8 @@ private:
         if (!cd(a, capture_)) return failed(kStageGr);
         const Curve& big_g = *capture_.curve(3, 1);
         const double rho = o_.slope_density ? capture_.density().value_or(0.0) : a.rho_exp;
-        errors_->transformed(a, big_g.x, big_g.y, rho);
+        errors_->transformed(a, big_g.x, big_g.y, rho,
+                             !o_.slope_density && model::density_source(settings_) == model::kDensityLowRFit);
         if (!write("Gr.dat", 3, 1, errors_->big_g_sigma())) return kBatchFailed;
         if (rho > 0.0 && !coordination(big_g, rho, a.q)) return kBatchFailed;
         if (o_.slope_density) {

@@ -48,6 +48,17 @@ bool find_constant(const project& p, NmArgs& a, CoreCallbacks& cb, density_fit_r
     return true;
 }
 
+DensityFitDerivatives constant_derivatives(const project& p, const NmArgs& a, double k) {
+    const int method = normalisation_method(p);
+    if (method == kMethodKroghMoe) return {krogh_moe_derivatives(a, k, p.transform_qmax), {}};
+    if (method != kMethodLowRFit) return {};
+    DensityFitArgs args = fit_args(p);
+    args.normalisation = a;
+    ConstantOnly quiet;
+    const std::optional<DensityFit> fit = fit_density(args, quiet);
+    return fit ? fit_derivatives(args, *fit) : DensityFitDerivatives{};
+}
+
 std::optional<double> high_angle_constant(const project& p, NmArgs a) {
     a.method = kMethodHighAngle;
     a.q_limit = p.exp_prop[kExpQLimit];

@@ -20,6 +20,13 @@ namespace model {
 bool find_constant(const project& p, NmArgs& a, CoreCallbacks& cb, density_fit_result& found,
                    std::optional<DensityFit>& fit);
 
+// The derivatives with respect to each intensity of `a` (as find_constant
+// took it) of the constant k that the sum rule or the low-r fit found there,
+// and of the fitted density: what the counting errors of S(q) and of a g(r)
+// with the fitted density need (model/errorchain.h). Empty for the high angle
+// and trial methods, or when the fit fails now.
+DensityFitDerivatives constant_derivatives(const project& p, const NmArgs& a, double k);
+
 // The high angle constant of `a` (nm_args with the corrected intensity) with
 // the integration limit of the settings, computed without storing anything:
 // the value the sum rule's constant is compared with. Empty when the limit is
