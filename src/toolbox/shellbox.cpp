@@ -19,8 +19,8 @@
 
 namespace {
 
-// The section's fixed widgets (the first peak of G(r) above the shells); the rows of the shells are made again from
-// the project each time it is shown.
+// The section's fixed widgets (the first peak of G(r) above the shells); the
+// rows of the shells are made again from the project each time it is shown.
 constexpr const char* kSection = R"(<interface>
   <object class="GtkFrame" id="shellframe">
     <property name="visible">True</property>
