@@ -231,6 +231,13 @@ const OptionEntry kOptions[] = {
          return e;
      },
      true},
+    {"--shell-form-factors", true, kStageGr,
+     [](const std::string& v, BatchOptions& o) {
+         int chosen = 0;
+         const std::string e = choice_into(v, chosen, {"zero", "measured"});
+         o.shell_form_factors = chosen == 2 ? WeightFormFactors::measured_range : WeightFormFactors::zero_q;
+         return e;
+     }},
     {"--sigma", true, kStageGr,
      [](const std::string& v, BatchOptions& o) { return parse_sigma(v, o.sigma); }},
     {"--start", true, kStageGr,
@@ -694,9 +701,14 @@ Coordination numbers and uncertainties:
                         of --species, e.g. Si-O, or their places in it from
                         1, e.g. 1-2) the number of J atoms around an I atom,
                         the area divided by the X-ray weight
-                        (2 - delta_IJ) c_I f_I f_J / <f>^2 at Q = 0.
+                        (2 - delta_IJ) c_I f_I f_J / <f>^2 (the form factors
+                        f as --shell-form-factors takes them).
                         R1:R2 may be 'auto': from the minimum of G(r) before
                         its first peak to the first minimum after it
+  --shell-form-factors F
+                        the form factors of the pairs' X-ray weights: zero
+                        (f at Q = 0, the default) or measured (the weight
+                        averaged over the Q values of g(r)'s input)
   --sigma S             standard deviations of the input's points (and of the
                         background and cell): counts (Poisson, the values are
                         counts), cps:SECONDS (counts per second counted for

@@ -72,6 +72,8 @@ struct BatchOptions {
     bool slope_density = false;
     std::vector<ShellOption> shells;  // --shell, in the order given
     SigmaOption sigma;                // --sigma
+    // --shell-form-factors: those of the pairs' X-ray weights.
+    WeightFormFactors shell_form_factors = WeightFormFactors::zero_q;
     int start = kStageCorrection;
     bool no_bending = false;
     bool trace = false;

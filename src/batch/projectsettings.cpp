@@ -80,6 +80,7 @@ void read_analysis(const model::project& p, const fs::path& folder, BatchOptions
     o.damping = e[model::kExpDamping];
     o.slope_density = model::density_source(p) == model::kDensitySlope;
     o.shells = shell_options(p.shells);
+    o.shell_form_factors = p.shell_form_factors;
     o.sigma = sigma_option(p.sigma);
 }
 
@@ -230,6 +231,7 @@ void store_settings(const BatchOptions& options, model::project& p) {
     std::vector<int> z;
     for (const SpeciesOption& s : options.species) z.push_back(s.z);
     p.shells = project_shells(options.shells, z);
+    p.shell_form_factors = options.shell_form_factors;
     p.sigma = options.sigma;
 }
 

@@ -18,6 +18,7 @@
 #include "format.h"
 #include "model/calcargs.h"
 #include "model/calculations.h"
+#include "model/firstpeaks.h"
 #include "model/measurement.h"
 #include "model/methods.h"
 #include "model/normalise.h"
@@ -86,13 +87,10 @@ private:
         if (runs(o_, kStageSq) && errors_->constant_sigma() > 0.0) r.constant_error = errors_->constant_sigma();
         if (runs(o_, kStageSq) && errors_->fitted_density_sigma() > 0.0)
             r.fitted_density_counting_error = errors_->fitted_density_sigma();
-        if (const Curve* s = capture_.curve(1, 2); s && !errors_->s_sigma().empty())
-            if (sq_first_peak(s->x, s->y))
-                r.sq_peak_error = errors_->s_combination(model::value_weights(s->y, sq_first_peak, s->x));
+        if (const Curve* s = capture_.curve(1, 2))
+            if (const auto peak = model::sq_peak_on(s->x, s->y, &*errors_)) r.sq_peak_error = peak->error;
         if (const Curve* g = capture_.curve(3, 1); g && !errors_->big_g_sigma().empty()) {
-            if (gr_first_peak(g->x, g->y))
-                r.gr_peak_error =
-                    errors_->big_g_combination(model::value_weights(g->y, gr_first_peak, g->x));
+            if (const auto peak = model::gr_peak_on(g->x, g->y, &*errors_)) r.gr_peak_error = peak->error;
             r.shells = shells_;
         }
     }
@@ -320,7 +318,7 @@ private:
         errors_->transformed(a, big_g.x, big_g.y, rho,
                              !o_.slope_density && model::density_source(settings_) == model::kDensityLowRFit);
         if (!write("Gr.dat", 3, 1, errors_->big_g_sigma())) return kBatchFailed;
-        if (rho > 0.0 && !coordination(big_g, rho)) return kBatchFailed;
+        if (rho > 0.0 && !coordination(big_g, rho, a.q)) return kBatchFailed;
         if (o_.slope_density) {
             out_ << "slope density: " << significant(rho) << " atoms/\u00c5^3\n";
             // As the desktop program: g(r) computed with it is not kept.
@@ -336,8 +334,9 @@ private:
                                                                                   : kBatchFailed;
     }
 
-    // N(r) to nr.dat and the shells' coordination numbers.
-    bool coordination(const Curve& big_g, double rho) {
+    // N(r) to nr.dat and the shells' coordination numbers; q: the Q values
+    // of g(r)'s input, for the form factors averaged over them.
+    bool coordination(const Curve& big_g, double rho, const std::vector<double>& q) {
         Curve n;
         n.x = big_g.x;
         n.y = running_coordination(big_g.x, big_g.y, rho);
@@ -346,7 +345,7 @@ private:
         shells_.clear();
         for (const model::coordination_shell& s : settings_.shells)
             shells_.push_back(model::shell_on(s, big_g.x, big_g.y, rho, species,
-                                              WeightFormFactors::zero_q, {}, &*errors_));
+                                              settings_.shell_form_factors, q, &*errors_));
         for (std::size_t k = 0; k < shells_.size(); ++k) print_shell(k);
         return true;
     }

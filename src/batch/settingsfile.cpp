@@ -92,6 +92,8 @@ std::vector<Setting> settings_of(const BatchOptions& o) {
     if (o.slope_density) add(gr, "--slope-density", "");
     const char* shells = "Coordination numbers and uncertainties";
     for (const ShellOption& shell : o.shells) add(shells, "--shell", shell.text);
+    if (o.shell_form_factors == WeightFormFactors::measured_range)
+        add(shells, "--shell-form-factors", "measured");
     if (o.sigma.given) add(shells, "--sigma", o.sigma.text);
     const char* run = "Run";
     if (o.start != kStageCorrection)

@@ -184,24 +184,4 @@ std::optional<shell_value> shell_on(const coordination_shell& shell, const std::
     return v;
 }
 
-std::vector<double> value_weights(const std::vector<double>& y,
-                                  std::optional<double> (*value)(const std::vector<double>& x,
-                                                                 const std::vector<double>& y),
-                                  const std::vector<double>& x) {
-    std::vector<double> w(y.size(), 0.0);
-    double scale = 0.0;
-    for (double v : y) scale = std::max(scale, std::fabs(v));
-    const double h = 1e-6 * (scale > 0.0 ? scale : 1.0);
-    std::vector<double> moved = y;
-    for (std::size_t j = 0; j < y.size(); ++j) {
-        moved[j] = y[j] + h;
-        const std::optional<double> up = value(x, moved);
-        moved[j] = y[j] - h;
-        const std::optional<double> down = value(x, moved);
-        moved[j] = y[j];
-        if (up && down) w[j] = (*up - *down) / (2.0 * h);
-    }
-    return w;
-}
-
 }  // namespace model

@@ -109,12 +109,4 @@ std::optional<shell_value> shell_on(const coordination_shell& shell, const std::
                                     WeightFormFactors form_factors, const std::vector<double>& q,
                                     const ErrorChain* errors);
 
-// The first-order weights d value / d y_j of a value computed from y (a peak
-// position), by central differences: the value must be a smooth function of
-// each y_j near y (a fit over a set of points that small changes keep).
-std::vector<double> value_weights(const std::vector<double>& y,
-                                  std::optional<double> (*value)(const std::vector<double>& x,
-                                                                 const std::vector<double>& y),
-                                  const std::vector<double>& x);
-
 }  // namespace model

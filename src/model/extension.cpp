@@ -191,9 +191,7 @@ void read_shells(byte_reader& in, project& p) {
         int automatic;
         if (!in.i32(automatic) || !in.f64(s.r1) || !in.f64(s.r2) || !in.i32(s.i) || !in.i32(s.j)) return;
         s.automatic = automatic == 1;
-        const bool limits = s.automatic || (s.r1 >= 0.0 && s.r2 > s.r1);
-        const bool pair = (s.i == -1 && s.j == -1) || (s.i >= 0 && s.j >= 0 && s.i < p.nspec && s.j < p.nspec);
-        if (limits && pair && (automatic == 0 || automatic == 1)) shells.push_back(s);
+        if (valid_shell(s, p.nspec) && (automatic == 0 || automatic == 1)) shells.push_back(s);
     }
     p.shells = std::move(shells);
     int form_factors;

@@ -84,6 +84,15 @@ std::shared_ptr<const ErrorChain> propagate_errors(const project& p) {
     return errors;
 }
 
+void restore_errors(project& p) {
+    if (!has_points(p, 3, 1) || p.curves[3][1].sigma.size() != static_cast<std::size_t>(p.curves[3][1].ndata))
+        return;
+    for (int stage : chain_stages(p))
+        if (p.calcok[stage] != 1) return;
+    p.errors = propagate_errors(p);
+    if (p.errors) store_sigma(p, *p.errors);
+}
+
 void store_sigma(project& p, const ErrorChain& errors) {
     // The results only: an input keeps the column its file gave.
     for (int c : {1, 3})

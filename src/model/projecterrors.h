@@ -16,6 +16,13 @@ namespace model {
 // its points.
 std::shared_ptr<const ErrorChain> propagate_errors(const project& p);
 
+// A project read from a file that was saved with the errors of its last g(r)
+// run (its G(r) carries their sigma) gets them again, propagated anew from
+// its curves and settings, while every calculation of the chain is still up
+// to date (calcok): its shells and first peaks have their deviations, the
+// curves their sigma, as before it was saved.
+void restore_errors(project& p);
+
 // Puts the standard deviations of `errors` into the curves that have them:
 // S(Q) (when the chain went through S(q)), G(r), g(r) and N(r) (once it has
 // its points); clears them in the other results of those calculations.

@@ -11,7 +11,7 @@
 #include "model/species_tables.h"
 #include "model/textnumber.h"
 #include "model/uncertain.h"
-#include "analysis/peaks.h"
+#include "model/firstpeaks.h"
 #include "analysis/tables.h"
 
 namespace model {
@@ -268,13 +268,14 @@ void inverse_angstrom(writer& out) {
     out("-1", "sup");
 }
 
-// The first peak of result curve (calc, cid), found as the summary of a
-// series finds it (peaks.h); nothing when the curve is empty or has none.
-std::optional<double> first_peak(const project& p, int calc, int cid) {
-    if (cid >= static_cast<int>(p.curves[calc].size())) return std::nullopt;
-    const curve& c = p.curves[calc][cid];
-    if (c.ndata <= 0) return std::nullopt;
-    return calc == 1 ? sq_first_peak(c.data[0], c.data[1]) : gr_first_peak(c.data[0], c.data[1]);
+// A peak position, with its standard deviation when it has one.
+void peak_position(writer& out, const peak_value& v, const std::string& before) {
+    out(before + (v.error ? value_with_error(v.position, *v.error) : lf(v.position)) + "\t", "bold_blue");
+}
+
+// The mark of a value whose deviation rests on the scatter estimate.
+void estimate_mark(writer& out, bool estimated) {
+    if (estimated) out(" (σ estimated from the scatter)");
 }
 
 // A value and its standard error from the fit.
@@ -344,10 +345,11 @@ void sqinfo(writer& out, const project& p) {
         out("\t with a damping factor = ");
         value_or_not_set(out, e[kExpKUser], "", "");
     }
-    if (const std::optional<double> q = first_peak(p, 1, 2)) {
+    if (const std::optional<peak_value> q = sq_first_peak_of(p)) {
         out("\n\n\nFirst peak of S(q):\t", "italic");
-        out(lf(*q) + "\t", "bold_blue");
+        peak_position(out, *q, "");
         inverse_angstrom(out);
+        estimate_mark(out, q->error && q->estimated);
     }
 }
 
@@ -379,7 +381,7 @@ void shells_info(writer& out, const project& p) {
         }
         out(lf(v->r1) + " – " + lf(v->r2) + " Å\tN = ");
         out(v->has_error ? value_with_error(v->n, v->error) : lf(v->n), "bold_blue");
-        if (v->has_error && v->estimated) out(" (σ estimated from the scatter)");
+        estimate_mark(out, v->has_error && v->estimated);
         if (s.i >= 0) out("\t(X-ray weight " + lf(v->weight) + ")");
     }
 }
@@ -422,10 +424,11 @@ void grinfo(writer& out, const project& p) {
         out("Atoms / Å");
         out("3", "sup");
     }
-    if (const std::optional<double> r = first_peak(p, 3, 1)) {
+    if (const std::optional<peak_value> r = gr_first_peak_of(p)) {
         out("\n\nFirst peak of G(r):\t", "italic");
-        out("\t" + lf(*r) + "\t", "bold_blue");
+        peak_position(out, *r, "\t");
         out("Å");
+        estimate_mark(out, r->error && r->estimated);
     }
     shells_info(out, p);
 }

@@ -7,6 +7,12 @@
 
 namespace model {
 
+bool valid_shell(const coordination_shell& s, int nspec) {
+    const bool limits = s.automatic || (s.r1 >= 0.0 && s.r2 > s.r1);
+    const bool pair = (s.i == -1 && s.j == -1) || (s.i >= 0 && s.j >= 0 && s.i < nspec && s.j < nspec);
+    return limits && pair;
+}
+
 double gr_density(const project& p) {
     const double rho = p.params[kParamDensityChoice] == 1 ? p.exp_prop[kExpSlopeDensity]
                                                           : cd_args(p).rho_exp;

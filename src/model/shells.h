@@ -39,6 +39,10 @@ struct sigma_choice {
     double seconds = 1.0;  // counting time per point (count_rate)
 };
 
+// Whether a shell read from a file is one the project can keep: automatic
+// or with 0 <= r1 < r2, and the total area or a pair of its nspec species.
+bool valid_shell(const coordination_shell& shell, int nspec);
+
 // The density the project's g(r) was computed with (the sample's, the low-r
 // fit's or the one from the slope of G(r)); 0 when there is none.
 double gr_density(const project& p);

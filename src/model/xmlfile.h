@@ -1,6 +1,9 @@
 // The XML project file (".qpf"): the sample and experiment description of a
 // project, without data files or results, for preparing or exchanging a
-// project's settings outside the program.
+// project's settings outside the program. The normalisation and transform
+// methods ("methods") and the coordination shells with the sources of their
+// errors ("coordination") follow in elements of their own, written when they
+// differ from the defaults, which a reader of the plain layout passes by.
 #pragma once
 
 #include <cstddef>

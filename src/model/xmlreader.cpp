@@ -14,6 +14,7 @@
 #include "model/textnumber.h"
 #include "model/xmlfile.h"
 
+#include "model/errorchain.h"
 #include "model/methods.h"
 #include "analysis/tables.h"
 
@@ -241,6 +242,65 @@ void read_methods(xmlNodePtr methods, project& p) {
     non_negative("transform-qmax", p.transform_qmax);
 }
 
+std::optional<std::string> attribute(xmlNodePtr n, const char* name) {
+    if (!xmlHasProp(n, reinterpret_cast<const xmlChar*>(name))) return std::nullopt;
+    return owned(xmlGetProp(n, reinterpret_cast<const xmlChar*>(name)));
+}
+
+// "I-J", the places of two species from 1, as species indices.
+bool read_pair(const std::string& text, coordination_shell& s) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string::npos) return false;
+    const std::optional<double> i = read_finite(text.substr(0, dash).c_str());
+    const std::optional<double> j = read_finite(text.substr(dash + 1).c_str());
+    if (!i || !j || *i != std::trunc(*i) || *j != std::trunc(*j) || *i < 1 || *j < 1 ||
+        *i > kMaxSpecies || *j > kMaxSpecies)
+        return false;
+    s.i = static_cast<int>(*i) - 1;
+    s.j = static_cast<int>(*j) - 1;
+    return true;
+}
+
+// A "shell" element; none when its values are not those of a shell of p.
+std::optional<coordination_shell> read_shell(xmlNodePtr n, const project& p) {
+    coordination_shell s;
+    s.automatic = attribute(n, "limits") == std::optional<std::string>("auto");
+    if (!s.automatic) {
+        const std::optional<double> r1 = number_of(attribute(n, "r1")), r2 = number_of(attribute(n, "r2"));
+        if (!r1 || !r2) return std::nullopt;
+        s.r1 = *r1;
+        s.r2 = *r2;
+    }
+    if (const std::optional<std::string> pair = attribute(n, "pair"); pair && !read_pair(*pair, s))
+        return std::nullopt;
+    if (!valid_shell(s, p.nspec)) return std::nullopt;
+    return s;
+}
+
+void read_sigma(xmlNodePtr n, project& p) {
+    const std::optional<std::string> source = attribute(n, "source");
+    const std::optional<double> seconds = number_of(attribute(n, "seconds"));
+    if (!source || !seconds || !(*seconds > 0.0)) return;
+    for (SigmaSource s : {SigmaSource::counts, SigmaSource::count_rate, SigmaSource::file_column,
+                          SigmaSource::scatter_estimate})
+        if (*source == sigma_source_name(s)) p.sigma = {true, s, *seconds};
+}
+
+// The coordination shells and the sources of their errors, when the file has
+// them; a value that cannot be read keeps the project's, a shell that cannot
+// is left out.
+void read_coordination(xmlNodePtr coordination, project& p) {
+    xmlNodePtr first = coordination->children;
+    static const char* const kFormFactors[] = {"zero", "measured"};
+    const int form_factors = name_index(findnode(first, "form-factors"), kFormFactors, 2);
+    if (form_factors >= 0)
+        p.shell_form_factors = form_factors == 1 ? WeightFormFactors::measured_range : WeightFormFactors::zero_q;
+    if (xmlNodePtr sigma = findnode(first, "sigma")) read_sigma(sigma, p);
+    p.shells.clear();
+    for (xmlNodePtr n = findnode(first, "shell"); n; n = findnode(n->next, "shell"))
+        if (const std::optional<coordination_shell> s = read_shell(n, p)) p.shells.push_back(*s);
+}
+
 // The form-factor coefficients of every species from the element table.
 void fill_form_factors(project& p) {
     for (int j = 0; j < p.nspec; ++j)
@@ -268,6 +328,7 @@ xml_import read_xml(std::string_view document, project& p) {
     xmlNodePtr apply = findnode(experiment, "project");
     if (!apply) return result.code = kXmlIncomplete, result;
     if (xmlNodePtr methods = findnode(apply, "methods")) read_methods(methods, p);
+    if (xmlNodePtr coordination = findnode(apply, "coordination")) read_coordination(coordination, p);
     fill_form_factors(p);
     result.apply = text_of(apply) == "TRUE";
     if (result.apply) p.trun = 1;

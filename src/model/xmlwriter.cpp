@@ -10,6 +10,7 @@
 #include "model/textnumber.h"
 #include "model/xmlfile.h"
 
+#include "model/errorchain.h"
 #include "model/methods.h"
 #include "analysis/tables.h"
 
@@ -88,6 +89,47 @@ bool methods_at_default(const project& p) {
            p.fit_rmin == kDefaultFitRmin && p.window == kWindowExponential && p.transform_qmax == 0.0;
 }
 
+void write_methods(text_writer& out, const project& p) {
+    out.comment(" Normalisation and G(r) transform ");
+    out.start("methods");
+    out.element("normalisation", kMethodNames[normalisation_method(p)]);
+    out.element("density-source", kDensitySourceNames[density_source(p)]);
+    out.element("fit-rmin", number(p.fit_rmin, false));
+    out.element("window", kWindowNames[p.window]);
+    out.element("transform-qmax", number(p.transform_qmax, false));
+    out.end();
+}
+
+bool coordination_at_default(const project& p) {
+    return p.shells.empty() && !p.sigma.given && p.shell_form_factors == WeightFormFactors::zero_q;
+}
+
+// The shells (limits "auto" or r1 and r2; a pair as the species' places from
+// 1, "1-2"), the form factors of their weights and the raw sigma's source.
+void write_coordination(text_writer& out, const project& p) {
+    out.comment(" Coordination shells and standard deviations ");
+    out.start("coordination");
+    out.element("form-factors", p.shell_form_factors == WeightFormFactors::measured_range ? "measured" : "zero");
+    if (p.sigma.given) {
+        out.start("sigma");
+        out.attribute("source", sigma_source_name(p.sigma.source));
+        out.attribute("seconds", number(p.sigma.seconds, false));
+        out.end();
+    }
+    for (const coordination_shell& s : p.shells) {
+        out.start("shell");
+        if (s.automatic) {
+            out.attribute("limits", "auto");
+        } else {
+            out.attribute("r1", number(s.r1, false));
+            out.attribute("r2", number(s.r2, false));
+        }
+        if (s.i >= 0) out.attribute("pair", std::to_string(s.i + 1) + "-" + std::to_string(s.j + 1));
+        out.end();
+    }
+    out.end();
+}
+
 }  // namespace
 
 std::optional<std::string> xml_document(const project& p) {
@@ -127,18 +169,10 @@ std::optional<std::string> xml_document(const project& p) {
     out.end();
     out.comment(" Apply project ");
     out.element("project", p.prun == 1 ? "TRUE" : "FALSE");
-    if (methods_at_default(p)) {
-        out.end();
-        return out.finish();
-    }
-    out.comment(" Normalisation and G(r) transform ");
-    out.start("methods");
-    out.element("normalisation", kMethodNames[normalisation_method(p)]);
-    out.element("density-source", kDensitySourceNames[density_source(p)]);
-    out.element("fit-rmin", number(p.fit_rmin, false));
-    out.element("window", kWindowNames[p.window]);
-    out.element("transform-qmax", number(p.transform_qmax, false));
-    out.end();
+    // Elements a reader of the plain layout passes by, when they hold more
+    // than the defaults.
+    if (!methods_at_default(p)) write_methods(out, p);
+    if (!coordination_at_default(p)) write_coordination(out, p);
     out.end();
     return out.finish();
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "model/projecterrors.h"
 #include "model/projectfile.h"
 #include "model/pathnames.h"
 #include "project/hooks.h"
@@ -83,12 +84,14 @@ std::optional<std::string> file_for(int mode) {
     return choose_file(save_request(ws.activep));
 }
 
-// The widgets of the project just read at `index`: its curve tables and
-// check buttons, its species selector, its row in the tree; then it becomes
-// the active project and the tool boxes show it.
+// The project just read at `index` with the errors it was saved with, and
+// its widgets: its curve tables and check buttons, its species selector, its
+// row in the tree; then it becomes the active project and the tool boxes
+// show it.
 void show_opened_project(int index) {
     ws.activep = index;
     project& p = active();
+    model::restore_errors(p);
     if (p.run) {
         hooks().new_curve_tables();
         for (int c = 0; c < kCalculations; ++c) hooks().add_curve_buttons(c);

@@ -4,6 +4,7 @@
 #include "analysis/tables.h"
 #include "toolbox/toolboxes.h"
 #include "model/readiness.h"
+#include "model/uncertain.h"
 #include "curves/registry.h"
 #include "base/alloc.h"
 #include "project/project.h"
@@ -64,6 +65,17 @@ void set_result_check(int c, int state) {
     const bool on = state && active().visok[c];
     gtk_widget_set_sensitive(ui.check[c], on);
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(ui.check[c]), on);
+}
+
+void show_first_peak(GtkWidget* label, const std::string& curve,
+                     const std::optional<model::peak_value>& peak, const std::string& unit) {
+    std::string text;
+    if (peak) {
+        text = "First peak of " + curve + ": " +
+               model::value_with_error(peak->position, peak->error.value_or(0.0)) + " " + unit;
+        if (peak->error && peak->estimated) text += " (σ estimate)";
+    }
+    gtk_label_set_text(GTK_LABEL(label), text.c_str());
 }
 
 bool has_points(int p, int calculation, int curve) {

@@ -5,7 +5,10 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "model/firstpeaks.h"
 
 // 1 when the tool box checks of calculation `calc` pass for project `index`;
 // otherwise 0, after showing the first failed check's warning when verbose
@@ -24,6 +27,11 @@ void set_view_text(GtkWidget* view, const std::string& text);
 // The calculation's check button: active and sensitive when the tool box has
 // data (state 1) and the calculation has results to show.
 void set_result_check(int c, int state);
+// Shows a first peak in `label`: "First peak of `curve`: 2.07 ± 0.01 Å" (the
+// deviation marked when it is the scatter estimate), the position alone
+// without a deviation, nothing without a peak.
+void show_first_peak(GtkWidget* label, const std::string& curve,
+                     const std::optional<model::peak_value>& peak, const std::string& unit);
 // True when the curve exists in project p and holds points.
 bool has_points(int p, int calculation, int curve);
 

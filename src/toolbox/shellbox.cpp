@@ -15,11 +15,12 @@
 #include "model/shells.h"
 #include "model/uncertain.h"
 #include "project/project.h"
+#include "toolbox/common.h"
 
 namespace {
 
-// The section's fixed widgets; the rows of the shells are made again from
-// the project each time it is shown.
+// The section's fixed widgets (the first peak of G(r) above the shells); the
+// rows of the shells are made again from the project each time it is shown.
 constexpr const char* kSection = R"(<interface>
   <object class="GtkFrame" id="shellframe">
     <property name="visible">True</property>
@@ -33,6 +34,15 @@ constexpr const char* kSection = R"(<interface>
           <object class="GtkVBox" id="shellvbox">
             <property name="visible">True</property>
             <property name="spacing">6</property>
+            <child>
+              <object class="GtkLabel" id="grpeak">
+                <property name="visible">True</property>
+                <property name="xalign">0.0</property>
+                <property name="selectable">True</property>
+                <property name="tooltip_text" translatable="yes">The first peak of G(r) as the summary of quol-batch gives it: the vertex of the parabola fitted over its upper half, with its standard deviation propagated from the raw points</property>
+              </object>
+              <packing><property name="expand">False</property></packing>
+            </child>
             <child>
               <object class="GtkTable" id="shelltable">
                 <property name="visible">True</property>
@@ -394,6 +404,7 @@ void show_shells() {
     if (!widget("shellframe") || !has_active_project()) return;
     const project& p = active();
     showing = true;
+    show_first_peak(widget("grpeak"), "G(r)", model::gr_first_peak_of(p), "Å");
     show_rows(p);
     gtk_combo_box_set_active(GTK_COMBO_BOX(widget("shellff")),
                              p.shell_form_factors == WeightFormFactors::measured_range ? 1 : 0);

@@ -1,6 +1,6 @@
-// The coordination section of the g(r) tool box: the shells with their
-// limits, pair, X-ray weight and value, the form factors of the weights and
-// the source of the raw points' standard deviations.
+// The coordination section of the g(r) tool box: the first peak of G(r), the
+// shells with their limits, pair, X-ray weight and value, the form factors of
+// the weights and the source of the raw points' standard deviations.
 #pragma once
 
 // Builds the section into the g(r) tool box (once, at start-up).

@@ -42,6 +42,7 @@ void init_sq(int state) {
     show_source(0);
     const double k = active().exp_prop[model::kExpConstant];
     set_view_text(widget("ncview"), k == kUnset ? "" : format_result(k));
+    show_first_peak(widget("sqpeak"), "S(Q)", state ? model::sq_first_peak_of(p) : std::nullopt, "Å⁻¹");
     const double recoil = active().exp_prop[model::kExpRecoil];
     gtk_combo_box_set_active(GTK_COMBO_BOX(ui.pbox[kRecoilList]),
                              state && recoil >= 1 && recoil <= 3 ? static_cast<int>(recoil) - 1 : -1);

@@ -14,6 +14,9 @@
 #include "curves/registry.h"
 #include "editor_fixture.h"
 #include "analysis/coordination.h"
+#include "analysis/peaks.h"
+#include "model/firstpeaks.h"
+#include "model/report.h"
 #include "model/calculations.h"
 #include "model/errorchain.h"
 #include "model/shells.h"
@@ -46,26 +49,37 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
+
+    // quol-batch's run of the example with `options`, its project opened
+    // from the project menu; returns what quol-batch printed.
+    std::string open_batch_example(const std::vector<std::string>& options) {
+        const std::string report = run_example(path("batch"), options);
+        seam_.files.push_back(FileChoice{path("batch") + "/raw.nqp", 0});
+        gtk_menu_item_activate(GTK_MENU_ITEM(ui.iow[1]));
+        EXPECT_TRUE(seam_.messages.empty()) << seam_.messages[0].text;
+        return report;
+    }
+
+    // The chain from the raw data in the tool boxes up to S(q); the g(r)
+    // tool box is open after it.
+    void run_to_sq() {
+        AnalysisTest::user_open(ui.act[0]);
+        AnalysisTest::user_click("Calcra");
+        AnalysisTest::user_open(ui.act[1]);
+        AnalysisTest::user_click("Calcsq");
+        AnalysisTest::user_open(ui.act[3]);
+        settle();
+        ASSERT_TRUE(seam_.messages.empty()) << seam_.messages[0].text;
+    }
 };
 
 TEST_F(CoordinationTest, ShellOfTheExampleInTheToolBoxAsInQuolBatch) {
-    const std::string report = run_example(path("batch"), {"--shell", "auto:Si-O"});
+    const std::string report = open_batch_example({"--shell", "auto:Si-O"});
     const auto [batch_n, batch_sigma] = batch_shell(report);
     ASSERT_TRUE(batch_n > 0.0 && batch_sigma > 0.0) << report;
-    // The project without its shell, opened from the project menu.
-    seam_.files.push_back(FileChoice{path("batch") + "/raw.nqp", 0});
-    gtk_menu_item_activate(GTK_MENU_ITEM(ui.iow[1]));
-    ASSERT_TRUE(seam_.messages.empty()) << seam_.messages[0].text;
+    // The project without its shell; the chain from the raw data.
     active().shells.clear();
-
-    // The chain from the raw data, in the tool boxes.
-    AnalysisTest::user_open(ui.act[0]);
-    AnalysisTest::user_click("Calcra");
-    AnalysisTest::user_open(ui.act[1]);
-    AnalysisTest::user_click("Calcsq");
-    AnalysisTest::user_open(ui.act[3]);
-    settle();
-    ASSERT_TRUE(seam_.messages.empty()) << seam_.messages[0].text;
+    ASSERT_NO_FATAL_FAILURE(run_to_sq());
 
     // A shell around the first peak, then its pair: Si-O (after all atoms,
     // Si-Si).
@@ -131,6 +145,124 @@ TEST_F(CoordinationTest, ShellOfTheExampleInTheToolBoxAsInQuolBatch) {
     curve& input = show(3, 0);
     ASSERT_TRUE(input.sigma.empty());
     edit(input, [&] { EXPECT_FALSE(gtk_widget_is_sensitive(control("sigmaband"))); });
+}
+
+// The first peaks of S(Q) and G(r) in the S(q) and g(r) tool boxes: the
+// position alone until a g(r) run propagates the errors, then with its
+// deviation, as the model computes them; a new S(Q) is without one again.
+TEST_F(CoordinationTest, FirstPeaksWithTheirErrorsInTheToolBoxes) {
+    open_batch_example({});
+    ASSERT_NO_FATAL_FAILURE(run_to_sq());
+    const curve& s = curve_at(1, 2);
+    const std::optional<model::peak_value> alone = model::sq_first_peak_of(active());
+    ASSERT_TRUE(alone);
+    EXPECT_FALSE(alone->error);
+    EXPECT_EQ(alone->position, sq_first_peak(s.data[0], s.data[1]));
+    EXPECT_EQ(AnalysisTest::label("sqpeak"),
+              "First peak of S(Q): " + model::value_with_error(alone->position, 0.0) + " Å⁻¹");
+
+    AnalysisTest::user_click("Calcgr");
+    settle();
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.messages[0].text;
+    const curve& big_g = curve_at(3, 1);
+    struct Case {
+        const char* label;
+        std::optional<model::peak_value> peak;
+        std::optional<double> position;
+        const char* text;
+    } cases[] = {
+        {"sqpeak", model::sq_first_peak_of(active()), sq_first_peak(s.data[0], s.data[1]),
+         "First peak of S(Q): "},
+        {"grpeak", model::gr_first_peak_of(active()), gr_first_peak(big_g.data[0], big_g.data[1]),
+         "First peak of G(r): "},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.peak && c.peak->error) << c.label;
+        EXPECT_EQ(c.peak->position, c.position) << c.label;
+        EXPECT_GT(*c.peak->error, 0.0) << c.label;
+        EXPECT_LT(*c.peak->error, 0.01) << c.label;
+        EXPECT_TRUE(c.peak->estimated) << "the example's raw data are two columns";
+        const std::string shown = AnalysisTest::label(c.label);
+        EXPECT_EQ(shown, c.text + model::value_with_error(c.peak->position, *c.peak->error) +
+                             (c.label[0] == 's' ? " Å⁻¹" : " Å") + " (σ estimate)");
+        EXPECT_NE(shown.find(" ± "), std::string::npos) << shown;
+        // The project's report gives it alike.
+        std::string report;
+        for (const model::run& run : model::workinfo(ws, ws.activep, c.label[0] == 's' ? 6 : 8))
+            report += run.text;
+        EXPECT_NE(report.find(model::value_with_error(c.peak->position, *c.peak->error) + "\t"),
+                  std::string::npos) << report;
+    }
+    EXPECT_EQ(cases[0].peak->position, alone->position) << "the same S(Q)";
+    // Si-O of the glass.
+    EXPECT_NEAR(cases[1].peak->position, 1.61, 0.03);
+
+    // S(q) again: its new S(Q) has no propagated errors until g(r) runs.
+    AnalysisTest::user_open(ui.act[1]);
+    AnalysisTest::user_click("Calcsq");
+    settle();
+    EXPECT_EQ(AnalysisTest::label("sqpeak").find("±"), std::string::npos) << AnalysisTest::label("sqpeak");
+}
+
+// A project saved after a g(r) run with a chosen sigma source and a shell,
+// closed and opened again: the shell and the first peaks show their values
+// with the same deviations, G(r) keeps its band and N(r) its sigma; quol-batch
+// run from the saved project gives the shell as the desktop showed it.
+TEST_F(CoordinationTest, ErrorsComeBackWithTheSavedProject) {
+    open_batch_example({});
+    ASSERT_NO_FATAL_FAILURE(run_to_sq());
+    AnalysisTest::user_choose("sigmasource", 1);  // counts
+    AnalysisTest::user_click("shelladd");
+    settle();
+    gtk_combo_box_set_active(GTK_COMBO_BOX(row_widget("shellpair_1")), 2);  // Si-O
+    settle();
+    AnalysisTest::user_click("Calcgr");
+    settle();
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.messages[0].text;
+    curve& g = show(3, 1);
+    edit(g, [&] { tick("sigmaband", true); });
+    const std::optional<model::shell_value> before = model::evaluate_shell(active(), active().shells[0]);
+    ASSERT_TRUE(before && before->has_error);
+    EXPECT_FALSE(before->estimated) << "counts";
+    const char* const labels[] = {"sqpeak", "grpeak"};
+    std::vector<std::string> shown;
+    for (const char* l : labels) shown.push_back(AnalysisTest::label(l));
+    shown.push_back(gtk_label_get_text(GTK_LABEL(row_widget("shellvalue_1"))));
+    for (const std::string& text : shown) ASSERT_NE(text.find(" ± "), std::string::npos) << text;
+    const std::vector<double> n_sigma = curve_at(3, model::kRunningCoordination).sigma;
+    ASSERT_FALSE(n_sigma.empty());
+
+    const std::string saved = path("saved.nqp");
+    seam_.files.push_back(FileChoice{saved, 0});
+    gtk_menu_item_activate(GTK_MENU_ITEM(ui.iow[3]));  // Save as
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.messages[0].text;
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(active().changed);
+    const int open = ws.nprojects();
+    gtk_menu_item_activate(GTK_MENU_ITEM(ui.iow[4]));  // Close
+    ASSERT_TRUE(seam_.save_questions.empty()) << seam_.save_questions[0];
+    ASSERT_EQ(ws.nprojects(), open - 1);
+    seam_.files.push_back(FileChoice{saved, 0});
+    gtk_menu_item_activate(GTK_MENU_ITEM(ui.iow[1]));  // Open
+    settle();
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.messages[0].text;
+    ASSERT_EQ(active().path, saved);
+    EXPECT_FALSE(active().changed);
+    EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(widget("sigmasource"))), 1);
+    for (std::size_t k = 0; k < 2; ++k) EXPECT_EQ(AnalysisTest::label(labels[k]), shown[k]);
+    EXPECT_EQ(gtk_label_get_text(GTK_LABEL(row_widget("shellvalue_1"))), shown[2]);
+    const curve& big_g = curve_at(3, 1);
+    EXPECT_EQ(big_g.sigma_band, 1);
+    EXPECT_EQ(big_g.sigma.size(), static_cast<std::size_t>(big_g.ndata)) << "the band draws";
+    const std::vector<double>& n_again = curve_at(3, model::kRunningCoordination).sigma;
+    ASSERT_EQ(n_again.size(), n_sigma.size());
+    for (std::size_t j = 0; j < n_sigma.size(); j += 50) EXPECT_NEAR(n_again[j], n_sigma[j], 1e-12 + 1e-9 * n_sigma[j]);
+
+    // quol-batch takes the shell and the sigma source from the project.
+    const auto [n, sigma] = batch_shell(run_example(path("again"), {"--project", saved}));
+    EXPECT_NEAR(n, before->n, 1e-6 * before->n);
+    EXPECT_NEAR(sigma, before->error, 1e-6 * before->error);
+    std::filesystem::remove_all(path("again"));
 }
 
 }  // namespace

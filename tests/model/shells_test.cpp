@@ -11,6 +11,7 @@
 #include "analysis/coordination.h"
 #include "model/shells.h"
 #include "model/uncertain.h"
+#include "model/xmlfile.h"
 #include "sample_project.h"
 
 namespace {
@@ -59,6 +60,59 @@ TEST(CoordinationShells, KeptInTheProjectFile) {
     EXPECT_EQ(s[1].i, -1);
     EXPECT_EQ(read.proj[q].shell_form_factors, WeightFormFactors::zero_q);
     EXPECT_FALSE(read.proj[q].sigma.given);
+}
+
+// The XML project file keeps the shells, the form factors of their weights
+// and the raw sigma's source in an element after the plain layout's; a
+// shell whose values are not those of a shell of the project is left out.
+TEST(CoordinationShells, KeptInTheXmlFile) {
+    model::workspace w;
+    const int p = sample::full_project(w, 1);
+    model::project& pr = w.proj[p];
+    const std::optional<std::string> plain = model::xml_document(pr);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->find("coordination"), std::string::npos) << "nothing beyond the defaults";
+    pr.shells = {{true, 0.0, 0.0, 0, 1}, {false, 1.3, 2.07, -1, -1}, {false, 0.1, 0.30000000000000004, 1, 1}};
+    pr.shell_form_factors = WeightFormFactors::measured_range;
+    pr.sigma = {true, SigmaSource::count_rate, 2.5};
+    const std::optional<std::string> text = model::xml_document(pr);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("<shell limits=\"auto\" pair=\"1-2\"/>"), std::string::npos) << *text;
+    EXPECT_NE(text->find("<sigma source=\"cps\" seconds=\"2.500000\"/>"), std::string::npos) << *text;
+    // The plain layout's elements come first, unchanged.
+    const std::size_t end = plain->find("</project>");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(text->substr(0, end), plain->substr(0, end));
+
+    model::project back = model::new_project(model::project_id{0}, "");
+    ASSERT_EQ(model::read_xml(*text, back).code, model::kXmlOk);
+    ASSERT_EQ(back.shells.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(back.shells[k].automatic, pr.shells[k].automatic) << k;
+        EXPECT_EQ(back.shells[k].r1, pr.shells[k].r1) << k;
+        EXPECT_EQ(back.shells[k].r2, pr.shells[k].r2) << k;
+        EXPECT_EQ(back.shells[k].i, pr.shells[k].i) << k;
+        EXPECT_EQ(back.shells[k].j, pr.shells[k].j) << k;
+    }
+    EXPECT_EQ(back.shell_form_factors, WeightFormFactors::measured_range);
+    EXPECT_TRUE(back.sigma.given);
+    EXPECT_EQ(back.sigma.source, SigmaSource::count_rate);
+    EXPECT_EQ(back.sigma.seconds, 2.5);
+
+    const std::string shells_at = "<shell limits=\"auto\" pair=\"1-2\"/>";
+    for (const char* odd : {"<shell r1=\"2\" r2=\"1\"/>", "<shell r1=\"1\"/>", "<shell limits=\"auto\" pair=\"1-3\"/>",
+                            "<shell limits=\"auto\" pair=\"Si-O\"/>", "<shell limits=\"auto\" pair=\"0-1\"/>"}) {
+        std::string damaged = *text;
+        damaged.replace(damaged.find(shells_at), shells_at.size(), odd);
+        model::project other = model::new_project(model::project_id{0}, "");
+        ASSERT_EQ(model::read_xml(damaged, other).code, model::kXmlOk) << odd;
+        EXPECT_EQ(other.shells.size(), 2u) << odd;
+    }
+    std::string unknown = *text;
+    unknown.replace(unknown.find("\"cps\""), 5, "\"ccd\"");
+    model::project other = model::new_project(model::project_id{0}, "");
+    ASSERT_EQ(model::read_xml(unknown, other).code, model::kXmlOk);
+    EXPECT_FALSE(other.sigma.given);
 }
 
 // The choices of the coordination section, the curves' sigma and their

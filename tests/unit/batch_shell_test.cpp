@@ -15,13 +15,18 @@
 
 #include "../support/c_number.h"
 #include "../support/file_contents.h"
+#include "analysis/xray_weights.h"
 #include "command.h"
+#include "model/calcargs.h"
+#include "model/projectfile.h"
+#include "model/shells.h"
 #include "projectsettings.h"
 #include "resultcurve.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace model;
 using Args = std::vector<std::string>;
 
 const std::string kData = QUOL_SOURCE_DIR "/tests/data/sio2_glass/";
@@ -118,6 +123,17 @@ double column(const std::vector<std::string>& header, const std::vector<std::str
     return t.empty() ? NAN : c_number(t);
 }
 
+// N of shell k as a run prints it: "shell 1 Si-O 1.29-1.94 Å: 4.087148 ± ...".
+double printed_n(const std::string& out, int k) {
+    const std::size_t line = out.find("shell " + std::to_string(k) + " ");
+    const std::size_t colon = out.find(": ", line);
+    if (line == std::string::npos || colon == std::string::npos) {
+        ADD_FAILURE() << "no shell " << k << " in " << out;
+        return NAN;
+    }
+    return c_number(out.substr(colon + 2));
+}
+
 // The limits found from G(r), those of the literature's integration (to the
 // minimum at 2.07 Angstrom) and both choices of the raw sigma: N(Si-O) is 4.
 TEST_F(BatchShellTest, MeasuredSilicaGivesFourfoldSilicon) {
@@ -205,6 +221,53 @@ TEST_F(BatchShellTest, ErrorsFollowTheInputsSigma) {
         EXPECT_NEAR(c.sigma[i], 0.5 * a.sigma[i], 1e-9 + 1e-3 * a.sigma[i]) << i;
 }
 
+// The pairs' X-ray weights with the form factors at Q = 0 or averaged over
+// the Q values of g(r)'s input: the same area, so N in the inverse ratio of
+// the weights, the one the project's species and curves predict; the choice
+// is kept in the project file, as the desktop program reads it.
+TEST_F(BatchShellTest, FormFactorsOfThePairWeights) {
+    const std::string plain = measured("SiO2.xy", "plain.xy");
+    const Outcome z = run(silica("zero"), {"--shell", "auto:Si-O", "--shell", "auto", plain});
+    ASSERT_EQ(z.status, 0) << z.err;
+    const Outcome m = run(silica("measured"), {"--shell", "auto:Si-O", "--shell", "auto",
+                                               "--shell-form-factors", "measured", plain});
+    ASSERT_EQ(m.status, 0) << m.err;
+    const double area = printed_n(z.out, 2);
+    EXPECT_EQ(printed_n(m.out, 2), area) << "the total area takes no weight";
+
+    workspace w;
+    ASSERT_EQ(open_save(w, 0, -1, path("measured/plain.nqp")), kFileOk);
+    const project& p = w.proj[w.activep];
+    EXPECT_EQ(p.shell_form_factors, WeightFormFactors::measured_range);
+    const std::vector<SpeciesParams> species = nm_args(p).species;
+    const std::vector<double>& q = p.curves[3][0].data[0];
+    ASSERT_GT(q.size(), 100u);
+    const double w_zero = xray_pair_weight(species, 0, 1, WeightFormFactors::zero_q);
+    const double w_measured = xray_pair_weight(species, 0, 1, WeightFormFactors::measured_range, q);
+    EXPECT_GT(std::fabs(w_measured / w_zero - 1.0), 0.002) << "the choice must matter here";
+    EXPECT_NEAR(printed_n(z.out, 1), area / w_zero, 1e-5 * area / w_zero);
+    const double n_measured = printed_n(m.out, 1);
+    EXPECT_NEAR(n_measured, area / w_measured, 1e-5 * n_measured);
+    // The desktop program's value of the shell on the project.
+    const std::optional<shell_value> v = evaluate_shell(p, p.shells[0]);
+    ASSERT_TRUE(v);
+    EXPECT_NEAR(v->n, n_measured, 1e-5 * n_measured);
+
+    // Kept for a run from the project, and repeated by the settings.
+    ProjectSettings kept;
+    ASSERT_EQ(read_project_settings(path("measured/plain.nqp"), kept), "");
+    EXPECT_EQ(kept.options.shell_form_factors, WeightFormFactors::measured_range);
+    // (The project names its background beside it; it is one folder up.)
+    const Outcome again = run({"--project", path("measured/plain.nqp"), "--background",
+                               path("bkg" + std::to_string(0.0) + ".xy"), "-o", path("again"), plain},
+                              {});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(printed_n(again.out, 1), n_measured);
+    const Outcome s = run(silica("set"), {"--shell", "auto:Si-O", "--shell-form-factors", "measured",
+                                          "--print-settings"});
+    EXPECT_NE(s.out.find("--shell auto:Si-O\n--shell-form-factors measured\n"), std::string::npos) << s.out;
+}
+
 TEST_F(BatchShellTest, FaultyShellsAndSigmaAreRefused) {
     const std::string plain = measured("SiO2.xy", "plain.xy");
     const struct {
@@ -216,6 +279,7 @@ TEST_F(BatchShellTest, FaultyShellsAndSigmaAreRefused) {
         {{"--shell", "1:2:SiO"}, "--shell: 'SiO' is not a pair I-J"},
         {{"--shell", "1:2:Si-Ge"}, "--shell 1:2:Si-Ge: 'Ge' is not a species of --species"},
         {{"--shell", "1:2:1-3"}, "--shell 1:2:1-3: '3' is not a species of --species"},
+        {{"--shell-form-factors", "edge"}, "--shell-form-factors: 'edge' is not one of zero, measured"},
         {{"--sigma", "cps:0"}, "--sigma: 'cps:0': the counting time must be a number of seconds above 0"},
         {{"--sigma", "poisson"}, "--sigma: 'poisson' is not one of counts, cps:SECONDS, column, estimate"},
     };
