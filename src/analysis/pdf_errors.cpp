@@ -39,6 +39,18 @@ public:
         return direct(w, cosine_sums);
     }
 
+    // sum_h w[h] cos(t (x_(h/2) + x_((h+1)/2))) for h < 2n - 1, over the sums
+    // of pairs of the points, which step as the points do: by the same chirp
+    // transform in blocks when there is one.
+    std::vector<double> pair_cosine(const double* w) const {
+        if (n_ == 0) return std::vector<double>(at_.size(), 0.0);
+        const std::size_t m = 2 * n_ - 1;
+        if (chirp_) return chirp_->cosine(w, m, 2.0 * x_[0]);
+        std::vector<double> pairs(m);
+        for (std::size_t h = 0; h < m; ++h) pairs[h] = x_[h / 2] + x_[(h + 1) / 2];
+        return GridSums(pairs.data(), m, at_).cosine(w);
+    }
+
 private:
     using Sums = void (*)(const double*, const double*, std::size_t, double, const double*,
                           std::size_t, double*, double*);
@@ -116,16 +128,15 @@ void lag_sums(const LinearErrors& f, const std::vector<double>& d, std::size_t u
 // sum_ik C_ik sin(r Q_i) sin(r Q_k) for the banded part: with
 // sin a sin b = (cos(a - b) - cos(a + b)) / 2,
 //   1/2 (S_0 + 2 sum_m cos(r m dQ) S_m) - 1/2 sum_h p_h cos(r (Q_i + Q_k)),
-// the second a cosine transform over the sums Q_i + Q_k, which step by dQ.
-std::vector<double> local_variance(const CdArgs& a, const LinearErrors& f,
+// the second a cosine transform over the sums Q_i + Q_k, which step by dQ
+// (through the transform `sums` of the points, in two blocks).
+std::vector<double> local_variance(const CdArgs& a, const GridSums& sums, const LinearErrors& f,
                                    const std::vector<double>& d, const std::vector<double>& r) {
     const std::size_t used = cd_points_used(a);
     std::vector<double> s, p;
     lag_sums(f, d, used, s, p);
     const double dq = a.q[1] - a.q[0];
-    std::vector<double> sums(p.size());
-    for (std::size_t h = 0; h < sums.size(); ++h) sums[h] = a.q[h / 2] + a.q[(h + 1) / 2];
-    const std::vector<double> oscillating = GridSums(sums.data(), sums.size(), r).cosine(p.data());
+    const std::vector<double> oscillating = sums.pair_cosine(p.data());
     std::vector<double> v(r.size());
     for (std::size_t j = 0; j < r.size(); ++j) {
         // cos(r m dQ) by rotation through r dQ: the rounding grows by one
@@ -220,7 +231,7 @@ PairErrors cd_errors(const CdArgs& a, const std::vector<double>& r,
                      const std::vector<double>& density_weights) {
     const std::vector<double> d = point_factors(a);
     const GridSums sums = q_to_r(a, r);
-    std::vector<double> v = local_variance(a, f, d, r);
+    std::vector<double> v = local_variance(a, sums, f, d, r);
     add_mode_variance(sums, f, d, r, v);
     PairErrors out;
     out.big_g.resize(r.size());
