@@ -51,6 +51,9 @@ void add_scaled(ErrorRow& to, double factor, const ErrorRow& from);
 // largest: the tails of the recursive and spline weights, which carry nothing
 // that a standard deviation could show.
 void trim(ErrorRow& row);
+// row = the window `weights` from index `first` on, trimmed as trim() does,
+// taking only the kept weights.
+void assign_trimmed(ErrorRow& row, std::size_t first, const std::vector<double>& weights);
 
 // Multiplies point i by factor[i] (rows and mode shapes).
 void scale_points(LinearErrors& errors, const std::vector<double>& factor);

@@ -157,31 +157,36 @@ std::vector<double> local_variance(const CdArgs& a, const GridSums& sums, const 
 
 // The global modes: sum_gh t_g t_h S_gh + 2 sum_g t_g x_g, t_g the transform of
 // the shape and x_g that of the local part of its covariance with the points,
-// R D c_g (the rows of every mode met in one pass over the rows).
+// R D c_g (the rows of every mode met in one pass over the rows, each row
+// weighted by the source variances once).
 void add_mode_variance(const GridSums& sums, const LinearErrors& f, const std::vector<double>& d,
                        const std::vector<double>& r, std::vector<double>& v) {
     const std::size_t g = f.modes.size();
     if (g == 0) return;
-    std::vector<std::vector<double>> dc(g, std::vector<double>(f.source_variance.size()));
-    for (std::size_t p = 0; p < g; ++p)
-        for (std::size_t k = 0; k < dc[p].size(); ++k)
-            dc[p][k] = f.source_variance[k] * f.modes[p].functional[k];
-    std::vector<double> s(g * g);
-    for (std::size_t p = 0; p < g; ++p)
-        for (std::size_t h = 0; h < g; ++h)
-            s[p * g + h] = dot_product(f.modes[p].functional.data(), dc[h].data(), dc[h].size());
-    std::vector<std::vector<double>> local(g, std::vector<double>(d.size(), 0.0));
-    for (std::size_t i = 0; i < std::min(d.size(), f.rows.size()); ++i) {
+    const std::vector<double>& var = f.source_variance;
+    std::vector<double> s(g * g), dc(var.size());
+    for (std::size_t h = 0; h < g; ++h) {
+        for (std::size_t k = 0; k < dc.size(); ++k) dc[k] = var[k] * f.modes[h].functional[k];
+        for (std::size_t p = 0; p < g; ++p)
+            s[p * g + h] = dot_product(f.modes[p].functional.data(), dc.data(), dc.size());
+    }
+    const std::size_t n = d.size();
+    std::vector<double> local(g * n, 0.0);  // mode p at p * n
+    std::vector<double> weighted;
+    for (std::size_t i = 0; i < std::min(n, f.rows.size()); ++i) {
         if (d[i] == 0.0) continue;
         const ErrorRow& row = f.rows[i];
+        weighted.resize(row.weights.size());
+        for (std::size_t k = 0; k < weighted.size(); ++k)
+            weighted[k] = row.weights[k] * var[row.first + k];
         for (std::size_t p = 0; p < g; ++p)
-            local[p][i] = d[i] * dot_product(row.weights.data(), dc[p].data() + row.first,
-                                             row.weights.size());
+            local[p * n + i] = d[i] * dot_product(weighted.data(), f.modes[p].functional.data() + row.first,
+                                                  weighted.size());
     }
     std::vector<std::vector<double>> t(g);
     for (std::size_t p = 0; p < g; ++p) t[p] = transformed(sums, d, f.modes[p].shape);
     for (std::size_t p = 0; p < g; ++p) {
-        const std::vector<double> x = sums.sine(local[p].data());
+        const std::vector<double> x = sums.sine(local.data() + p * n);
         for (std::size_t j = 0; j < r.size(); ++j) {
             double mode_part = 0.0;
             for (std::size_t h = 0; h < g; ++h) mode_part += t[h][j] * s[h * g + p];
