@@ -115,17 +115,23 @@ void scale_points(LinearErrors& e, const std::vector<double>& factor) {
 }
 
 LinearErrors apply_operator(const LinearErrors& e, const std::vector<ErrorRow>& op) {
+    return apply_operator(e, op.size(), [&op](std::size_t j) -> const ErrorRow& { return op[j]; });
+}
+
+LinearErrors apply_operator(const LinearErrors& e, std::size_t count,
+                            const std::function<const ErrorRow&(std::size_t)>& row_of) {
     LinearErrors out;
     out.source_variance = e.source_variance;
     out.estimated = e.estimated;
-    out.rows.resize(op.size());
+    out.rows.resize(count);
+    for (const ErrorMode& m : e.modes)
+        out.modes.push_back({std::vector<double>(count, 0.0), m.functional});
     std::vector<double> sum;
-    for (std::size_t j = 0; j < op.size(); ++j) combine(out.rows[j], op[j], e.rows, sum);
-    for (const ErrorMode& m : e.modes) {
-        ErrorMode moved{std::vector<double>(op.size(), 0.0), m.functional};
-        for (std::size_t j = 0; j < op.size(); ++j)
-            moved.shape[j] = window_dot(op[j], m.shape);
-        out.modes.push_back(std::move(moved));
+    for (std::size_t j = 0; j < count; ++j) {
+        const ErrorRow& op = row_of(j);
+        combine(out.rows[j], op, e.rows, sum);
+        for (std::size_t g = 0; g < e.modes.size(); ++g)
+            out.modes[g].shape[j] = window_dot(op, e.modes[g].shape);
     }
     return out;
 }
