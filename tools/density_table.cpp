@@ -112,7 +112,9 @@ int main(int argc, char** argv) {
         {"Mg2SiO4 glass", dir + "/mg2sio4_glass/Mg2SiO4_ambient.xy",
          dir + "/mg2sio4_glass/Mg2SiO4_ambient_bkg.xy",
          {species_params(12, 2.0 / 7.0), species_params(14, 1.0 / 7.0), species_params(8, 4.0 / 7.0)},
-         0.1908, 1.0, 28.0, 0.0809},
+         // Above about 20 A^-1 the pattern's tail is noise and detector edge
+         // that swamps G(r) below 1 A under every window.
+         0.1908, 1.0, 20.0, 0.0809},
         {"Ce70Al10Ni10Cu10 glass", dir + "/ce70_metallic_glass/Cerium.dat",
          dir + "/ce70_metallic_glass/background.xy",
          {species_params(58, 0.7), species_params(13, 0.1), species_params(28, 0.1),

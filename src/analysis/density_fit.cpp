@@ -199,3 +199,40 @@ std::optional<DensityFit> fit_density(const DensityFitArgs& args, CoreCallbacks&
         return std::nullopt;
     }
 }
+
+DensityFitDerivatives fit_derivatives(const DensityFitArgs& args, const DensityFit& fit) {
+    const NmArgs& nm_args = args.normalisation;
+    const std::size_t n = nm_args.q.size(), m = fit.r.size();
+    DensityFitDerivatives out{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
+    if (m < 3 || n < 2 || nm_args.intensity.size() != n || fit.g.size() != m || fit.line.size() != m)
+        return out;
+    const std::vector<double> gain = normalisation_gain(nm_args);
+    std::vector<double> a(n);
+    for (std::size_t i = 0; i < n; ++i) a[i] = gain[i] * (nm_args.intensity[i] + nm_args.additive);
+    TransformSettings filled = args.transform;
+    filled.fill_low_q = true;
+    const std::vector<double> big_a = gr_transform(nm_args.q, a, filled, fit.r);
+    double saa = 0.0, sar = 0.0, srr = 0.0;
+    for (std::size_t j = 0; j < m; ++j) {
+        const double x = 4.0 * pi * fit.r[j];
+        saa += big_a[j] * big_a[j];
+        sar += big_a[j] * x;
+        srr += x * x;
+    }
+    const double det = saa * srr - sar * sar;
+    // The weights of dK and d rho over the dA_j.
+    std::vector<double> wk(m), wr(m);
+    for (std::size_t j = 0; j < m; ++j) {
+        const double x = 4.0 * pi * fit.r[j];
+        const double moved = fit.line[j] - fit.g[j] - fit.k * big_a[j];  // e_j - K A_j
+        wk[j] = (srr * moved + sar * fit.k * x) / det;
+        wr[j] = (-sar * moved - saa * fit.k * x) / det;
+    }
+    const std::vector<double> tk = transposed_gr_transform(nm_args.q, filled, fit.r, wk);
+    const std::vector<double> tr = transposed_gr_transform(nm_args.q, filled, fit.r, wr);
+    for (std::size_t i = 0; i < n; ++i) {
+        out.k[i] = gain[i] * tk[i];
+        out.rho[i] = gain[i] * tr[i];
+    }
+    return out;
+}

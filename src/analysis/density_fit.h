@@ -57,3 +57,17 @@ constexpr double kPeakSearchEnd = 6.0;
 // peak; a density or constant that is not above 0; an rms residual larger
 // than the rms of -4 pi rho r over the range (the data do not follow the line).
 std::optional<DensityFit> fit_density(const DensityFitArgs& args, CoreCallbacks& cb);
+
+// dK / dI_i and d rho / dI_i for every corrected intensity I_i of
+// args.normalisation, to first order about `fit` (the result of fit_density
+// on the same arguments; its range held): the fit's share in the propagated
+// counting errors. With M the fit's design matrix (rows A_j, 4 pi r_j), the
+// least-squares solution x = (K, rho) of M x = B moves by
+//   dx = (M^T M)^-1 (dM^T e - M^T dM x),  e = B - M x,
+// where only A depends on the intensity: dA_j = sum_i T_ji Q_i / |<f>|^2_i dI_i
+// with T the transform (the residual term keeps the derivative exact where
+// the line does not fit perfectly).
+struct DensityFitDerivatives {
+    std::vector<double> k, rho;
+};
+DensityFitDerivatives fit_derivatives(const DensityFitArgs& args, const DensityFit& fit);

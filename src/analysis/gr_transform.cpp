@@ -42,14 +42,34 @@ void gr_transform(const std::vector<double>& q, const std::vector<double>& f,
     for (std::size_t j = 0; j < count; ++j) out[j] *= factor;
     if (!s.fill_low_q || !(q[0] > 0.0)) return;
     // The rectangle rule above covers the first point from q[0] - dq / 2 on.
-    const double q1 = q[0] - 0.5 * dq, c = f[0] / q[0];
+    const double q1 = low_q_end(q), c = f[0] / q[0];
     if (!(q1 > 0.0)) return;
-    for (std::size_t j = 0; j < count; ++j) {
-        const double x = q1 * r[j];
-        // sin x - x cos x = x^3 / 3 - x^5 / 30 + ... for small x.
-        const double h = x < 1e-3 ? x * x * x / 3.0 : std::sin(x) - x * std::cos(x);
-        if (r[j] != 0.0) out[j] += 2.0 / pi * c * h / (r[j] * r[j]);
-    }
+    for (std::size_t j = 0; j < count; ++j) out[j] += c * low_q_fill(q1, r[j]);
+}
+
+double low_q_end(const std::vector<double>& q) { return q[0] - 0.5 * (q[1] - q[0]); }
+
+double low_q_fill(double q1, double r) {
+    if (r == 0.0) return 0.0;
+    const double x = q1 * r;
+    // sin x - x cos x = x^3 / 3 - x^5 / 30 + ... for small x.
+    const double h = x < 1e-3 ? x * x * x / 3.0 : std::sin(x) - x * std::cos(x);
+    return 2.0 / pi * h / (r * r);
+}
+
+std::vector<double> transposed_gr_transform(const std::vector<double>& q, const TransformSettings& s,
+                                            const std::vector<double>& r,
+                                            const std::vector<double>& w) {
+    const std::size_t used = points_below_limit(q, s) - 1;
+    std::vector<double> out(q.size(), 0.0), scratch(r.size());
+    if (r.size() < 2) return out;
+    sine_sums(r.data(), w.data(), r.size(), r[1] - r[0], q.data(), used, out.data(), scratch.data());
+    const double dq = q[1] - q[0], factor = 2.0 / kPiF * dq, q_end = q[used];
+    for (std::size_t i = 0; i < used; ++i) out[i] *= factor * modification(s, q[i], q_end);
+    const double q1 = low_q_end(q);
+    if (!s.fill_low_q || !(q[0] > 0.0) || !(q1 > 0.0)) return out;
+    for (std::size_t j = 0; j < r.size(); ++j) out[0] += w[j] * low_q_fill(q1, r[j]) / q[0];
+    return out;
 }
 
 std::vector<double> gr_transform(const std::vector<double>& q, const std::vector<double>& f,

@@ -43,3 +43,16 @@ void gr_transform(const std::vector<double>& q, const std::vector<double>& f,
 // The same with storage of its own.
 std::vector<double> gr_transform(const std::vector<double>& q, const std::vector<double>& f,
                                  const TransformSettings& s, const std::vector<double>& r);
+
+// The upper end of the filled region: the rectangle rule covers the first
+// point from q[0] - dQ / 2 on.
+double low_q_end(const std::vector<double>& q);
+// (2 / pi) (sin(q1 r) - q1 r cos(q1 r)) / r^2: G(r) of the filled region from 0
+// to q1 per unit of S(Q) - 1 there (0 at r = 0).
+double low_q_fill(double q1, double r);
+
+// The transpose of the transform: out[i] = sum_j w[j] dG(r[j]) / dF_i for
+// every point of q (0 above the limit), on equidistant distances r.
+std::vector<double> transposed_gr_transform(const std::vector<double>& q, const TransformSettings& s,
+                                            const std::vector<double>& r,
+                                            const std::vector<double>& w);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "analysis/callbacks.h"
 #include "analysis/normalisation.h"
@@ -19,3 +20,10 @@
 // or a constant that is not finite and positive (the sum rule cannot be met).
 std::optional<double> krogh_moe_constant(const NmArgs& args, double rho, double q_max,
                                          CoreCallbacks& cb);
+
+// dK / dI_i for every corrected intensity I_i of `args`, at the constant k the
+// sum rule found there (over the same points up to q_max): the constant's
+// share in the propagated counting errors. K depends on the intensity through
+// the moment of a alone, so dK / dI_i = -K u_i Q_i / |<f>|^2_i / m_a with u_i
+// the weight of point i in the integral.
+std::vector<double> krogh_moe_derivatives(const NmArgs& args, double k, double q_max);

@@ -224,13 +224,13 @@ bool band_bounds(const drawing& d, const curve& set, int i, double& low, double&
 
 }  // namespace
 
-void draw_sigma_band(drawing& d, const curve& set) {
+void draw_sigma_band(drawing& d, const curve& set, const set_style& st) {
     const int n = npoints(set);
-    if (!set.sigma_band || set.aspect != 0 || set.sigma.size() != static_cast<size_t>(n)) return;
+    if (!set.sigma_band || st.aspect != 0 || set.sigma.size() != static_cast<size_t>(n)) return;
     cairo_save(d.cr);
     cairo_rectangle(d.cr, d.fr.x_min, d.fr.y_max, d.fr.XDRAW, -d.fr.YDRAW);
     cairo_clip(d.cr);
-    set_color(d.cr, set.datac, 0.3);
+    set_color(d.cr, st.color, 0.3);
     std::vector<double> low(n), high(n);
     for (int i = 0; i < n;) {
         // One polygon per run of drawable points: along y + sigma, back along y - sigma.

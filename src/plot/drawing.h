@@ -84,11 +84,11 @@ size_t extra_entries(const curve& c);
 set_style own_style(const curve& c);
 set_style extra_style(const curve& c, size_t entry);
 
-// The band y ± sigma of `set` filled in its colour, faint, inside the frame:
-// a line plot whose style asks for it and whose sigma has a value per point.
-// The band breaks where a bound cannot be drawn (not finite, or 0 or below
-// on a logarithmic axis).
-void draw_sigma_band(drawing& d, const curve& set);
+// The band y ± sigma of `set` filled faint in `st`'s colour, inside the
+// frame: a line plot (in `st`) of a curve whose style asks for the band and
+// whose sigma has a value per point. The band breaks where a bound cannot be
+// drawn (not finite, or 0 or below on a logarithmic axis).
+void draw_sigma_band(drawing& d, const curve& set, const set_style& st);
 // Draws the points of `set` in the plot; bars of slot k of nshown extra sets.
 void draw_curve(drawing& d, const curve& set, const set_style& st, int nshown, int k);
 

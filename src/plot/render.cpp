@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -35,17 +36,22 @@ int count_shown(const curve& c) {
                                           [](const extraset& e) { return e.shown != 0; }));
 }
 
-// The curve's sigma band behind everything, the extra sets, each shown one
-// in a bar slot of its own counting up to -1, then the curve itself in slot 0.
+// The sigma bands behind everything, each set's in the colour it is drawn
+// in; then the extra sets, each shown one in a bar slot of its own counting
+// up to -1, then the curve itself in slot 0.
 void draw_sets(drawing& d, const curve& c, const plot_sources& src) {
-    draw_sigma_band(d, c);
+    const size_t n = extra_entries(c);
+    std::vector<plot_set> shown(n);
+    for (size_t e = 0; e < n; ++e)
+        if (c.extrasets[e].shown && src.find_set) shown[e] = src.find_set(c.extrasets[e]);
+    for (size_t e = 0; e < n; ++e)
+        if (shown[e].data) draw_sigma_band(d, *shown[e].data, extra_style(c, e));
+    draw_sigma_band(d, c, own_style(c));
     const int nshown = count_shown(c);
     int k = -nshown;
-    const size_t n = extra_entries(c);
     for (size_t e = 0; e < n; ++e) {
         if (!c.extrasets[e].shown) continue;
-        const plot_set s = src.find_set ? src.find_set(c.extrasets[e]) : plot_set{};
-        if (s.data) draw_curve(d, *s.data, extra_style(c, e), nshown, k);
+        if (shown[e].data) draw_curve(d, *shown[e].data, extra_style(c, e), nshown, k);
         ++k;
     }
     draw_curve(d, c, own_style(c), nshown, 0);

@@ -600,3 +600,37 @@ TEST(ShowCurve, SigmaBandBreaksWhereABoundCannotBeDrawn) {
     EXPECT_TRUE(log_img.white(400, 380));
     EXPECT_TRUE(pink(log_img, 550, 380));
 }
+
+// An extra set's band is drawn when its own curve asks for it, in the colour
+// the set is drawn in, behind every line: a blue set at y = 300 (row 230)
+// with sigma 20 over the red curve's plot; a second set without the band
+// asked at y = 100 (row 430) gets none.
+TEST(ShowCurve, ExtraSetsBringTheirOwnSigmaBand) {
+    const std::vector<double> x = {100, 200, 300, 400, 500};
+    curve own = make_curve(x, std::vector<double>(x.size(), 200.0));
+    inner_frame(own);
+    curve banded = make_curve(x, std::vector<double>(x.size(), 300.0));
+    banded.sigma_band = 1;
+    banded.sigma.assign(x.size(), 20.0);
+    curve plain = make_curve(x, std::vector<double>(x.size(), 100.0));
+    plain.sigma.assign(x.size(), 20.0);
+    // thick, dash, glyph, aspect, gsize, gfreq, color
+    own.extrasets = {{1, {model::project_index{1}, 3, 2}, {1.0, 1, 0, 0, 10.0, 1, {0, 0, 0, 65535}}},
+                     {1, {model::project_index{2}, 3, 2}, {1.0, 1, 0, 0, 10.0, 1, {0, 0, 0, 65535}}}};
+    own.extras_shown = 1;
+    const plot_sources src{"A", [&](const extraset& e) {
+                               return plot_set{e.at.project.value == 1 ? &banded : &plain, "B"};
+                           }};
+    const image img = render(own, src);
+    ASSERT_TRUE(img.surface);
+    auto light_blue = [&](int x, int y) {
+        const rgba p = img.at(x, y);
+        return p.b == 255 && p.r > 120 && p.r < 230 && p.r == p.g;
+    };
+    EXPECT_TRUE(light_blue(400, 215));
+    EXPECT_TRUE(light_blue(300, 245));
+    EXPECT_TRUE(img.white(400, 205));  // beyond y + sigma
+    EXPECT_FALSE(pink(img, 400, 215));  // not in the curve's own colour
+    EXPECT_TRUE(img.white(400, 415));   // the set without the band asked
+    EXPECT_TRUE(img.red_near(400, 330));
+}

@@ -20,6 +20,8 @@ struct ChainInput {
     NmArgs nm;       // the corrected intensity and the composition
     double k = 0.0;  // the model's constant (0 for measured data)
     std::vector<std::string> errors;
+    DrArgs raw;          // the correction's arguments (model patterns)
+    double seconds = 0;  // counting time per point (model patterns)
 };
 
 inline std::vector<SpeciesParams> species_of(const StructureModel& m) {
@@ -54,6 +56,7 @@ inline ChainInput model_chain(double q_max, double counts, std::uint32_t seed) {
     raw.mode = 1;
     ChainInput in;
     in.k = setup.constant;
+    in.seconds = setup.count_time;
     if (dr(raw, record) != 1) {
         for (const auto& e : record.errors) in.errors.push_back(e[0] + " / " + e[2]);
         return in;
@@ -62,6 +65,7 @@ inline ChainInput model_chain(double q_max, double counts, std::uint32_t seed) {
     in.nm.q = record.curve(0, 3).x;
     in.nm.intensity = record.curve(0, 3).y;
     in.nm.lambda = setup.lambda;
+    in.raw = std::move(raw);
     return in;
 }
 
