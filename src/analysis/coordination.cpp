@@ -87,12 +87,4 @@ double shell_area(const std::vector<double>& r, const std::vector<double>& big_g
     return sphere_shell(rho, s) + sum;
 }
 
-std::vector<double> shell_area_weights(const std::vector<double>& r, ShellLimits s,
-                                       const std::vector<double>& density_weights) {
-    std::vector<double> w = shell_weights(r, s);
-    if (density_weights.size() == r.size()) {
-        const double volume = sphere_shell(1.0, s);
-        for (std::size_t j = 0; j < r.size(); ++j) w[j] += volume * density_weights[j];
-    }
-    return w;
-}
+double shell_volume(ShellLimits s) { return sphere_shell(1.0, s); }

@@ -41,9 +41,6 @@ std::vector<double> shell_weights(const std::vector<double>& r, ShellLimits shel
 double shell_area(const std::vector<double>& r, const std::vector<double>& big_g, double rho,
                   ShellLimits shell);
 
-// The weights over G(r_j) of the shell area when the density is itself a
-// weighted sum of the G(r_j) (density_weights, e.g. from the slope of G(r)):
-// shell_weights plus 4/3 pi (r2^3 - r1^3) times density_weights. Without
-// density weights, shell_weights alone.
-std::vector<double> shell_area_weights(const std::vector<double>& r, ShellLimits shell,
-                                       const std::vector<double>& density_weights = {});
+// 4/3 pi (r2^3 - r1^3): the derivative of the shell's area with respect to
+// the density.
+double shell_volume(ShellLimits shell);

@@ -2,10 +2,6 @@
 
 #include <cstddef>
 
-namespace {
-
-// dK/dI_i of the high-angle method: -K / sum I over the points from the
-// integration limit on, 0 below it.
 std::vector<double> high_angle_derivative(const NmArgs& a, double k) {
     std::vector<double> d(a.q.size(), 0.0);
     double measured = 0.0;
@@ -15,8 +11,6 @@ std::vector<double> high_angle_derivative(const NmArgs& a, double k) {
         if (a.q[i] >= a.q_limit) d[i] = -k / measured;
     return d;
 }
-
-}  // namespace
 
 NormalisedErrors nm_errors(const NmArgs& a, double k, const LinearErrors& intensity,
                            const std::vector<double>& dk_dintensity) {

@@ -231,9 +231,22 @@ std::vector<double> slope_density_weights(const CdArgs& a, const std::vector<dou
     return w;
 }
 
+std::vector<double> density_sources(const CdArgs& a, const std::vector<double>& r,
+                                    const LinearErrors& f, const std::vector<double>& density_weights) {
+    return source_weights(f, transform_weights(a, r, density_weights));
+}
+
 PairErrors cd_errors(const CdArgs& a, const std::vector<double>& r,
                      const std::vector<double>& big_g, double rho, const LinearErrors& f,
                      const std::vector<double>& density_weights) {
+    SourcedDensity density;
+    if (density_weights.size() == r.size()) density.sources = density_sources(a, r, f, density_weights);
+    return cd_errors(a, r, big_g, rho, f, density);
+}
+
+PairErrors cd_errors(const CdArgs& a, const std::vector<double>& r,
+                     const std::vector<double>& big_g, double rho, const LinearErrors& f,
+                     const SourcedDensity& density) {
     const std::vector<double> d = point_factors(a);
     const GridSums sums = q_to_r(a, r);
     std::vector<double> v = local_variance(a, sums, f, d, r);
@@ -247,8 +260,8 @@ PairErrors cd_errors(const CdArgs& a, const std::vector<double>& r,
 
     std::vector<double> with_density(r.size(), 0.0);  // Cov(G_j, rho)
     double density_variance = 0.0;
-    if (density_weights.size() == r.size()) {
-        const std::vector<double> s = source_weights(f, transform_weights(a, r, density_weights));
+    if (!density.sources.empty()) {
+        const std::vector<double>& s = density.sources;
         density_variance = source_variance_of(f, s);
         with_density = transformed(sums, d, covariance_with(f, s));
         out.density = std::sqrt(density_variance);

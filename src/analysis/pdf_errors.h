@@ -46,3 +46,18 @@ std::vector<double> slope_density_weights(const CdArgs& args, const std::vector<
 PairErrors cd_errors(const CdArgs& args, const std::vector<double>& r,
                      const std::vector<double>& big_g, double rho, const LinearErrors& f,
                      const std::vector<double>& density_weights = {});
+
+// The weights over the sources of f's errors of a density that is the
+// weighted sum of the G(r_j) with `density_weights`.
+std::vector<double> density_sources(const CdArgs& args, const std::vector<double>& r,
+                                    const LinearErrors& f, const std::vector<double>& density_weights);
+
+// A density whose error is known by its weights over the sources of the
+// errors, as one found from the intensity (the low-r fit); empty: given.
+struct SourcedDensity {
+    std::vector<double> sources;
+};
+// cd_errors with such a density.
+PairErrors cd_errors(const CdArgs& args, const std::vector<double>& r,
+                     const std::vector<double>& big_g, double rho, const LinearErrors& f,
+                     const SourcedDensity& density);

@@ -459,15 +459,16 @@ std::string check_calculations(const BatchOptions& o) {
     });
 }
 
+std::string unrun_reason(const BatchOptions& o, int stage) {
+    return stage == kStageBending && o.start <= kStageBending ? "no bending correction" : "it starts later";
+}
+
 std::string check_outputs(const BatchOptions& o) {
     for (const std::string& name : o.outputs)
         for (const OutputName& n : kOutputNames)
-            if (name == n.name && !runs(o, n.stage))
+            if (name == n.name && !computes_output(o, n))
                 return "--outputs: " + name + " is not computed by this run (" +
-                       (n.stage == kStageBending && o.start <= kStageBending
-                            ? std::string("no bending correction")
-                            : "it starts later") +
-                       ")";
+                       (!runs(o, n.stage) ? unrun_reason(o, n.stage) : "no --normalisation fit") + ")";
     return "";
 }
 
@@ -488,10 +489,14 @@ std::string check_shells(const BatchOptions& o) {
 
 }  // namespace
 
-const OutputName kOutputNames[7] = {{"corrected", kStageCorrection}, {"qsq", kStageSq},
-                                    {"sq", kStageSq},               {"qsq_bent", kStageBending},
-                                    {"Gr", kStageGr},               {"gr", kStageGr},
-                                    {"nr", kStageGr}};
+const OutputName kOutputNames[8] = {{"corrected", kStageCorrection}, {"qsq", kStageSq},
+                                    {"sq", kStageSq},               {"fit", kStageSq, true},
+                                    {"qsq_bent", kStageBending},    {"Gr", kStageGr},
+                                    {"gr", kStageGr},               {"nr", kStageGr}};
+
+bool computes_output(const BatchOptions& options, const OutputName& n) {
+    return runs(options, n.stage) && (!n.fit_only || options.method == model::kMethodLowRFit);
+}
 
 bool writes_output(const BatchOptions& options, const std::string& name) {
     return options.outputs.empty() ||
@@ -555,11 +560,13 @@ Runs the analysis chain of X-ray diffraction patterns of amorphous samples
 without display: data correction, S(Q), bending correction (optional) and
 g(r)/G(r). Each FILE feeds the first calculation run (see --start). Each result
 is written as a two-column file: corrected.dat, qsq.dat (Q[S(Q)-1]), sq.dat
-(S(Q)), qsq_bent.dat (bending-corrected Q[S(Q)-1]), Gr.dat (G(r)) and gr.dat
-(g(r)), nr.dat (the running coordination number N(r), see --shell), only
-those computed, and STEM.nqp (STEM: the file name without its
-extension) is a project file with the settings and every curve, for the
-desktop program. The normalisation constant and the slope density are printed.
+(S(Q)), fit.dat (G(r) over the range of the low-r fit, with --normalisation
+fit; its line -4 pi rho r is named in the file), qsq_bent.dat
+(bending-corrected Q[S(Q)-1]), Gr.dat (G(r)) and gr.dat (g(r)), nr.dat (the
+running coordination number N(r), see --shell), only those computed, and
+STEM.nqp (STEM: the file name without its extension) is a project file with
+the settings and every curve, for the desktop program. The normalisation
+constant and the slope density are printed.
 
 One FILE: the results go into the output folder. Several FILEs (a series):
 each FILE's results go into the folder STEM inside the output folder, its
@@ -592,6 +599,10 @@ the columns
                           from: counts, cps, column or estimate (--sigma)
   sq_first_peak_q_error   the standard deviation of sq_first_peak_q
   gr_first_peak_r_error   that of gr_first_peak_r
+  normalisation_constant_error  that of a constant found (the high angle
+                          method, the sum rule or the low-r fit)
+  fitted_density_counting_error  that of fitted_density (fitted_density_error
+                          is the fit's own, from its residuals)
   shellK_n                for the K-th --shell: its coordination number
   shellK_n_error          and its standard deviation (both empty when
                           'auto' finds no shell)
@@ -712,8 +723,8 @@ Run:
                         scan_295K.dat; a FILE whose name gives no number stops
                         the series before it starts (exit status 2)
   --outputs LIST        write only these results, e.g. corrected,sq,gr (names:
-                        corrected, qsq, sq, qsq_bent, Gr, gr, nr; default
-                        all)
+                        corrected, qsq, sq, fit, qsq_bent, Gr, gr, nr;
+                        default all)
   --no-project          do not write STEM.nqp
   --settings FILE       read options from FILE: one or more per line, '#'
                         starts a comment, file names are relative to FILE's

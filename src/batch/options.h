@@ -108,12 +108,16 @@ struct BatchOptions {
 bool uses_fitted_density(const BatchOptions& o);
 
 // The result files of a run, in chain order, by their --outputs names (the
-// file is NAME.dat) and the calculation that computes each.
+// file is NAME.dat), the calculation that computes each and whether only the
+// low-r fit does (--normalisation fit).
 struct OutputName {
     const char* name;
     int stage;
+    bool fit_only = false;
 };
-extern const OutputName kOutputNames[7];
+extern const OutputName kOutputNames[8];
+// Whether the run computes the result file `n`.
+bool computes_output(const BatchOptions& options, const OutputName& n);
 // Whether the result file `name` ("sq" for sq.dat) is written.
 bool writes_output(const BatchOptions& options, const std::string& name);
 

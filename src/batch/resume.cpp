@@ -78,7 +78,7 @@ bool results_complete(const BatchOptions& o, const RunTarget& target, const std:
     if (!o.no_project && !fs::is_regular_file(target.project_file)) return false;
     const std::string provenance = run_provenance(o, target);
     for (const OutputName& n : kOutputNames) {
-        if (!runs(o, n.stage) || !writes_output(o, n.name)) continue;
+        if (!computes_output(o, n) || !writes_output(o, n.name)) continue;
         const std::string path = (fs::path(target.results_dir) / (std::string(n.name) + ".dat")).string();
         const bool may_lack = std::string(n.name) == "gr" && (o.slope_density || uses_fitted_density(o));
         if (may_lack && !fs::exists(path)) continue;

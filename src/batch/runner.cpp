@@ -83,6 +83,9 @@ private:
     // the shells.
     void errors_into(RunOutcome& r) const {
         r.sigma_source = model::sigma_source_name(errors_->source(), errors_->estimated());
+        if (runs(o_, kStageSq) && errors_->constant_sigma() > 0.0) r.constant_error = errors_->constant_sigma();
+        if (runs(o_, kStageSq) && errors_->fitted_density_sigma() > 0.0)
+            r.fitted_density_counting_error = errors_->fitted_density_sigma();
         if (const Curve* s = capture_.curve(1, 2); s && !errors_->s_sigma().empty())
             if (sq_first_peak(s->x, s->y))
                 r.sq_peak_error = errors_->s_combination(model::value_weights(s->y, sq_first_peak, s->x));
@@ -183,8 +186,10 @@ private:
     }
 
     // Writes result (calculation, curve) to `file` in the output folder, with
-    // the standard deviations `sigma` as a third column when they are shown.
-    bool write(const char* file, int calculation, int curve, const std::vector<double>& sigma = {}) {
+    // the standard deviations `sigma` as a third column when they are shown
+    // and the lines `note` (write_curve).
+    bool write(const char* file, int calculation, int curve, const std::vector<double>& sigma = {},
+               const std::string& note = {}) {
         if (!writes_output(o_, std::filesystem::path(file).stem().string())) return true;
         const Curve* c = capture_.curve(calculation, curve);
         if (!c) {
@@ -192,7 +197,7 @@ private:
                    "\" stored no result for " + file);
             return false;
         }
-        return write_curve(file, *c, sigma);
+        return write_curve(file, *c, sigma, note);
     }
 
     // The third column is written for known sigma, and for the estimate only
@@ -202,12 +207,14 @@ private:
                (o_.sigma.given && o_.sigma.source == SigmaSource::scatter_estimate);
     }
 
-    bool write_curve(const char* file, const Curve& c, const std::vector<double>& sigma) {
+    // `note`: "#" lines that say what the file holds, after the provenance.
+    bool write_curve(const char* file, const Curve& c, const std::vector<double>& sigma,
+                     const std::string& note = {}) {
         if (!writes_output(o_, std::filesystem::path(file).stem().string())) return true;
         const bool third = shows_sigma() && sigma.size() == c.x.size();
         const std::string column =
-            third ? "# third column: standard deviation of y, " + model::sigma_source_text(errors_->source(), errors_->estimated()) + "\n"
-                  : std::string();
+            note + (third ? "# third column: standard deviation of y, " + model::sigma_source_text(errors_->source(), errors_->estimated()) + "\n"
+                          : std::string());
         // Replaced whole, as the project files: an earlier run's file stays
         // as it was until the new one is complete.
         const std::string path = (std::filesystem::path(t_.results_dir) / file).string();
@@ -276,14 +283,22 @@ private:
         NmArgs a = model::nm_args(settings_);
         a.q = input_.x;
         a.intensity = input_.y;
-        std::optional<DensityFit> fit;
-        if (!model::find_constant(settings_, a, capture_, settings_.fit, fit)) return failed(kStageSq);
+        if (!model::find_constant(settings_, a, capture_, settings_.fit)) return failed(kStageSq);
         if (!nm(a, capture_)) return failed(kStageSq);
         report_constant();
+        const double k = o_.method == 0 ? capture_.constant().value_or(0.0) : a.k_user;
         const std::vector<double> s_sigma =
-            errors_->normalised(a, o_.method == 0 ? capture_.constant().value_or(0.0) : a.k_user);
+            errors_->normalised(a, k, model::constant_derivatives(settings_, a, k));
         const int status = pass_on("qsq.dat", 1, 1);
-        return status == kBatchOk && !write("sq.dat", 1, 2, s_sigma) ? kBatchFailed : status;
+        if (status != kBatchOk || !write("sq.dat", 1, 2, s_sigma)) return kBatchFailed;
+        return o_.method != model::kMethodLowRFit || fit_curve() ? kBatchOk : kBatchFailed;
+    }
+
+    // G(r) of the low-r fit over its range to fit.dat, its line named.
+    bool fit_curve() {
+        return write("fit.dat", 1, model::kFitCurve, {},
+                     "# G(r) of the low-r fit; its line: -4 pi rho r, rho = " +
+                         significant(settings_.fit.rho) + " atoms/\u00c5^3\n");
     }
 
     int bending() {
@@ -302,7 +317,8 @@ private:
         if (!cd(a, capture_)) return failed(kStageGr);
         const Curve& big_g = *capture_.curve(3, 1);
         const double rho = o_.slope_density ? capture_.density().value_or(0.0) : a.rho_exp;
-        errors_->transformed(a, big_g.x, big_g.y, rho);
+        errors_->transformed(a, big_g.x, big_g.y, rho,
+                             !o_.slope_density && model::density_source(settings_) == model::kDensityLowRFit);
         if (!write("Gr.dat", 3, 1, errors_->big_g_sigma())) return kBatchFailed;
         if (rho > 0.0 && !coordination(big_g, rho)) return kBatchFailed;
         if (o_.slope_density) {

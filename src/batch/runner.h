@@ -37,6 +37,8 @@ struct RunOutcome {
     std::string input_sha256;        // of the input as it was read; empty: unread
     // Standard deviations propagated from the raw points (errorchain.h).
     std::optional<double> sq_peak_error, gr_peak_error;
+    // Those of the constant found (not given) and of the low-r fit's density.
+    std::optional<double> constant_error, fitted_density_counting_error;
     std::vector<std::optional<model::shell_value>> shells;  // one per --shell, when g(r) ran
     std::string sigma_source;  // sigma_source_name of the run; empty: unread
 };

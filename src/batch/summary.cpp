@@ -35,7 +35,8 @@ std::string summary_table(const std::vector<SummaryRow>& rows, std::size_t shell
     std::string t = "file\tstatus\tpoints\tnormalisation_constant\tslope_density\tfitted_density"
                     "\tfitted_density_error\tfit_residual\tsq_first_peak_q"
                     "\tgr_first_peak_r\twarnings\tsigma_source\tsq_first_peak_q_error"
-                    "\tgr_first_peak_r_error";
+                    "\tgr_first_peak_r_error\tnormalisation_constant_error"
+                    "\tfitted_density_counting_error";
     for (std::size_t k = 1; k <= shells; ++k)
         t += "\tshell" + std::to_string(k) + "_n\tshell" + std::to_string(k) + "_n_error";
     t += '\n';
@@ -51,7 +52,8 @@ std::string summary_table(const std::vector<SummaryRow>& rows, std::size_t shell
              cell(o.fitted_density_error) + '\t' + cell(o.fit_residual) + '\t' + cell(sq_first_peak(o.sq.x, o.sq.y)) +
              '\t' + cell(gr_first_peak(o.reduced_gr.x, o.reduced_gr.y)) + '\t' +
              field(joined(o.warnings)) + '\t' + (o.status == kBatchOk ? o.sigma_source : std::string()) +
-             '\t' + cell(o.sq_peak_error) + '\t' + cell(o.gr_peak_error);
+             '\t' + cell(o.sq_peak_error) + '\t' + cell(o.gr_peak_error) + '\t' + cell(o.constant_error) +
+             '\t' + cell(o.fitted_density_counting_error);
         for (std::size_t k = 0; k < shells; ++k) {
             const bool known = k < o.shells.size() && o.shells[k];
             t += '\t' + (known ? significant(o.shells[k]->n) : std::string()) + '\t' +

@@ -24,15 +24,20 @@ struct calculation_info {
 extern const std::array<calculation_info, kCalculations> calculations;
 
 // Total number of curves of a project.
-constexpr int kTotalCurves = 4 + 3 + 2 + 5;
+constexpr int kTotalCurves = 4 + 5 + 2 + 5;
 
 // The curves of each calculation that the plain project file has; the
-// others (g(r)'s running coordination number N(r), derived from G(r)) are
-// computed again from them and never written as curve records.
+// others are never written as curve records: S(q)'s low-r fit curves are
+// kept in the extension block (extension.cpp), g(r)'s running coordination
+// number N(r) is derived from G(r) again.
 constexpr std::array<int, kCalculations> kPlainCurves = {4, 3, 2, 4};
 constexpr bool plain_curve(int calc, int cid) {
     return calc >= 0 && calc < kCalculations && cid >= 0 && cid < kPlainCurves[calc];
 }
+// S(q)'s curves of the low-r fit of density and constant, over the fit
+// range: G(r) with the fitted constant, and the fit's line -4 pi rho r.
+constexpr int kFitCurve = 3;
+constexpr int kFitLine = 4;
 // g(r)'s running coordination number N(r).
 constexpr int kRunningCoordination = 4;
 

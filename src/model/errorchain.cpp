@@ -79,8 +79,22 @@ void ErrorChain::corrected(const DrArgs& args, const std::vector<double>& backgr
     current_ = dr_errors(args, sigma, grid);
 }
 
-std::vector<double> ErrorChain::normalised(const NmArgs& args, double k) {
-    NormalisedErrors n = nm_errors(args, k, current());
+std::vector<double> ErrorChain::normalised(const NmArgs& args, double k,
+                                           const DensityFitDerivatives& found) {
+    const LinearErrors& intensity = current();
+    const auto sigma_of = [&intensity](const std::vector<double>& sources) {
+        return std::sqrt(source_variance_of(intensity, sources));
+    };
+    fitted_density_sources_.clear();
+    constant_sigma_ = fitted_density_sigma_ = 0.0;
+    std::vector<double> dk = found.k;
+    if (dk.size() != args.q.size() && args.method == 0) dk = high_angle_derivative(args, k);
+    if (dk.size() == args.q.size()) constant_sigma_ = sigma_of(source_weights(intensity, dk));
+    if (found.rho.size() == args.q.size()) {
+        fitted_density_sources_ = source_weights(intensity, found.rho);
+        fitted_density_sigma_ = sigma_of(fitted_density_sources_);
+    }
+    NormalisedErrors n = nm_errors(args, k, intensity, dk);
     s_sigma_ = point_sigma(n.s);
     s_ = std::move(n.s);
     current_ = std::move(n.f);
@@ -90,17 +104,28 @@ std::vector<double> ErrorChain::normalised(const NmArgs& args, double k) {
 void ErrorChain::bent(const ZdArgs& args) { current_ = zd_errors(args, current()); }
 
 void ErrorChain::transformed(const CdArgs& args, const std::vector<double>& r,
-                             const std::vector<double>& big_g, double rho) {
+                             const std::vector<double>& big_g, double rho, bool fitted_density) {
     cd_ = args;
     r_ = r;
-    density_weights_ = args.density_choice == 1 ? slope_density_weights(args, r) : std::vector<double>();
-    const PairErrors p = cd_errors(args, r, big_g, rho, current(), density_weights_);
+    density_sources_.clear();
+    if (fitted_density)
+        density_sources_ = fitted_density_sources_;
+    else if (args.density_choice == 1)
+        density_sources_ = density_sources(args, r, current(), slope_density_weights(args, r));
+    const PairErrors p = cd_errors(args, r, big_g, rho, current(), SourcedDensity{density_sources_});
     big_g_sigma_ = p.big_g;
     g_sigma_ = p.g;
 }
 
 double ErrorChain::big_g_combination(const std::vector<double>& omega) const {
     return transform_sigma(cd_, r_, *current_, omega);
+}
+
+double ErrorChain::with_density(const std::vector<double>& omega, double c) const {
+    std::vector<double> s = source_weights(*current_, transform_weights(cd_, r_, omega));
+    if (density_sources_.size() == s.size())
+        for (std::size_t k = 0; k < s.size(); ++k) s[k] += c * density_sources_[k];
+    return std::sqrt(source_variance_of(*current_, s));
 }
 
 std::vector<double> ErrorChain::running_coordination_sigma() const {
@@ -110,8 +135,6 @@ std::vector<double> ErrorChain::running_coordination_sigma() const {
     // over the transform's input grow by the two ends of each step, so that
     // each distance costs one short transform and one combination.
     std::vector<double> weights;
-    std::vector<double> density;
-    if (!density_weights_.empty()) density = transform_weights(cd_, r_, density_weights_);
     std::vector<double> step(r_.size(), 0.0);
     for (std::size_t j = 1; j < r_.size(); ++j) {
         const double h = 0.5 * (r_[j] - r_[j - 1]);
@@ -121,12 +144,12 @@ std::vector<double> ErrorChain::running_coordination_sigma() const {
         step[j - 1] = step[j] = 0.0;
         if (weights.empty()) weights.assign(more.size(), 0.0);
         for (std::size_t i = 0; i < more.size(); ++i) weights[i] += more[i];
-        std::vector<double> total = weights;
-        if (!density.empty()) {
-            const double shell = 4.0 / 3.0 * 3.14159265358979323846 * (std::pow(r_[j], 3) - std::pow(r_[0], 3));
-            for (std::size_t i = 0; i < total.size(); ++i) total[i] += shell * density[i];
+        std::vector<double> s = source_weights(*current_, weights);
+        if (density_sources_.size() == s.size()) {
+            const double volume = shell_volume({r_[0], r_[j]});
+            for (std::size_t k = 0; k < s.size(); ++k) s[k] += volume * density_sources_[k];
         }
-        sigma[j] = combination_sigma(*current_, total);
+        sigma[j] = std::sqrt(source_variance_of(*current_, s));
     }
     return sigma;
 }
@@ -154,8 +177,7 @@ std::optional<shell_value> shell_on(const coordination_shell& shell, const std::
     }
     v.n = shell_area(r, big_g, rho, *limits) / v.weight;
     if (errors && !errors->big_g_sigma().empty()) {
-        v.error = errors->big_g_combination(shell_area_weights(r, *limits, errors->density_weights())) /
-                  v.weight;
+        v.error = errors->with_density(shell_weights(r, *limits), shell_volume(*limits)) / v.weight;
         v.has_error = true;
         v.estimated = errors->estimated();
     }

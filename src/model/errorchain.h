@@ -10,6 +10,7 @@
 
 #include "analysis/bending.h"
 #include "analysis/correction.h"
+#include "analysis/density_fit.h"
 #include "analysis/linear_errors.h"
 #include "analysis/normalisation.h"
 #include "analysis/pdf.h"
@@ -48,13 +49,17 @@ public:
     // files' third columns.
     void corrected(const DrArgs& args, const std::vector<double>& background_column,
                    const std::vector<double>& cell_column, const std::vector<double>& grid);
-    // Returns the sigma of S(Q).
-    std::vector<double> normalised(const NmArgs& args, double k);
+    // Returns the sigma of S(Q). `found`: the derivatives of a constant the
+    // sum rule or the low-r fit found, and of the fitted density, with
+    // respect to each intensity of args (model/normalise.h); empty for the
+    // high angle method, whose constant nm_errors follows itself, and for a
+    // constant given.
+    std::vector<double> normalised(const NmArgs& args, double k, const DensityFitDerivatives& found = {});
     void bent(const ZdArgs& args);
     // The sigma of G(r) and g(r) for cd's results on the distances r; rho is
-    // the density g(r) used.
+    // the density g(r) used: the low-r fit's with `fitted_density`.
     void transformed(const CdArgs& args, const std::vector<double>& r,
-                     const std::vector<double>& big_g, double rho);
+                     const std::vector<double>& big_g, double rho, bool fitted_density = false);
 
     const std::vector<double>& big_g_sigma() const { return big_g_sigma_; }
     const std::vector<double>& g_sigma() const { return g_sigma_; }
@@ -64,11 +69,17 @@ public:
     double big_g_combination(const std::vector<double>& omega) const;
     // That of sum_i a_i S(Q_i) (after normalised).
     double s_combination(const std::vector<double>& a) const;
+    // The standard deviation of sum_j omega_j G(r_j) + c rho, rho the
+    // density g(r) used (after transformed): c = 0 unless it was found from
+    // the data.
+    double with_density(const std::vector<double>& omega, double c) const;
     // The standard deviation of the running coordination number N(r_j) on
     // every distance (after transformed), the density's own included.
     std::vector<double> running_coordination_sigma() const;
-    // The weights over G(r_j) of the density g(r) used (empty: given).
-    const std::vector<double>& density_weights() const { return density_weights_; }
+    // The counting errors of the constant (after normalised; 0 for one
+    // given) and of the low-r fit's density (0 without the fit).
+    double constant_sigma() const { return constant_sigma_; }
+    double fitted_density_sigma() const { return fitted_density_sigma_; }
 
 private:
     LinearErrors& current();
@@ -79,8 +90,11 @@ private:
     std::vector<double> raw_;
     std::optional<LinearErrors> current_;  // of the curve the last step passed on
     std::optional<LinearErrors> s_;
+    double constant_sigma_ = 0.0, fitted_density_sigma_ = 0.0;
+    std::vector<double> fitted_density_sources_;  // over the sources
     CdArgs cd_;
-    std::vector<double> r_, density_weights_;
+    std::vector<double> r_;
+    std::vector<double> density_sources_;  // of the density g(r) used; empty: given
     std::vector<double> s_sigma_, big_g_sigma_, g_sigma_;
 };
 

@@ -1,5 +1,6 @@
 #include "model/extension.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -97,6 +98,40 @@ void read_fit(byte_reader& in, project& p) {
 }
 
 bool has_fit(const project& p) { return p.fit.k != 0.0; }
+
+// "density-fit-curves": S(q)'s curves of the low-r fit, G(r) and then the
+// fit's line, each as int32 m, m float64 r and m float64 y; written when
+// either has points. A curve whose values are not finite is left without
+// points.
+void write_fit_curves(byte_writer& out, const project& p) {
+    for (int cid : {kFitCurve, kFitLine}) {
+        const curve& c = p.curves[1][cid];
+        out.i32(c.ndata);
+        out.doubles(c.data[0].data(), c.ndata);
+        out.doubles(c.data[1].data(), c.ndata);
+    }
+}
+
+void read_fit_curves(byte_reader& in, project& p) {
+    if (p.curves[1].size() <= kFitLine) return;
+    for (int cid : {kFitCurve, kFitLine}) {
+        int m;
+        std::vector<double> r, y;
+        if (!in.i32(m) || !in.doubles(r, m) || !in.doubles(y, m)) return;
+        const auto finite = [](const std::vector<double>& v) {
+            return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
+        };
+        if (!finite(r) || !finite(y)) continue;
+        curve& c = p.curves[1][cid];
+        c.ndata = m;
+        c.data[0] = std::move(r);
+        c.data[1] = std::move(y);
+    }
+}
+
+bool has_fit_curves(const project& p) {
+    return p.curves[1].size() > kFitLine && (p.curves[1][kFitCurve].ndata > 0 || p.curves[1][kFitLine].ndata > 0);
+}
 
 // "species-sources": int32 n, then per species int32 kind (0 untouched, 1
 // typed, 2 from the tables) and float64 energy in keV (0 unless from the
@@ -283,6 +318,7 @@ const setting kSettings[] = {
     {"normalisation-methods", write_methods, read_methods, has_methods},
     {"gr-transform", write_transform, read_transform, has_transform},
     {"density-fit", write_fit, read_fit, has_fit},
+    {"density-fit-curves", write_fit_curves, read_fit_curves, has_fit_curves},
     {"species-sources", write_species_sources, read_species_sources, has_species_sources},
     {"coordination-shells", write_shells, read_shells, has_shells},
     {"sigma-source", write_sigma, read_sigma, has_sigma},

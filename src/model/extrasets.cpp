@@ -9,7 +9,13 @@ namespace {
 // in q.
 constexpr int kShared[2][kCalculations] = {{1, 3, 2, 1}, {4, 3, 2, 1}};
 
-bool rspace(const curve_index& asked) { return asked.r == 3 && asked.c > 0; }
+// The curves over r: S(q)'s low-r fit curves and g(r)'s after its input.
+bool rspace(const curve_index& asked) {
+    return (asked.r == 1 && asked.c >= kFitCurve) || (asked.r == 3 && asked.c > 0);
+}
+
+// The first curve of calculation r (1 or 3) over r.
+int first_in_r(int r) { return r == 1 ? kFitCurve : 1; }
 
 // Row of the table for a data format; no format reads as 2θ.
 int row(int format) { return format == 1 ? 1 : 0; }
@@ -41,7 +47,6 @@ bool project_list_changed(const workspace& w, const curve& c) {
 
 // Calculation of the entry at position j within project p's entries.
 int run_at(const workspace& w, const curve_index& asked, int p, int j) {
-    if (rspace(asked)) return 3;
     int sum = 0;
     for (int r = 0; r < kCalculations; ++r) {
         sum += numc(w, asked, p, r);
@@ -54,8 +59,7 @@ int run_at(const workspace& w, const curve_index& asked, int p, int j) {
 // lies in calculation r.
 int curve_at(const workspace& w, const curve_index& asked, int p, int r, int j) {
     if (r == 0) return format_of(w, p) == 0 && (asked.r > 0 || asked.c == 3) ? 3 : j;
-    if (rspace(asked)) return j + 1;
-    return j - entries_before(w, asked, p, r);
+    return (rspace(asked) ? first_in_r(r) : 0) + j - entries_before(w, asked, p, r);
 }
 
 int old_index_of(const std::vector<project_id>& ids, project_id id) {
@@ -101,7 +105,7 @@ int numc(const workspace& w, const curve_index& asked, int p, int r) {
     if (!w.valid_project(p) || r < 0 || r >= kCalculations) return 0;
     const int f = format_of(w, p);
     const int a = format_of(w, asked.project.value);
-    if (rspace(asked)) return r == 3 ? 3 : 0;
+    if (rspace(asked)) return r == 3 ? 3 : r == 1 ? 2 : 0;
     if (asked.r == 0) {
         if (f < 0) return 0;
         // The corrected intensity is in q: every q curve of p can join it,
@@ -114,7 +118,7 @@ int numc(const workspace& w, const curve_index& asked, int p, int r) {
     return kShared[row(f)][r];
 }
 
-int numi(const curve_index& asked, int r) { return rspace(asked) && r == 3 ? -1 : 0; }
+int numi(const curve_index& asked, int r) { return rspace(asked) && (r == 1 || r == 3) ? -first_in_r(r) : 0; }
 
 int psize(const workspace& w, const curve_index& asked, int p) {
     if (!w.valid_project(p) || !w.proj[p].run) return 0;

@@ -10,8 +10,9 @@ namespace model {
 
 // Curves of calculation r of project p in the table of the asked curve.
 int numc(const workspace& w, const curve_index& asked, int p, int r);
-// -1 for calculation 3 when the asked curve is in r (its curve ids start at
-// 1), else 0: added to a curve id to make it a position in the calculation.
+// When the asked curve is over r, minus the first curve over r of
+// calculation 1 (its fit curves) or 3 (after its input), else 0: added to a
+// curve id to make it a position in the calculation.
 int numi(const curve_index& asked, int r);
 // Entries of project p (0 until its curve slots exist).
 int psize(const workspace& w, const curve_index& asked, int p);

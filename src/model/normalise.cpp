@@ -2,6 +2,7 @@
 
 #include "analysis/sum_rule.h"
 #include "model/calcargs.h"
+#include "model/calculations.h"
 #include "model/methods.h"
 
 namespace model {
@@ -23,12 +24,19 @@ public:
     void displaydens(double) override {}
 };
 
+// The fit's G(r) and its line as S(q)'s fit curves; without a fit, both
+// without points.
+bool store_fit_curves(const DensityFit* fit, CoreCallbacks& cb) {
+    const int n = fit ? static_cast<int>(fit->r.size()) : 0;
+    const double* r = fit ? fit->r.data() : nullptr;
+    return cb.save_curve(n, r, fit ? fit->g.data() : nullptr, 1, kFitCurve) &&
+           cb.save_curve(n, r, fit ? fit->line.data() : nullptr, 1, kFitLine);
+}
+
 }  // namespace
 
-bool find_constant(const project& p, NmArgs& a, CoreCallbacks& cb, density_fit_result& found,
-                   std::optional<DensityFit>& fit) {
+bool find_constant(const project& p, NmArgs& a, CoreCallbacks& cb, density_fit_result& found) {
     found = {};
-    fit.reset();
     const int method = normalisation_method(p);
     if (method == kMethodKroghMoe) {
         const std::optional<double> k =
@@ -36,16 +44,26 @@ bool find_constant(const project& p, NmArgs& a, CoreCallbacks& cb, density_fit_r
         if (!k) return false;
         found.k = *k;
         use_constant(a, *k);
-        return true;
     }
-    if (method != kMethodLowRFit) return true;
+    if (method != kMethodLowRFit) return store_fit_curves(nullptr, cb);
     DensityFitArgs args = fit_args(p);
     args.normalisation = a;
-    fit = fit_density(args, cb);
-    if (!fit) return false;
+    const std::optional<DensityFit> fit = fit_density(args, cb);
+    if (!fit || !store_fit_curves(&*fit, cb)) return false;
     found = {fit->k, fit->k_error, fit->rho, fit->rho_error, fit->rms_residual, args.r0, fit->r_min};
     use_constant(a, fit->k);
     return true;
+}
+
+DensityFitDerivatives constant_derivatives(const project& p, const NmArgs& a, double k) {
+    const int method = normalisation_method(p);
+    if (method == kMethodKroghMoe) return {krogh_moe_derivatives(a, k, p.transform_qmax), {}};
+    if (method != kMethodLowRFit) return {};
+    DensityFitArgs args = fit_args(p);
+    args.normalisation = a;
+    ConstantOnly quiet;
+    const std::optional<DensityFit> fit = fit_density(args, quiet);
+    return fit ? fit_derivatives(args, *fit) : DensityFitDerivatives{};
 }
 
 std::optional<double> high_angle_constant(const project& p, NmArgs a) {

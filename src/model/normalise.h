@@ -14,11 +14,19 @@
 namespace model {
 
 // `a` is nm_args(p) with the corrected intensity. For the sum rule and the
-// low-r fit, finds the constant (into `found`, the fit's curves into `fit`)
-// and makes `a` use it as given; for the other two methods leaves `a`, resets
-// `found` and `fit`. False after the core's three-line error that says why.
-bool find_constant(const project& p, NmArgs& a, CoreCallbacks& cb, density_fit_result& found,
-                   std::optional<DensityFit>& fit);
+// low-r fit, finds the constant (into `found`) and makes `a` use it as given;
+// for the other two methods leaves `a` and resets `found`. Stores S(q)'s fit
+// curves (kFitCurve, kFitLine) through `cb`: those of the low-r fit, else
+// none. False after the core's three-line error that says why (or when a
+// curve cannot be stored), the curves left as they were.
+bool find_constant(const project& p, NmArgs& a, CoreCallbacks& cb, density_fit_result& found);
+
+// The derivatives with respect to each intensity of `a` (as find_constant
+// took it) of the constant k that the sum rule or the low-r fit found there,
+// and of the fitted density: what the counting errors of S(q) and of a g(r)
+// with the fitted density need (model/errorchain.h). Empty for the high angle
+// and trial methods, or when the fit fails now.
+DensityFitDerivatives constant_derivatives(const project& p, const NmArgs& a, double k);
 
 // The high angle constant of `a` (nm_args with the corrected intensity) with
 // the integration limit of the settings, computed without storing anything:

@@ -2,6 +2,7 @@
 
 #include "model/calcargs.h"
 #include "model/methods.h"
+#include "model/normalise.h"
 #include "model/readiness.h"
 
 namespace model {
@@ -49,7 +50,7 @@ void step(const project& p, int stage, ErrorChain& errors) {
         a.q = p.curves[1][0].data[0];
         a.intensity = p.curves[1][0].data[1];
         const double k = constant_used(p, a);
-        errors.normalised(a, k);
+        errors.normalised(a, k, constant_derivatives(p, a, k));
         break;
     }
     case 2: {
@@ -64,7 +65,8 @@ void step(const project& p, int stage, ErrorChain& errors) {
         a.q = p.curves[3][0].data[0];
         a.f = p.curves[3][0].data[1];
         const curve& g = p.curves[3][1];
-        errors.transformed(a, g.data[0], g.data[1], gr_density(p));
+        errors.transformed(a, g.data[0], g.data[1], gr_density(p),
+                           density_source(p) == kDensityLowRFit);
     }
     }
 }

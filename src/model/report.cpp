@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "model/errorchain.h"
 #include "model/readiness.h"
 #include "model/species_tables.h"
 #include "model/textnumber.h"
@@ -279,6 +280,14 @@ std::optional<double> first_peak(const project& p, int calc, int cid) {
 // A value and its standard error from the fit.
 std::string with_error(double v, double error) { return format_result(v) + " ± " + format_result(error); }
 
+// The standard deviation from the counting statistics that the errors
+// propagated through the project's chain give a value, after its fit error:
+// " (fit) ± 0.00044 (counting)"; nothing when they do not know it.
+std::string and_counting(const project& p, double (ErrorChain::*sigma)() const) {
+    const double s = p.errors ? ((*p.errors).*sigma)() : 0.0;
+    return s > 0.0 ? " (fit) ± " + format_result(s) + " (counting)" : "";
+}
+
 // The constant of the sum rule or of the low-r fit, and what the fit found.
 void fitted_constant(writer& out, const project& p) {
     const density_fit_result& f = p.fit;
@@ -297,10 +306,12 @@ void fitted_constant(writer& out, const project& p) {
     }
     if (p.visok[1] != 1 || !(f.k > 0.0)) return;
     out("\n\n\t Normalization constant K: ", "italic");
-    out((fit ? with_error(f.k, f.k_error) : format_result(f.k)) + "\t", "bold_blue");
+    out((fit ? with_error(f.k, f.k_error) + and_counting(p, &ErrorChain::constant_sigma) : format_result(f.k)) +
+            "\t",
+        "bold_blue");
     if (!fit) return;
     out("\n\n\t Fitted number density: ", "italic");
-    out(with_error(f.rho, f.rho_error) + "\t", "bold_blue");
+    out(with_error(f.rho, f.rho_error) + and_counting(p, &ErrorChain::fitted_density_sigma) + "\t", "bold_blue");
     out("Atoms / Å");
     out("3", "sup");
     out("\n\n\t rms residual of G(r): ", "italic");
@@ -400,7 +411,9 @@ void grinfo(writer& out, const project& p) {
     }
     if (density_source(p) == kDensityLowRFit) {
         out("\n\nNumber density of the low-r fit:\t", "italic");
-        out(p.fit.rho > 0.0 ? "\t" + with_error(p.fit.rho, p.fit.rho_error) + "\t" : "\tnot fitted yet !",
+        out(p.fit.rho > 0.0
+                ? "\t" + with_error(p.fit.rho, p.fit.rho_error) + and_counting(p, &ErrorChain::fitted_density_sigma) + "\t"
+                : "\tnot fitted yet !",
             p.fit.rho > 0.0 ? "bold_blue" : "bold_red");
     }
     if (!unset(e[kExpSlopeDensity])) {

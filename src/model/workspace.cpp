@@ -86,9 +86,12 @@ bool save_curve(workspace& w, int ndata, const double* x, const double* y, int r
             c.data[0].assign(x, x + ndata);
             c.data[1].assign(y, y + ndata);
             c.ndata = ndata;
-            const auto [lo, hi] = std::minmax_element(x, x + ndata);
-            p.min[rid] = *lo;
-            p.max[rid] = *hi;
+            // S(q)'s fit curves, over r, leave its Q range as it is.
+            if (plain_curve(rid, cid)) {
+                const auto [lo, hi] = std::minmax_element(x, x + ndata);
+                p.min[rid] = *lo;
+                p.max[rid] = *hi;
+            }
         } catch (const std::bad_alloc&) {
             c.data[0].clear();
             c.data[1].clear();

@@ -91,10 +91,10 @@ curve_id id_of(const workspace& w, const curve_index& at);
 void set_changed(workspace& w, int index, bool changed);
 
 // Stores a copy of the n points as curve (rid, cid) of the active project:
-// the calculation's x range becomes the range of these points (n = 0 leaves
-// the curve without points). Listeners hear `curve_stored`; the project is
-// changed. False when the
-// copy could not be allocated: the curve is then left without points.
+// for a curve of the plain layout, the calculation's x range becomes the
+// range of these points (n = 0 leaves the curve without points). Listeners
+// hear `curve_stored`; the project is changed. False when the copy could not
+// be allocated: the curve is then left without points.
 bool save_curve(workspace& w, int ndata, const double* x, const double* y, int rid, int cid);
 
 // Gives curve `at` (index triple) the user's points in place of its own: the

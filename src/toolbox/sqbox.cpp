@@ -56,8 +56,7 @@ void on_Calcsq_released(GtkWidget*, gpointer) {
     // it as given, and g(r) may take the fitted density.
     run_calculation(1, [&args] {
         model::density_fit_result found;
-        std::optional<DensityFit> fit;
-        if (!model::find_constant(active(), args, interface_callbacks(), found, fit)) return 0;
+        if (!model::find_constant(active(), args, interface_callbacks(), found)) return 0;
         active().fit = found;
         const int ok = nm(args, interface_callbacks());
         if (ok && found.k > 0.0) displaync(found.k);

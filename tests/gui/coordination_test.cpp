@@ -106,7 +106,7 @@ TEST_F(CoordinationTest, ShellOfTheExampleInTheToolBoxAsInQuolBatch) {
     const std::size_t j = static_cast<std::size_t>(n.ndata / 5);
     const ShellLimits to_j{big_g.data[0][0], big_g.data[0][j]};
     const model::ErrorChain& chain = *active().errors;
-    EXPECT_NEAR(n.sigma[j], chain.big_g_combination(shell_area_weights(big_g.data[0], to_j, chain.density_weights())),
+    EXPECT_NEAR(n.sigma[j], chain.with_density(shell_weights(big_g.data[0], to_j), shell_volume(to_j)),
                 1e-9 * n.sigma[j]);
     EXPECT_GT(n.sigma[j], 0.0);
     // Plotted from the curve tool box.

@@ -9,6 +9,7 @@
 
 #include "../support/c_number.h"
 #include "analysis_fixture.h"
+#include "model/calculations.h"
 #include "model/methods.h"
 #include "project/project.h"
 #include "base/numbers.h"
@@ -133,6 +134,63 @@ TEST_F(DensityMethodsTest, TheLowRFitAndItsDensityFromTheToolBoxes) {
     EXPECT_EQ(result(), shown);
     EXPECT_TRUE(active_toggle("checkfitdens"));
     EXPECT_FALSE(active_toggle("checkndr"));
+}
+
+// The low-r fit's G(r) and its line are results of S(q): over the fit range,
+// apart by the rms residual the box shows, plotted from the curve list, and
+// kept by the project file.
+TEST_F(DensityMethodsTest, TheFitCurvesArePlottedAndKept) {
+    ASSERT_NO_FATAL_FAILURE(open_example());
+    user_open(ui.act[1]);
+    user_toggle("checkfit", true);
+    user_type("fitrmin", "1.2");
+    user_click("Calcsq");
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
+    const curve& g = active().curves[1][model::kFitCurve];
+    const curve& line = active().curves[1][model::kFitLine];
+    const model::density_fit_result& fit = active().fit;
+    ASSERT_GT(g.ndata, 50);
+    ASSERT_EQ(line.data[0], g.data[0]);
+    EXPECT_NEAR(g.data[0].front(), fit.r0, 1e-9);
+    EXPECT_NEAR(g.data[0].back(), 1.2, 1e-9);
+    double rss = 0.0;
+    for (int j = 0; j < g.ndata; ++j) {
+        EXPECT_NEAR(line.data[1][j], -4.0 * M_PI * fit.rho * g.data[0][j], 1e-12);
+        rss += std::pow(g.data[1][j] - line.data[1][j], 2);
+    }
+    const double shown = c_number(result().substr(result().find("rms residual of G(r): ") + 23));
+    EXPECT_NEAR(std::sqrt(rss / g.ndata), shown, 1e-6) << result();  // shown to 6 decimals
+    EXPECT_EQ(g.name, "G(r) in the low-r fit");
+    EXPECT_EQ(g.x_axis_title, "r [Å]");
+
+    // Plotted from S(q)'s curve list like its other results.
+    for (const curve* c : {&g, &line}) {
+        ASSERT_TRUE(gtk_widget_is_sensitive(view_for(*c).button)) << c->name;
+        EXPECT_EQ(gtk_button_get_label(GTK_BUTTON(view_for(*c).button)), c->name);
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(view_for(*c).button), TRUE);
+        flush_events();
+        ASSERT_NE(view_for(*c).window, nullptr) << c->name;
+        EXPECT_TRUE(gtk_widget_get_visible(view_for(*c).window)) << c->name;
+    }
+
+    // Saved, closed and opened again: both come back, and plot.
+    const std::vector<double> r = g.data[0], y = g.data[1], on_line = line.data[1];
+    const std::string path = active().path;
+    gtk_menu_item_activate(GTK_MENU_ITEM(ui.iow[2]));
+    ASSERT_TRUE(seam_.messages.empty()) << seam_.texts()[0];
+    gtk_menu_item_activate(GTK_MENU_ITEM(ui.iow[4]));
+    ASSERT_NO_FATAL_FAILURE(open_project_file(path));
+    const curve& back = active().curves[1][model::kFitCurve];
+    EXPECT_EQ(back.data[0], r);
+    EXPECT_EQ(back.data[1], y);
+    EXPECT_EQ(active().curves[1][model::kFitLine].data[1], on_line);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(ui.check[1]), TRUE);
+    flush_events();
+    ASSERT_TRUE(gtk_widget_is_sensitive(view_for(back).button));
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(view_for(back).button), TRUE);
+    flush_events();
+    ASSERT_NE(view_for(back).window, nullptr);
+    EXPECT_TRUE(gtk_widget_get_visible(view_for(back).window));
 }
 
 // The sum rule needs the sample density: without it the check before the run

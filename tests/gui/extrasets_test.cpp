@@ -78,17 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Numbering{"SofQ", {0, 1, 1}, join({q_curves(0, true), q_curves(1, false)})},
         Numbering{"CorrectedData", {0, 0, 3}, join({q_curves(0, true), q_curves(1, false)})},
-        Numbering{"RSpace", {0, 3, 1}, join({span(0, 3, 1, 3), span(1, 3, 1, 3)})},
+        Numbering{"RSpace", {0, 3, 1}, join({span(0, 1, 3, 4), span(0, 3, 1, 3), span(1, 1, 3, 4), span(1, 3, 1, 3)})},
         Numbering{"RawTwoTheta",
                   {0, 0, 0},
                   join({span(0, 0, 0, 2), span(1, 1, 0, 2), span(1, 2, 0, 1), span(1, 3, 0, 0)})},
         Numbering{"RawQ", {1, 0, 0}, q_curves(1, false)}),
     [](const ::testing::TestParamInfo<Numbering>& info) { return std::string(info.param.name); });
 
-TEST_F(ExtraSetTest, NumiSkipsTheQCurveOfGr) {
+TEST_F(ExtraSetTest, NumiSkipsTheQCurves) {
     make_active({0, 3, 1});
     EXPECT_EQ(numi(3), -1);
-    EXPECT_EQ(numi(1), 0);
+    EXPECT_EQ(numi(1), -3) << "S(q)'s fit curves";
     make_active({0, 3, 0});
     EXPECT_EQ(numi(3), 0);
 }

@@ -175,7 +175,7 @@ protected:
         store(3, 3, {0, 1, 2, 3}, {0, 0.2, 2, 1.2});
         curve& c = curve_at(3, 1);  // its window built the extra-set table
         for (size_t e = 0; e < c.extrasets.size(); ++e) {
-            if (c.extrasets[e].at.c < 2) continue;
+            if (c.extrasets[e].at.r != 3 || c.extrasets[e].at.c < 2) continue;
             c.extrasets[e].shown = 1;
             c.extrasets[e].style.aspect = c.extrasets[e].at.c == 3 ? 1 : 0;
             c.extrasets[e].style.color = {0, 0, 0, 65535};

@@ -241,7 +241,7 @@ TEST_F(Settings, ApplyUnlocksTheFourCalculations) {
     EXPECT_EQ(p().trun, 0);
     EXPECT_EQ(p().prun, 1);
     EXPECT_EQ(p().run, 1);
-    EXPECT_EQ(p().numc, (std::array<int, 4>{4, 3, 2, 5}));  // g(r): with N(r)
+    EXPECT_EQ(p().numc, (std::array<int, 4>{4, 5, 2, 5}));  // S(q): with the fit's curves, g(r): with N(r)
     for (int c = 0; c < 4; ++c) EXPECT_EQ(p().dialok[c], 1);
 
     // An action opens its tool box.

@@ -156,8 +156,9 @@ TEST(Golden, SmallProjectOpensFieldForFieldAndSavesBackTheSameBytes) {
     ASSERT_EQ(code, model::kFileOk);
     const model::project& p = w.proj[0];
     EXPECT_EQ(p.name, "Small");
-    // The file's counts are 4, 3, 2, 4; g(r) also has N(r), derived from G(r).
-    EXPECT_EQ(p.numc, (std::array<int, 4>{4, 3, 2, 5}));
+    // The file's counts are 4, 3, 2, 4; S(q) also has the two curves of the
+    // low-r fit, g(r) N(r), derived from G(r).
+    EXPECT_EQ(p.numc, (std::array<int, 4>{4, 5, 2, 5}));
     EXPECT_EQ(p.spec_symbol, std::vector<std::string>{"Si"});
     EXPECT_EQ(p.spec_prop[4][0], 0.04);
 

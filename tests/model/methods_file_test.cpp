@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <string>
 
 #include "model/methods.h"
 #include "model/projectfile.h"
@@ -63,6 +65,54 @@ TEST(MethodsInFiles, ProjectFileKeepsThemAndAPlainReaderOpensIt) {
     EXPECT_EQ(p.params[model::kParamMethod], 0);
     EXPECT_EQ(p.params[model::kParamDensityChoice], 0);
     std::remove(path.c_str());
+}
+
+// The plain layout of a file: its bytes before the extension block.
+std::string plain_part(const std::string& file) { return file.substr(0, file.find("QUOL-EXT")); }
+
+// S(q)'s curves of the low-r fit are no curve records of the plain layout:
+// with or without them, a project and a workspace file hold the same plain
+// bytes (the counts of the plain layout), and they come back from the
+// extension block. Stored as a run stores them, they leave S(q)'s Q range.
+TEST(MethodsInFiles, FitCurvesComeBackFromTheBlockOnly) {
+    using write_fn = std::function<int(model::byte_writer&, model::workspace&)>;
+    using read_fn = std::function<int(model::byte_reader&, model::workspace&)>;
+    const struct {
+        const char* kind;
+        write_fn write;
+        read_fn read;
+    } files[] = {
+        {"project", [](model::byte_writer& out, model::workspace& w) { return model::write_project_file(out, w, 0); },
+         [](model::byte_reader& in, model::workspace& w) { return model::read_project_file(in, w, model::init_project(w)); }},
+        {"workspace", model::write_workspace, model::read_workspace},
+    };
+    const std::vector<double> r = {0.1, 0.2, 0.3}, g = {-0.3, -0.5, -0.9}, line = {-0.083, -0.166, -0.249};
+    for (const auto& f : files) {
+        model::workspace w;
+        sample::full_project(w, 1, 2);
+        use_fit(w.proj[0]);
+        model::byte_writer without;
+        ASSERT_EQ(f.write(without, w), model::kFileOk) << f.kind;
+        const std::array<double, 4> q_max = w.proj[0].max;
+        model::save_curve(w, 3, r.data(), g.data(), 1, model::kFitCurve);
+        model::save_curve(w, 3, r.data(), line.data(), 1, model::kFitLine);
+        EXPECT_EQ(w.proj[0].max, q_max) << f.kind;
+        model::byte_writer with;
+        ASSERT_EQ(f.write(with, w), model::kFileOk) << f.kind;
+        EXPECT_EQ(plain_part(with.data()), plain_part(without.data())) << f.kind;
+        EXPECT_NE(with.data(), without.data()) << f.kind;
+
+        model::workspace back;
+        model::byte_reader in(with.data());
+        ASSERT_EQ(f.read(in, back), model::kFileOk) << f.kind;
+        const model::project& p = back.proj[0];
+        EXPECT_EQ(p.numc[1], 5) << f.kind;
+        EXPECT_EQ(p.curves[1][model::kFitCurve].data[0], r) << f.kind;
+        EXPECT_EQ(p.curves[1][model::kFitCurve].data[1], g) << f.kind;
+        EXPECT_EQ(p.curves[1][model::kFitLine].data[1], line) << f.kind;
+        EXPECT_EQ(p.curves[1][model::kFitLine].ndata, 3) << f.kind;
+        EXPECT_EQ(p.curves[1][2].data[1], w.proj[0].curves[1][2].data[1]) << f.kind;
+    }
 }
 
 TEST(MethodsInFiles, XmlFileKeepsThemInAnElementOfItsOwn) {

@@ -64,17 +64,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         numbering{"SofQ", at(0, 1, 1), join({q_curves(0, true), q_curves(1, false)})},
         numbering{"CorrectedData", at(0, 0, 3), join({q_curves(0, true), q_curves(1, false)})},
-        numbering{"RSpace", at(0, 3, 1), join({span(0, 3, 1, 3), span(1, 3, 1, 3)})},
+        numbering{"RSpace", at(0, 3, 1), join({span(0, 1, 3, 4), span(0, 3, 1, 3), span(1, 1, 3, 4), span(1, 3, 1, 3)})},
+        numbering{"LowRFit", at(1, 1, 3), join({span(0, 1, 3, 4), span(0, 3, 1, 3), span(1, 1, 3, 4), span(1, 3, 1, 3)})},
         numbering{"RawTwoTheta",
                   at(0, 0, 0),
                   join({span(0, 0, 0, 2), span(1, 1, 0, 2), span(1, 2, 0, 1), span(1, 3, 0, 0)})},
         numbering{"RawQ", at(1, 0, 0), q_curves(1, false)}),
     [](const ::testing::TestParamInfo<numbering>& info) { return std::string(info.param.name); });
 
-TEST(NumberingOf, NumiSkipsTheQCurveOfGr) {
+TEST(NumberingOf, NumiSkipsTheQCurves) {
     EXPECT_EQ(model::numi(at(0, 3, 1), 3), -1);
-    EXPECT_EQ(model::numi(at(0, 3, 1), 1), 0);
+    EXPECT_EQ(model::numi(at(0, 3, 1), 1), -3) << "S(q)'s fit curves";
+    EXPECT_EQ(model::numi(at(0, 1, 4), 3), -1);
+    EXPECT_EQ(model::numi(at(0, 3, 1), 2), 0);
     EXPECT_EQ(model::numi(at(0, 3, 0), 3), 0);
+    EXPECT_EQ(model::numi(at(0, 1, 2), 1), 0);
 }
 
 TEST(NumberingOf, ClosingAnEarlierProjectKeepsTheStylesOfTheOthers) {
@@ -132,7 +136,7 @@ TEST(Results, StoringACurveSetsTheRangeAndTellsTheListeners) {
     model::save_curve(w, 0, nullptr, nullptr, 1, 2);
     EXPECT_EQ(p.curves[1][2].ndata, 0);
     EXPECT_EQ(p.max[1], 5.0) << "no points leave the range";
-    model::save_curve(w, 3, x, y, 1, 3);  // no such curve
+    model::save_curve(w, 3, x, y, 1, 5);  // no such curve
     w.remove_listener(token);
     model::close_project(w, 0);
     EXPECT_EQ(heard, (std::vector<std::tuple<int, int, int, int>>{{model::event::curve_stored, id, 1, 2},
@@ -166,7 +170,7 @@ TEST(Results, EditedPointsKeepTheRangesAndTellTheListeners) {
     model::set_points(w, edited, {}, {});
     EXPECT_EQ(c.ndata, 0);
     EXPECT_TRUE(c.data[0].empty() && c.data[1].empty());
-    model::set_points(w, at(edited.project.value, 1, 3), {1}, {1});  // no such curve
+    model::set_points(w, at(edited.project.value, 1, 5), {1}, {1});  // no such curve
     const int id = w.proj[edited.project.value].id.value;
     EXPECT_EQ(heard, (std::vector<std::tuple<int, int, int, int>>{{model::event::curve_edited, id, 1, 2},
                                                                   {model::event::curve_edited, id, 1, 2}}));

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
+#include "model/calcargs.h"
+#include "model/errorchain.h"
 #include "model/readiness.h"
 #include "model/methods.h"
 #include "model/report.h"
@@ -342,6 +345,29 @@ TEST_F(Reports, SqAndGrWithTheLowRFit) {
     EXPECT_TRUE(contains(gr, runs({{"\n\nNumber density of the low-r fit:\t", "italic"},
                                    {"\t0.066200 ± 8.000000e-04\t", "bold_blue"}})))
         << dump(gr);
+
+    // With the errors propagated from the raw points (50 points of 100
+    // counts, sigma 10 each), their counting errors follow the fit's:
+    // 1e-6 sqrt(50 * 100) for K, twice that for rho.
+    const std::size_t n = 50;
+    std::vector<double> q(n), y(n, 100.0);
+    for (std::size_t i = 0; i < n; ++i) q[i] = 0.5 + 0.2 * static_cast<double>(i);
+    auto chain = std::make_shared<model::ErrorChain>(
+        model::sigma_choice{true, SigmaSource::counts, 1.0}, y, std::vector<double>());
+    NmArgs a = model::nm_args(p);
+    a.q = q;
+    a.intensity = y;
+    a.method = model::kMethodTrial;
+    chain->normalised(a, 0.025, {std::vector<double>(n, 1e-6), std::vector<double>(n, 2e-6)});
+    p.errors = chain;
+    EXPECT_TRUE(contains(of(done, 6), runs({{"0.025000 ± 1.000000e-04 (fit) ± 7.071068e-05 (counting)\t", "bold_blue"},
+                                            {"\n\n\t Fitted number density: ", "italic"},
+                                            {"0.066200 ± 8.000000e-04 (fit) ± 1.414214e-04 (counting)\t", "bold_blue"}})))
+        << dump(of(done, 6));
+    EXPECT_TRUE(contains(of(done, 8), runs({{"\n\nNumber density of the low-r fit:\t", "italic"},
+                                            {"\t0.066200 ± 8.000000e-04 (fit) ± 1.414214e-04 (counting)\t", "bold_blue"}})));
+    p.errors.reset();
+
     model::set_normalisation_method(p, model::kMethodKroghMoe);
     EXPECT_TRUE(contains(of(done, 6), runs({{"Krogh-Moe/Norman sum rule\n\n", "bold"},
                                             {"\t with the density given, Q up to 14.400000 Å", ""}})));

@@ -102,8 +102,9 @@ TEST(RoundTrip, CurvesWithAndWithoutTheirStyleAndExtraSets) {
 }
 
 // The placement of stored extra sets follows the table's own numbering: the
-// r-space curves (ids 1 to 3 at entries 0 to 2) and the corrected intensity,
-// the only q curve of the data correction of a 2θ project.
+// r-space curves (S(q)'s fit curves at entries 0 and 1, g(r)'s ids 1 to 3 at
+// entries 2 to 4) and the corrected intensity, the only q curve of the data
+// correction of a 2θ project.
 TEST(RoundTrip, ExtraSetsOfRSpaceCurvesAndOfTheCorrectedIntensityOfTwoThetaData) {
     model::workspace w;
     const int p = sample::full_project(w, 0);
@@ -114,7 +115,7 @@ TEST(RoundTrip, ExtraSetsOfRSpaceCurvesAndOfTheCorrectedIntensityOfTwoThetaData)
     sample::style(w, sample::at(p, 1, 1), {sample::at(p, 0, 3)});
     model::workspace back = reopened(project_bytes(w, p));
     EXPECT_EQ(shown_sets(back.proj[0].curves[3][1]), shown_sets(g));
-    EXPECT_EQ(back.proj[0].curves[3][1].extras_total, 3);
+    EXPECT_EQ(back.proj[0].curves[3][1].extras_total, 5);
     EXPECT_EQ(shown_sets(back.proj[0].curves[1][1]),
               (std::vector<std::tuple<int, int, int>>{{0, 0, 3}, {0, 1, 2}, {0, 2, 0}}));
 }

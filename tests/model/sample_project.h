@@ -69,13 +69,15 @@ inline void style(model::workspace& w, const model::curve_index& at,
     for (const model::extraset& e : c.extrasets) c.extras_shown += e.shown;
 }
 
-// A project with results in every calculation, one styled curve per
+// A project with results in every calculation (normalised at high angle: S(q)
+// without the low-r fit's curves), one styled curve per
 // calculation with an extra set of its own project.
 inline int full_project(model::workspace& w, int data_format, int points = 50) {
     const int p = model::init_project(w);
     apply_settings(w.proj[p], data_format);
     for (int r = 0; r < model::kCalculations; ++r)
-        for (int c = 0; c < w.proj[p].numc[r]; ++c) store(w, r, c, points);
+        for (int c = 0; c < w.proj[p].numc[r]; ++c)
+            if (r != 1 || c < model::kFitCurve) store(w, r, c, points);  // fit curves: the low-r fit's
     style(w, at(p, 1, 1), {at(p, 1, 2), at(p, 2, 0)});
     style(w, at(p, 3, 1), {at(p, 3, 2), at(p, 3, 3)});
     style(w, at(p, 0, 3), {at(p, 1, 0)});

@@ -16,6 +16,7 @@
 
 #include "../support/c_number.h"
 #include "../support/file_contents.h"
+#include "resultcurve.h"
 #include "model/methods.h"
 #include "model/projectfile.h"
 
@@ -68,6 +69,25 @@ std::string silica_options(const std::string& method) {
            " --recoil 1 --rmax 10 --dr 0.01 --damping 0.005 --qmax 14.4 " + method + " " + kSilica + "SiO2.xy";
 }
 
+// fit.dat read back: G(r) over the fit range the run reports, its line's
+// density that of the run, and G(r) off that line by the rms residual reported.
+void expect_fit_file(const fs::path& file, const std::string& report, double rho) {
+    Curve g;
+    ASSERT_TRUE(read_result_curve(file.string(), g)) << file;
+    const std::size_t range = report.find("low-r fit, ");
+    ASSERT_NE(range, std::string::npos) << report;
+    const double r0 = c_number(report.substr(range + 11));
+    const double r_min = c_number(report.substr(report.find(" to ", range) + 4));
+    EXPECT_NEAR(g.x.front(), r0, 1e-6);
+    EXPECT_NEAR(g.x.back(), r_min, 1e-6);
+    EXPECT_GT(g.x.size(), 20u);
+    EXPECT_NEAR(reported(file_contents(file), "rho = ") / rho, 1.0, 1e-6);
+    double rss = 0.0;
+    for (std::size_t j = 0; j < g.x.size(); ++j) rss += std::pow(g.y[j] + 4.0 * M_PI * rho * g.x[j], 2);
+    const double residual = reported(report, "rms residual ");
+    EXPECT_NEAR(std::sqrt(rss / static_cast<double>(g.x.size())) / residual, 1.0, 0.01) << report;
+}
+
 TEST(BatchDensityMethods, FittedDensityOfTheExampleAndTheMeasuredGlass) {
     const struct {
         const char* what;
@@ -85,7 +105,9 @@ TEST(BatchDensityMethods, FittedDensityOfTheExampleAndTheMeasuredGlass) {
         int status = 0;
         const std::string report = batch(c.options, out, status);
         ASSERT_EQ(status, 0) << report;
-        EXPECT_NEAR(reported(report, "fitted density: ") / kRho, 1.0, c.tolerance) << report;
+        const double rho = reported(report, "fitted density: ");
+        EXPECT_NEAR(rho / kRho, 1.0, c.tolerance) << report;
+        expect_fit_file(out / "fit.dat", report, rho);
         fs::remove_all(out);
     }
 }

@@ -217,7 +217,8 @@ TEST_F(BatchReproducibleTest, OutputsAndProjectAreChosen) {
         std::string message;
     };
     const Case cases[] = {
-        {{"--outputs", "sq,sofq"}, "--outputs: 'sofq' is not one of corrected, qsq, sq, qsq_bent, Gr, gr, nr"},
+        {{"--outputs", "sq,sofq"}, "--outputs: 'sofq' is not one of corrected, qsq, sq, fit, qsq_bent, Gr, gr, nr"},
+        {{"--outputs", "fit"}, "--outputs: fit is not computed by this run (no --normalisation fit)"},
         {{"--outputs", "qsq_bent"}, "--outputs: qsq_bent is not computed by this run (no bending correction)"},
         {{"--outputs", "corrected", "--start", "sq"}, "--outputs: corrected is not computed by this run (it starts later)"},
     };

@@ -260,8 +260,9 @@ TEST_F(BatchRunnerTest, HelpAndUnusedOptions) {
     for (const char* column : {"file", "status", "points", "normalisation_constant", "slope_density",
                                "fitted_density", "fitted_density_error", "fit_residual",
                                "sq_first_peak_q", "gr_first_peak_r", "warnings", "sigma_source",
-                               "sq_first_peak_q_error", "gr_first_peak_r_error", "shellK_n",
-                               "shellK_n_error"})
+                               "sq_first_peak_q_error", "gr_first_peak_r_error",
+                               "normalisation_constant_error", "fitted_density_counting_error",
+                               "shellK_n", "shellK_n_error"})
         EXPECT_NE(h.out.find(std::string("\n  ") + column + "  "), std::string::npos) << column;
     // The help fits a terminal of 80 columns.
     std::istringstream lines(h.out);

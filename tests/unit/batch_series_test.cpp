@@ -354,10 +354,11 @@ TEST_F(BatchSeriesTest, ASeriesLosesNothingWhenOneInputIsBad) {
     EXPECT_EQ(table[0],
               "file\tstatus\tpoints\tnormalisation_constant\tslope_density\tfitted_density"
               "\tfitted_density_error\tfit_residual\tsq_first_peak_q"
-              "\tgr_first_peak_r\twarnings\tsigma_source\tsq_first_peak_q_error\tgr_first_peak_r_error");
+              "\tgr_first_peak_r\twarnings\tsigma_source\tsq_first_peak_q_error\tgr_first_peak_r_error"
+              "\tnormalisation_constant_error\tfitted_density_counting_error");
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::vector<std::string> row = fields(table[i + 1]);
-        ASSERT_EQ(row.size(), 14u) << table[i + 1];
+        ASSERT_EQ(row.size(), 16u) << table[i + 1];
         EXPECT_EQ(row[0], inputs[i]);
         if (i == 1) {
             EXPECT_EQ(row[1], "error: " + data("bad.dat") + ": " + kBadInputError);
@@ -459,7 +460,7 @@ TEST_F(BatchSeriesTest, WarningsReachTheProgressLineAndTheSummary) {
     ASSERT_EQ(table.size(), 3u);
     for (int row = 1; row <= 2; ++row) {
         const std::vector<std::string> f = fields(table[row]);
-        ASSERT_EQ(f.size(), 14u) << table[row];
+        ASSERT_EQ(f.size(), 16u) << table[row];
         EXPECT_EQ(f[1], "warning");
         EXPECT_EQ(f[10], data("long_bg.dat") +
                             ": The number of data points changes between data sets You might want to check this");
@@ -479,8 +480,8 @@ TEST_F(BatchSeriesTest, AReadingStoppedEarlyWarnsInTheSummary) {
     const std::vector<std::string> table = summary_table_of(path("out/summary.tsv"));
     ASSERT_EQ(table.size(), 3u);
     const std::vector<std::string> whole = fields(table[1]), cut = fields(table[2]);
-    ASSERT_EQ(whole.size(), 14u) << table[1];
-    ASSERT_EQ(cut.size(), 14u) << table[2];
+    ASSERT_EQ(whole.size(), 16u) << table[1];
+    ASSERT_EQ(cut.size(), 16u) << table[2];
     EXPECT_EQ(whole[1], "ok");
     EXPECT_EQ(whole[10], "");
     EXPECT_EQ(cut[1], "warning");

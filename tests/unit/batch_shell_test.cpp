@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -238,3 +239,44 @@ TEST_F(BatchShellTest, FaultyShellsAndSigmaAreRefused) {
 }
 
 }  // namespace
+
+// The constant found and the low-r fit's density carry their counting errors
+// into the summary, linear in the raw sigma; a constant given has none.
+TEST_F(BatchShellTest, FoundConstantAndFittedDensityCarryTheirErrors) {
+    // Series of two (a summary is written for a series), the second file the
+    // plain measurement.
+    const std::string once = measured("SiO2.xy", "once.xy", 1.0);
+    const std::string twice = measured("SiO2.xy", "twice.xy", 2.0);
+    const std::string plain = measured("SiO2.xy", "plain.xy");
+    const auto fitted = [&](const std::string& out, double bkg_sigma_scale, const std::string& file) {
+        const Outcome r = run(silica(out, bkg_sigma_scale), {"--normalisation", "fit", "--fit-rmin", "1.3",
+                                                             "--shell", "auto:Si-O", file, plain});
+        EXPECT_EQ(r.status, 0) << r.err;
+    };
+    fitted("one", 1.0, once);
+    fitted("two", 2.0, twice);
+    std::vector<std::string> h1, h2;
+    const auto one = summary("one", h1), two = summary("two", h2);
+    ASSERT_EQ(one.size(), 2u);
+    ASSERT_EQ(two.size(), 2u);
+    for (const char* name : {"normalisation_constant_error", "fitted_density_counting_error",
+                             "shell1_n_error"}) {
+        const double a = column(h1, one[0], name), b = column(h2, two[0], name);
+        EXPECT_GT(a, 0.0) << name;
+        EXPECT_NEAR(b, 2.0 * a, 1e-5 * a) << name;
+    }
+    EXPECT_LT(column(h1, one[0], "fitted_density_counting_error"), 0.01 * 0.0662);
+
+    ASSERT_EQ(run(silica("high"), {once, plain}).status, 0);
+    Args given_constant = silica("given");
+    const auto limit = std::find(given_constant.begin(), given_constant.end(), "--high-angle");
+    given_constant.erase(limit, limit + 2);
+    ASSERT_EQ(run(given_constant, {"--constant", "0.025", once, plain}).status, 0);
+    std::vector<std::string> hh, hg;
+    const auto high = summary("high", hh), given = summary("given", hg);
+    ASSERT_EQ(high.size(), 2u);
+    ASSERT_EQ(given.size(), 2u);
+    EXPECT_GT(column(hh, high[0], "normalisation_constant_error"), 0.0);
+    EXPECT_EQ(text(hh, high[0], "fitted_density_counting_error"), "");
+    EXPECT_EQ(text(hg, given[0], "normalisation_constant_error"), "");
+}

@@ -157,7 +157,7 @@ TEST(ChainErrors, PropagatedErrorsMatchTheSpreadOfRepeatedMeasurements) {
     const PairErrors pair = cd_errors(c.cd, c.r, c.big_g, c.cd.rho_exp, bent);
     const std::vector<double> s_sigma = point_sigma(normalised.s);
     const double n_sigma =
-        transform_sigma(c.cd, c.r, bent, shell_area_weights(c.r, *shell)) / weight;
+        transform_sigma(c.cd, c.r, bent, shell_weights(c.r, *shell)) / weight;
     const std::size_t peak = g_peak_index(c);
     const double peak_sigma =
         transform_sigma(c.cd, c.r, bent, over_big_g(c, parabola_peak(c.r, c.g, peak).weights));
