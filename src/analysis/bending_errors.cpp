@@ -57,6 +57,7 @@ void smooth_running_values(std::vector<double>& v, const SmoothingFilter& f) {
 std::vector<ErrorRow> smooth_running_rows(const std::vector<ErrorRow>& from, std::size_t m,
                                           const SmoothingFilter& f) {
     std::vector<ErrorRow> rows(m);
+    std::vector<double> sum;
     for (std::size_t i = 0; i < m; ++i) {
         if (i < 2 || i + 2 >= m) {
             rows[i] = from[i];
@@ -71,15 +72,13 @@ std::vector<ErrorRow> smooth_running_rows(const std::vector<ErrorRow>& from, std
             end = std::max(end, r->first + r->weights.size());
         }
         if (first >= end) continue;
-        ErrorRow& row = rows[i];
-        row.first = first;
-        row.weights.assign(end - first, 0.0);
+        sum.assign(end - first, 0.0);
         for (int t = 0; t < 5; ++t) {
             const double factor = f.weights[t] / f.divisor;
-            double* at = row.weights.data() + (in[t]->first - first);
+            double* at = sum.data() + (in[t]->first - first);
             for (std::size_t k = 0; k < in[t]->weights.size(); ++k) at[k] += factor * in[t]->weights[k];
         }
-        trim(row);
+        assign_trimmed(rows[i], first, sum);
     }
     return rows;
 }

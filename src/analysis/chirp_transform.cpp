@@ -94,7 +94,7 @@ void inverse_fft(std::vector<Complex>& a, const std::vector<Complex>& twiddle) {
 
 ChirpTransform::ChirpTransform(double q0, double dq, std::size_t n, double r0, double dr,
                                std::size_t count)
-    : n_(n), count_(count),
+    : q0_(q0), dq_(dq), r0_(r0), dr_(dr), n_(n), count_(count),
       length_(power_of_two_at_least(n + count > 1 ? n + count - 1 : 1)) {
     const double a = dr * dq;
     twiddle_.resize(std::max<std::size_t>(length_ / 2, 1));
@@ -119,11 +119,11 @@ ChirpTransform::ChirpTransform(double q0, double dq, std::size_t n, double r0, d
     forward_fft(kernel_, twiddle_);
 }
 
-void ChirpTransform::sums(const double* w) const {
+void ChirpTransform::sums(const double* w, std::size_t m) const {
     std::vector<Complex>& b = work_;
     b.resize(length_);
-    for (std::size_t i = 0; i < n_; ++i) b[i] = w[i] * in_chirp_[i];
-    std::fill(b.begin() + static_cast<std::ptrdiff_t>(n_), b.end(), Complex{});
+    for (std::size_t i = 0; i < m; ++i) b[i] = w[i] * in_chirp_[i];
+    std::fill(b.begin() + static_cast<std::ptrdiff_t>(m), b.end(), Complex{});
     forward_fft(b, twiddle_);
     for (std::size_t k = 0; k < length_; ++k) b[k] = times(b[k], kernel_[k]);
     inverse_fft(b, twiddle_);
@@ -131,16 +131,30 @@ void ChirpTransform::sums(const double* w) const {
 }
 
 std::vector<double> ChirpTransform::sine(const double* w) const {
-    sums(w);
+    sums(w, n_);
     std::vector<double> out(count_);
     for (std::size_t j = 0; j < count_; ++j) out[j] = work_[j].imag();
     return out;
 }
 
 std::vector<double> ChirpTransform::cosine(const double* w) const {
-    sums(w);
+    sums(w, n_);
     std::vector<double> out(count_);
     for (std::size_t j = 0; j < count_; ++j) out[j] = work_[j].real();
+    return out;
+}
+
+std::vector<double> ChirpTransform::cosine(const double* w, std::size_t m, double origin) const {
+    std::vector<double> out(count_, 0.0);
+    if (n_ == 0) return out;
+    for (std::size_t first = 0; first < m; first += n_) {
+        sums(w + first, std::min(n_, m - first));
+        const double offset = origin + static_cast<double>(first) * dq_ - q0_;
+        for (std::size_t j = 0; j < count_; ++j) {
+            const double r = r0_ + static_cast<double>(j) * dr_;
+            out[j] += times(work_[j], unit(r * offset)).real();
+        }
+    }
     return out;
 }
 

@@ -28,10 +28,17 @@ public:
     std::vector<double> sine(const double* w) const;
     std::vector<double> cosine(const double* w) const;
 
-private:
-    // Leaves sum_i w[i] exp(i r_j q_i) in work_[j], j < count.
-    void sums(const double* w) const;
+    // out[j] = sum_i w[i] cos(r_j (origin + i dq)) over m points, m not
+    // bound to n: shifting the inputs by x multiplies the sums at r_j by
+    // exp(i r_j x), so the points go through the same transform in blocks of
+    // n, each block's sums turned through the phase of its offset.
+    std::vector<double> cosine(const double* w, std::size_t m, double origin) const;
 
+private:
+    // Leaves sum_i w[i] exp(i r_j q_i) over i < m <= n in work_[j], j < count.
+    void sums(const double* w, std::size_t m) const;
+
+    double q0_, dq_, r0_, dr_;
     std::size_t n_, count_, length_;
     std::vector<std::complex<double>> in_chirp_;   // exp(i (r0 q_i + a i^2 / 2))
     std::vector<std::complex<double>> out_chirp_;  // exp(i (r_j q0 + a j^2 / 2)) / L

@@ -72,21 +72,32 @@ LinearErrors extended_errors(LinearErrors points, const ExtendedSet& set, double
     return points;
 }
 
-// The Savitzky-Golay filter of the smoothing level; points it does not reach
-// are copied, as smooth5/7/9 do.
-std::vector<ErrorRow> smoothing_operator(int level, std::size_t k) {
-    std::vector<ErrorRow> op(k);
-    for (std::size_t i = 0; i < k; ++i) op[i] = {i, {1.0}};
-    const SmoothingFilter f = savitzky_golay(smoothing_width(level));
-    const std::size_t half = static_cast<std::size_t>(f.width / 2);
-    if (f.width == 0 || k < 2 * half + 1) return op;
-    for (std::size_t i = half; i + half < k; ++i) {
-        op[i].first = i - half;
-        op[i].weights.resize(static_cast<std::size_t>(f.width));
-        for (int j = 0; j < f.width; ++j) op[i].weights[j] = f.weights[j] / f.divisor;
+// The Savitzky-Golay filter of the smoothing level over k points, one row at
+// a time; points it does not reach are copied, as smooth5/7/9 do.
+class SmoothingRows {
+public:
+    SmoothingRows(int level, std::size_t k) : filter_(savitzky_golay(smoothing_width(level))), k_(k) {
+        half_ = static_cast<std::size_t>(filter_.width / 2);
+        window_.resize(static_cast<std::size_t>(filter_.width));
+        for (std::size_t j = 0; j < window_.size(); ++j) window_[j] = filter_.weights[j] / filter_.divisor;
     }
-    return op;
-}
+    const ErrorRow& operator()(std::size_t i) {
+        if (filter_.width == 0 || k_ < 2 * half_ + 1 || i < half_ || i + half_ >= k_) {
+            row_.first = i;
+            row_.weights.assign(1, 1.0);
+        } else {
+            row_.first = i - half_;
+            row_.weights = window_;
+        }
+        return row_;
+    }
+
+private:
+    SmoothingFilter filter_;
+    std::size_t k_, half_;
+    std::vector<double> window_;
+    ErrorRow row_;
+};
 
 }  // namespace
 
@@ -97,12 +108,18 @@ LinearErrors dr_errors(const DrArgs& a, const RawErrors& sigma, const std::vecto
     LinearErrors points = corrected_point_errors(a, sigma, used, two_theta);
     const ExtendedSet set = extend_to_zero(two_theta, std::vector<double>(used, 0.0));
     const LinearErrors extended = extended_errors(std::move(points), set, two_theta[0]);
-    const LinearErrors smoothed =
-        apply_operator(extended, smoothing_operator(a.smoothing, set.two_theta.size()));
-    std::vector<double> q(set.two_theta.size());
+    const std::size_t k = set.two_theta.size();
+    const LinearErrors smoothed = apply_operator(extended, k, SmoothingRows(a.smoothing, k));
+    std::vector<double> q(k);
     for (std::size_t i = 0; i < q.size(); ++i)
         q[i] = kFourPi * std::sin(set.two_theta[i] / 2.0) / a.lambda;
     // Grid value j = sum_k w_jk y_k of the spline through (q, y), over the
     // knots within kReach of the grid point's interval.
-    return apply_operator(smoothed, SplineWeights(std::move(q)).rows(grid, kReach));
+    const SplineWeights spline(std::move(q));
+    ErrorRow row;
+    std::vector<double> z, knots;
+    return apply_operator(smoothed, grid.size(), [&](std::size_t j) -> const ErrorRow& {
+        spline.fill(grid[j], kReach, row, z, knots);
+        return row;
+    });
 }

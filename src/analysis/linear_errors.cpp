@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -24,8 +25,21 @@ std::vector<double> weighted(const LinearErrors& e, const std::vector<double>& s
     return ds;
 }
 
-// to = sum_t op.weights[t] rows[op.first + t], its window sized once.
-void combine(ErrorRow& to, const ErrorRow& op, const std::vector<ErrorRow>& rows) {
+// The part [b, e) of w[0 .. n) that trim() keeps.
+std::pair<std::size_t, std::size_t> kept(const double* w, std::size_t n) {
+    double largest = 0.0;
+    for (std::size_t k = 0; k < n; ++k) largest = std::max(largest, std::fabs(w[k]));
+    const double floor = kNegligible * largest;
+    std::size_t b = 0, e = n;
+    while (b < e && std::fabs(w[b]) <= floor) ++b;
+    while (e > b && std::fabs(w[e - 1]) <= floor) --e;
+    return {b, e};
+}
+
+// to = sum_t op.weights[t] rows[op.first + t], trimmed; `sum` holds the
+// untrimmed window.
+void combine(ErrorRow& to, const ErrorRow& op, const std::vector<ErrorRow>& rows,
+             std::vector<double>& sum) {
     std::size_t first = SIZE_MAX, end = 0;
     for (std::size_t t = 0; t < op.weights.size(); ++t) {
         const ErrorRow& from = rows[op.first + t];
@@ -34,15 +48,15 @@ void combine(ErrorRow& to, const ErrorRow& op, const std::vector<ErrorRow>& rows
         end = std::max(end, from.first + from.weights.size());
     }
     if (first >= end) return;
-    to.first = first;
-    to.weights.assign(end - first, 0.0);
+    sum.assign(end - first, 0.0);
     for (std::size_t t = 0; t < op.weights.size(); ++t) {
         const ErrorRow& from = rows[op.first + t];
         const double factor = op.weights[t];
         if (from.weights.empty() || factor == 0.0) continue;
-        double* at = to.weights.data() + (from.first - first);
+        double* at = sum.data() + (from.first - first);
         for (std::size_t k = 0; k < from.weights.size(); ++k) at[k] += factor * from.weights[k];
     }
+    assign_trimmed(to, first, sum);
 }
 
 }  // namespace
@@ -79,16 +93,18 @@ void add_scaled(ErrorRow& to, double factor, const ErrorRow& from) {
 }
 
 void trim(ErrorRow& row) {
-    double largest = 0.0;
-    for (double w : row.weights) largest = std::max(largest, std::fabs(w));
-    const double floor = kNegligible * largest;
-    std::size_t b = 0, e = row.weights.size();
-    while (b < e && std::fabs(row.weights[b]) <= floor) ++b;
-    while (e > b && std::fabs(row.weights[e - 1]) <= floor) --e;
+    const auto [b, e] = kept(row.weights.data(), row.weights.size());
     if (b == 0 && e == row.weights.size()) return;
     row.weights.erase(row.weights.begin() + static_cast<std::ptrdiff_t>(e), row.weights.end());
     row.weights.erase(row.weights.begin(), row.weights.begin() + static_cast<std::ptrdiff_t>(b));
     row.first = b < e ? row.first + b : 0;
+}
+
+void assign_trimmed(ErrorRow& row, std::size_t first, const std::vector<double>& weights) {
+    const auto [b, e] = kept(weights.data(), weights.size());
+    row.first = b < e ? first + b : 0;
+    row.weights.assign(weights.begin() + static_cast<std::ptrdiff_t>(b),
+                       weights.begin() + static_cast<std::ptrdiff_t>(e));
 }
 
 void scale_points(LinearErrors& e, const std::vector<double>& factor) {
@@ -99,19 +115,23 @@ void scale_points(LinearErrors& e, const std::vector<double>& factor) {
 }
 
 LinearErrors apply_operator(const LinearErrors& e, const std::vector<ErrorRow>& op) {
+    return apply_operator(e, op.size(), [&op](std::size_t j) -> const ErrorRow& { return op[j]; });
+}
+
+LinearErrors apply_operator(const LinearErrors& e, std::size_t count,
+                            const std::function<const ErrorRow&(std::size_t)>& row_of) {
     LinearErrors out;
     out.source_variance = e.source_variance;
     out.estimated = e.estimated;
-    out.rows.resize(op.size());
-    for (std::size_t j = 0; j < op.size(); ++j) {
-        combine(out.rows[j], op[j], e.rows);
-        trim(out.rows[j]);
-    }
-    for (const ErrorMode& m : e.modes) {
-        ErrorMode moved{std::vector<double>(op.size(), 0.0), m.functional};
-        for (std::size_t j = 0; j < op.size(); ++j)
-            moved.shape[j] = window_dot(op[j], m.shape);
-        out.modes.push_back(std::move(moved));
+    out.rows.resize(count);
+    for (const ErrorMode& m : e.modes)
+        out.modes.push_back({std::vector<double>(count, 0.0), m.functional});
+    std::vector<double> sum;
+    for (std::size_t j = 0; j < count; ++j) {
+        const ErrorRow& op = row_of(j);
+        combine(out.rows[j], op, e.rows, sum);
+        for (std::size_t g = 0; g < e.modes.size(); ++g)
+            out.modes[g].shape[j] = window_dot(op, e.modes[g].shape);
     }
     return out;
 }

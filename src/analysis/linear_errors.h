@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 // A window of weights over consecutive indices from `first` on: the sources
@@ -51,6 +52,9 @@ void add_scaled(ErrorRow& to, double factor, const ErrorRow& from);
 // largest: the tails of the recursive and spline weights, which carry nothing
 // that a standard deviation could show.
 void trim(ErrorRow& row);
+// row = the window `weights` from index `first` on, trimmed as trim() does,
+// taking only the kept weights.
+void assign_trimmed(ErrorRow& row, std::size_t first, const std::vector<double>& weights);
 
 // Multiplies point i by factor[i] (rows and mode shapes).
 void scale_points(LinearErrors& errors, const std::vector<double>& factor);
@@ -58,6 +62,11 @@ void scale_points(LinearErrors& errors, const std::vector<double>& factor);
 // The curve z_j = sum_i op_j[i] y_i of a linear operator given by its rows
 // over the points (a smoothing filter, an interpolation).
 LinearErrors apply_operator(const LinearErrors& errors, const std::vector<ErrorRow>& op);
+// The same for an operator of `count` rows that row_of(j) makes one at a time
+// (the reference it gives may be overwritten by the next call), so that they
+// need not be held together.
+LinearErrors apply_operator(const LinearErrors& errors, std::size_t count,
+                            const std::function<const ErrorRow&(std::size_t)>& row_of);
 
 // The weights over the sources of the combination sum_i a_i y_i:
 // R^T a + sum_g (a . m_g) c_g.

@@ -61,10 +61,11 @@ std::vector<double> compton_term(const NmArgs& a, double exponent) {
     return c;
 }
 
-Scattering scattering(const NmArgs& a, double exponent) {
+// <f^2> and |<f>|^2 at every Q of the composition.
+void form_factor_sums(const NmArgs& a, std::vector<double>& f2, std::vector<double>& mean_f2) {
     const size_t n = a.q.size();
-    Scattering out{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0),
-                   compton_term(a, exponent)};
+    f2.assign(n, 0.0);
+    mean_f2.assign(n, 0.0);
     std::vector<double> re(n, 0.0), im(n, 0.0);
     for (const SpeciesParams& sp : a.species) {
         const double conc = sp[kConc];
@@ -73,12 +74,18 @@ Scattering scattering(const NmArgs& a, double exponent) {
             const double s = a.q[i] / kFourPi;
             double f = sp[kC] + sp[kFPrime];
             for (int g = 0; g < 5; ++g) f += sp[kA1 + g] * std::exp(-sp[kB1 + g] * s * s);
-            out.f2[i] += conc * (f * f + f2nd * f2nd);
+            f2[i] += conc * (f * f + f2nd * f2nd);
             re[i] += conc * f;
             im[i] += conc * f2nd;
         }
     }
-    for (size_t i = 0; i < n; ++i) out.mean_f2[i] = re[i] * re[i] + im[i] * im[i];
+    for (size_t i = 0; i < n; ++i) mean_f2[i] = re[i] * re[i] + im[i] * im[i];
+}
+
+Scattering scattering(const NmArgs& a, double exponent) {
+    Scattering out;
+    form_factor_sums(a, out.f2, out.mean_f2);
+    out.compton = compton_term(a, exponent);
     return out;
 }
 
@@ -216,8 +223,10 @@ SpeciesParams species_params(int z, double concentration, double f1, double f2) 
 }
 
 std::vector<double> normalisation_gain(const NmArgs& a) {
-    const Scattering sc = scattering(a, recoil_exponent(a.recoil));
+    // Only |<f>|^2 enters: the Compton term is not needed.
+    std::vector<double> f2, mean_f2;
+    form_factor_sums(a, f2, mean_f2);
     std::vector<double> gain(a.q.size());
-    for (size_t i = 0; i < gain.size(); ++i) gain[i] = a.q[i] / sc.mean_f2[i];
+    for (size_t i = 0; i < gain.size(); ++i) gain[i] = a.q[i] / mean_f2[i];
     return gain;
 }

@@ -39,6 +39,18 @@ public:
         return direct(w, cosine_sums);
     }
 
+    // sum_h w[h] cos(t (x_(h/2) + x_((h+1)/2))) for h < 2n - 1, over the sums
+    // of pairs of the points, which step as the points do: by the same chirp
+    // transform in blocks when there is one.
+    std::vector<double> pair_cosine(const double* w) const {
+        if (n_ == 0) return std::vector<double>(at_.size(), 0.0);
+        const std::size_t m = 2 * n_ - 1;
+        if (chirp_) return chirp_->cosine(w, m, 2.0 * x_[0]);
+        std::vector<double> pairs(m);
+        for (std::size_t h = 0; h < m; ++h) pairs[h] = x_[h / 2] + x_[(h + 1) / 2];
+        return GridSums(pairs.data(), m, at_).cosine(w);
+    }
+
 private:
     using Sums = void (*)(const double*, const double*, std::size_t, double, const double*,
                           std::size_t, double*, double*);
@@ -116,16 +128,15 @@ void lag_sums(const LinearErrors& f, const std::vector<double>& d, std::size_t u
 // sum_ik C_ik sin(r Q_i) sin(r Q_k) for the banded part: with
 // sin a sin b = (cos(a - b) - cos(a + b)) / 2,
 //   1/2 (S_0 + 2 sum_m cos(r m dQ) S_m) - 1/2 sum_h p_h cos(r (Q_i + Q_k)),
-// the second a cosine transform over the sums Q_i + Q_k, which step by dQ.
-std::vector<double> local_variance(const CdArgs& a, const LinearErrors& f,
+// the second a cosine transform over the sums Q_i + Q_k, which step by dQ
+// (through the transform `sums` of the points, in two blocks).
+std::vector<double> local_variance(const CdArgs& a, const GridSums& sums, const LinearErrors& f,
                                    const std::vector<double>& d, const std::vector<double>& r) {
     const std::size_t used = cd_points_used(a);
     std::vector<double> s, p;
     lag_sums(f, d, used, s, p);
     const double dq = a.q[1] - a.q[0];
-    std::vector<double> sums(p.size());
-    for (std::size_t h = 0; h < sums.size(); ++h) sums[h] = a.q[h / 2] + a.q[(h + 1) / 2];
-    const std::vector<double> oscillating = GridSums(sums.data(), sums.size(), r).cosine(p.data());
+    const std::vector<double> oscillating = sums.pair_cosine(p.data());
     std::vector<double> v(r.size());
     for (std::size_t j = 0; j < r.size(); ++j) {
         // cos(r m dQ) by rotation through r dQ: the rounding grows by one
@@ -146,31 +157,36 @@ std::vector<double> local_variance(const CdArgs& a, const LinearErrors& f,
 
 // The global modes: sum_gh t_g t_h S_gh + 2 sum_g t_g x_g, t_g the transform of
 // the shape and x_g that of the local part of its covariance with the points,
-// R D c_g (the rows of every mode met in one pass over the rows).
+// R D c_g (the rows of every mode met in one pass over the rows, each row
+// weighted by the source variances once).
 void add_mode_variance(const GridSums& sums, const LinearErrors& f, const std::vector<double>& d,
                        const std::vector<double>& r, std::vector<double>& v) {
     const std::size_t g = f.modes.size();
     if (g == 0) return;
-    std::vector<std::vector<double>> dc(g, std::vector<double>(f.source_variance.size()));
-    for (std::size_t p = 0; p < g; ++p)
-        for (std::size_t k = 0; k < dc[p].size(); ++k)
-            dc[p][k] = f.source_variance[k] * f.modes[p].functional[k];
-    std::vector<double> s(g * g);
-    for (std::size_t p = 0; p < g; ++p)
-        for (std::size_t h = 0; h < g; ++h)
-            s[p * g + h] = dot_product(f.modes[p].functional.data(), dc[h].data(), dc[h].size());
-    std::vector<std::vector<double>> local(g, std::vector<double>(d.size(), 0.0));
-    for (std::size_t i = 0; i < std::min(d.size(), f.rows.size()); ++i) {
+    const std::vector<double>& var = f.source_variance;
+    std::vector<double> s(g * g), dc(var.size());
+    for (std::size_t h = 0; h < g; ++h) {
+        for (std::size_t k = 0; k < dc.size(); ++k) dc[k] = var[k] * f.modes[h].functional[k];
+        for (std::size_t p = 0; p < g; ++p)
+            s[p * g + h] = dot_product(f.modes[p].functional.data(), dc.data(), dc.size());
+    }
+    const std::size_t n = d.size();
+    std::vector<double> local(g * n, 0.0);  // mode p at p * n
+    std::vector<double> weighted;
+    for (std::size_t i = 0; i < std::min(n, f.rows.size()); ++i) {
         if (d[i] == 0.0) continue;
         const ErrorRow& row = f.rows[i];
+        weighted.resize(row.weights.size());
+        for (std::size_t k = 0; k < weighted.size(); ++k)
+            weighted[k] = row.weights[k] * var[row.first + k];
         for (std::size_t p = 0; p < g; ++p)
-            local[p][i] = d[i] * dot_product(row.weights.data(), dc[p].data() + row.first,
-                                             row.weights.size());
+            local[p * n + i] = d[i] * dot_product(weighted.data(), f.modes[p].functional.data() + row.first,
+                                                  weighted.size());
     }
     std::vector<std::vector<double>> t(g);
     for (std::size_t p = 0; p < g; ++p) t[p] = transformed(sums, d, f.modes[p].shape);
     for (std::size_t p = 0; p < g; ++p) {
-        const std::vector<double> x = sums.sine(local[p].data());
+        const std::vector<double> x = sums.sine(local.data() + p * n);
         for (std::size_t j = 0; j < r.size(); ++j) {
             double mode_part = 0.0;
             for (std::size_t h = 0; h < g; ++h) mode_part += t[h][j] * s[h * g + p];
@@ -233,7 +249,7 @@ PairErrors cd_errors(const CdArgs& a, const std::vector<double>& r,
                      const SourcedDensity& density) {
     const std::vector<double> d = point_factors(a);
     const GridSums sums = q_to_r(a, r);
-    std::vector<double> v = local_variance(a, f, d, r);
+    std::vector<double> v = local_variance(a, sums, f, d, r);
     add_mode_variance(sums, f, d, r, v);
     PairErrors out;
     out.big_g.resize(r.size());

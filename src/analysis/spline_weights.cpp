@@ -62,22 +62,21 @@ void SplineWeights::add_difference_row(std::size_t k, double factor, std::size_t
     add_inner_row(k, factor, into.data() + (k - 1 - base));
 }
 
-void SplineWeights::add_column(std::size_t m, double factor, std::size_t from,
-                               std::vector<double>& z) const {
-    if (factor == 0.0) return;
+void SplineWeights::add_columns(std::size_t m, double a, double b, std::size_t from,
+                                std::vector<double>& z) const {
     const std::size_t to = from + z.size() - 1;
-    const double at_m = factor * centre_[m];
-    double* zm = z.data() + (m - from);
-    zm[0] += at_m;
-    double v = at_m;
-    for (std::size_t k = m + 1; k <= to; ++k) {
-        v *= up_[k];
-        z[k - from] += v;
+    const double at_m = a * centre_[m], at_next = b * centre_[m + 1];
+    double below = at_m + at_next * down_[m];  // at knot m
+    double above = at_m * up_[m + 1] + at_next;  // at knot m + 1
+    z[m - from] += below;
+    z[m + 1 - from] += above;
+    for (std::size_t k = m + 2; k <= to; ++k) {
+        above *= up_[k];
+        z[k - from] += above;
     }
-    v = at_m;
     for (std::size_t k = m; k-- > from;) {
-        v *= down_[k];
-        z[k - from] += v;
+        below *= down_[k];
+        z[k - from] += below;
     }
 }
 
@@ -126,15 +125,13 @@ void SplineWeights::fill(double u, std::size_t reach, ErrorRow& row, std::vector
         const double t = u - x_[i];
         put(i, 1.0 - t / h);
         put(i + 1, t / h);
-        add_column(i, t * (-2.0 * h + t * (3.0 - t / h)), from, z);
-        add_column(i + 1, t * (-h + t * t / h), from, z);
+        add_columns(i, t * (-2.0 * h + t * (3.0 - t / h)), t * (-h + t * t / h), from, z);
     } else {
         // From the last knot on: the polynomial of the last knot.
         const double t = u - x_[last];
         put(last, 1.0 + t / h);
         put(last - 1, -t / h);
-        add_column(last - 1, t * (h - t * t / h), from, z);
-        add_column(last, t * (2.0 * h + t * (3.0 + t / h)), from, z);
+        add_columns(last - 1, t * (h - t * t / h), t * (2.0 * h + t * (3.0 + t / h)), from, z);
     }
     const std::size_t base = from > 3 ? from - 1 : 0;
     knots.assign(std::min(last, to + 3) - base + 1, 0.0);

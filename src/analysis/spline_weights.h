@@ -30,13 +30,16 @@ public:
     ErrorRow at(double u, std::size_t reach) const;
     // The same at every point of u, in turn.
     std::vector<ErrorRow> rows(const std::vector<double>& u, std::size_t reach) const;
-
-private:
-    // at(u, reach) into `row`, with z and knots as working storage.
+    // at(u, reach) into `row`, with z and knots as working storage (kept by
+    // the caller between points).
     void fill(double u, std::size_t reach, ErrorRow& row, std::vector<double>& z,
               std::vector<double>& knots) const;
-    // Adds factor * column m of T^-1 into z, whose first entry is knot `from`.
-    void add_column(std::size_t m, double factor, std::size_t from, std::vector<double>& z) const;
+
+private:
+    // Adds a * column m + b * column m + 1 of T^-1 into z, whose first entry
+    // is knot `from`: beyond the pair both columns fall by the same factors
+    // per knot, so their sum goes down one chain of products each way.
+    void add_columns(std::size_t m, double a, double b, std::size_t from, std::vector<double>& z) const;
     // Adds factor * row k of R, 0 < k < last, at knots k - 1 .. k + 1 from `at`.
     void add_inner_row(std::size_t k, double factor, double* at) const;
     // Adds factor * row k of R into `into`, whose first entry is knot `base`.

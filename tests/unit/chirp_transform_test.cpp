@@ -49,6 +49,35 @@ TEST(ChirpTransform, MatchesTheDirectSums) {
     }
 }
 
+// Cosine sums over more points than the transform was made for, from another
+// origin (the pair sums of the error propagation: twice the points, from 2 q0),
+// and over fewer points: each block turned through the phase of its offset.
+TEST(ChirpTransform, CosineOverPointsBeyondTheTransformMatchesTheDirectSums) {
+    struct Case {
+        std::size_t m;
+        double origin;
+    };
+    const double q0 = 0.05, dq = 0.01, r0 = 0.0, dr = 0.02;
+    const std::size_t n = 700, count = 300;
+    const ChirpTransform t(q0, dq, n, r0, dr, count);
+    std::mt19937 engine(11);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (const Case& c : {Case{2 * n - 1, 2.0 * q0}, Case{n, q0}, Case{250, 3.7}, Case{3 * n + 5, -1.0}}) {
+        std::vector<double> w(c.m);
+        double total = 0.0;
+        for (double& x : w) total += std::fabs(x = u(engine));
+        const std::vector<double> out = t.cosine(w.data(), c.m, c.origin);
+        ASSERT_EQ(out.size(), count);
+        for (std::size_t j = 0; j < count; j += 7) {
+            const double r = r0 + static_cast<double>(j) * dr;
+            double cosine = 0.0;
+            for (std::size_t i = 0; i < c.m; ++i)
+                cosine += w[i] * std::cos(r * (c.origin + static_cast<double>(i) * dq));
+            EXPECT_NEAR(out[j], cosine, 1e-12 * total) << c.m << " points, r = " << r;
+        }
+    }
+}
+
 TEST(ChirpTransform, EquidistantAllowsOnlyTheTolerance) {
     const std::vector<double> even = {0.1, 0.2, 0.3, 0.4};
     std::vector<double> shifted = even;
