@@ -114,6 +114,26 @@ void scale_points(LinearErrors& e, const std::vector<double>& factor) {
         for (std::size_t i = 0; i < m.shape.size(); ++i) m.shape[i] *= factor[i];
 }
 
+LinearErrors scaled_points(const LinearErrors& e, const std::vector<double>& factor) {
+    LinearErrors out;
+    out.source_variance = e.source_variance;
+    out.estimated = e.estimated;
+    out.rows.resize(e.rows.size());
+    for (std::size_t i = 0; i < e.rows.size(); ++i) {
+        const ErrorRow& from = e.rows[i];
+        ErrorRow& to = out.rows[i];
+        to.first = from.first;
+        to.weights.resize(from.weights.size());
+        for (std::size_t k = 0; k < from.weights.size(); ++k) to.weights[k] = factor[i] * from.weights[k];
+    }
+    out.modes.reserve(e.modes.size());
+    for (const ErrorMode& m : e.modes) {
+        out.modes.push_back({std::vector<double>(m.shape.size()), m.functional});
+        for (std::size_t i = 0; i < m.shape.size(); ++i) out.modes.back().shape[i] = factor[i] * m.shape[i];
+    }
+    return out;
+}
+
 LinearErrors apply_operator(const LinearErrors& e, const std::vector<ErrorRow>& op) {
     return apply_operator(e, op.size(), [&op](std::size_t j) -> const ErrorRow& { return op[j]; });
 }

@@ -58,6 +58,8 @@ void assign_trimmed(ErrorRow& row, std::size_t first, const std::vector<double>&
 
 // Multiplies point i by factor[i] (rows and mode shapes).
 void scale_points(LinearErrors& errors, const std::vector<double>& factor);
+// The same on a copy, scaled as it is copied.
+LinearErrors scaled_points(const LinearErrors& errors, const std::vector<double>& factor);
 
 // The curve z_j = sum_i op_j[i] y_i of a linear operator given by its rows
 // over the points (a smoothing filter, an interpolation).

@@ -20,17 +20,15 @@ NormalisedErrors nm_errors(const NmArgs& a, double k, const LinearErrors& intens
 
     const std::vector<double> gain = normalisation_gain(a);
     NormalisedErrors out;
-    out.f = intensity;
     std::vector<double> factor(n);
     for (std::size_t i = 0; i < n; ++i) factor[i] = gain[i] * k;
-    scale_points(out.f, factor);
+    out.f = scaled_points(intensity, factor);
     if (!dk.empty()) {
         std::vector<double> shape(n);
         for (std::size_t i = 0; i < n; ++i) shape[i] = gain[i] * (a.intensity[i] + a.additive);
         add_mode(out.f, std::move(shape), source_weights(intensity, dk));
     }
-    out.s = out.f;
     for (std::size_t i = 0; i < n; ++i) factor[i] = i == 0 ? 0.0 : 1.0 / a.q[i];
-    scale_points(out.s, factor);
+    out.s = scaled_points(out.f, factor);
     return out;
 }
