@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "analysis/numerics.h"
@@ -91,6 +92,30 @@ public:
         }
         return row_;
     }
+    // `to` = sum_t op.weights[t] row(op.first + t): the operator `op` over
+    // the smoothed points as one over the unsmoothed ones (`sum` is working
+    // storage).
+    void compose(const ErrorRow& op, ErrorRow& to, std::vector<double>& sum) {
+        std::size_t first = SIZE_MAX, end = 0;
+        for (std::size_t t = 0; t < op.weights.size(); ++t) {
+            if (op.weights[t] == 0.0) continue;
+            const ErrorRow& r = (*this)(op.first + t);
+            first = std::min(first, r.first);
+            end = std::max(end, r.first + r.weights.size());
+        }
+        to.weights.clear();
+        if (first >= end) return;
+        sum.assign(end - first, 0.0);
+        for (std::size_t t = 0; t < op.weights.size(); ++t) {
+            const double factor = op.weights[t];
+            if (factor == 0.0) continue;
+            const ErrorRow& r = (*this)(op.first + t);
+            double* at = sum.data() + (r.first - first);
+            for (std::size_t i = 0; i < r.weights.size(); ++i) at[i] += factor * r.weights[i];
+        }
+        to.first = first;
+        to.weights.swap(sum);
+    }
 
 private:
     SmoothingFilter filter_;
@@ -109,17 +134,20 @@ LinearErrors dr_errors(const DrArgs& a, const RawErrors& sigma, const std::vecto
     const ExtendedSet set = extend_to_zero(two_theta, std::vector<double>(used, 0.0));
     const LinearErrors extended = extended_errors(std::move(points), set, two_theta[0]);
     const std::size_t k = set.two_theta.size();
-    const LinearErrors smoothed = apply_operator(extended, k, SmoothingRows(a.smoothing, k));
     std::vector<double> q(k);
     for (std::size_t i = 0; i < q.size(); ++i)
         q[i] = kFourPi * std::sin(set.two_theta[i] / 2.0) / a.lambda;
     // Grid value j = sum_k w_jk y_k of the spline through (q, y), over the
-    // knots within kReach of the grid point's interval.
+    // knots within kReach of the grid point's interval; y the smoothed
+    // points, so that each row, taken through the smoothing, goes over the
+    // unsmoothed ones (no smoothed set is made).
     const SplineWeights spline(std::move(q));
-    ErrorRow row;
-    std::vector<double> z, knots;
-    return apply_operator(smoothed, grid.size(), [&](std::size_t j) -> const ErrorRow& {
+    SmoothingRows smoothing(a.smoothing, k);
+    ErrorRow row, through;
+    std::vector<double> z, knots, sum;
+    return apply_operator(extended, grid.size(), [&](std::size_t j) -> const ErrorRow& {
         spline.fill(grid[j], kReach, row, z, knots);
-        return row;
+        smoothing.compose(row, through, sum);
+        return through;
     });
 }
