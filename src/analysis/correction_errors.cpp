@@ -73,8 +73,8 @@ LinearErrors extended_errors(LinearErrors points, const ExtendedSet& set, double
     return points;
 }
 
-// The Savitzky-Golay filter of the smoothing level over k points, one row at
-// a time; points it does not reach are copied, as smooth5/7/9 do.
+// The Savitzky-Golay filter of the smoothing level over k points; points it
+// does not reach are copied, as smooth5/7/9 do.
 class SmoothingRows {
 public:
     SmoothingRows(int level, std::size_t k) : filter_(savitzky_golay(smoothing_width(level))), k_(k) {
@@ -82,46 +82,41 @@ public:
         window_.resize(static_cast<std::size_t>(filter_.width));
         for (std::size_t j = 0; j < window_.size(); ++j) window_[j] = filter_.weights[j] / filter_.divisor;
     }
-    const ErrorRow& operator()(std::size_t i) {
-        if (filter_.width == 0 || k_ < 2 * half_ + 1 || i < half_ || i + half_ >= k_) {
-            row_.first = i;
-            row_.weights.assign(1, 1.0);
-        } else {
-            row_.first = i - half_;
-            row_.weights = window_;
-        }
-        return row_;
-    }
-    // `to` = sum_t op.weights[t] row(op.first + t): the operator `op` over
-    // the smoothed points as one over the unsmoothed ones (`sum` is working
-    // storage).
-    void compose(const ErrorRow& op, ErrorRow& to, std::vector<double>& sum) {
-        std::size_t first = SIZE_MAX, end = 0;
-        for (std::size_t t = 0; t < op.weights.size(); ++t) {
-            if (op.weights[t] == 0.0) continue;
-            const ErrorRow& r = (*this)(op.first + t);
-            first = std::min(first, r.first);
-            end = std::max(end, r.first + r.weights.size());
-        }
+    // `to` = sum_t op.weights[t] row(op.first + t), row(i) the filter's row
+    // of point i: the operator `op` over the smoothed points as one over the
+    // unsmoothed ones (`sum` is working storage).
+    void compose(const ErrorRow& op, ErrorRow& to, std::vector<double>& sum) const {
         to.weights.clear();
-        if (first >= end) return;
+        if (op.weights.empty()) return;
+        const std::size_t last = op.first + op.weights.size() - 1;
+        // Within half the filter of the ends (zeros where it reaches less).
+        const std::size_t first = op.first > half_ ? op.first - half_ : 0;
+        const std::size_t end = std::max(last + 1, std::min(last + half_ + 1, k_));
         sum.assign(end - first, 0.0);
         for (std::size_t t = 0; t < op.weights.size(); ++t) {
             const double factor = op.weights[t];
+            const std::size_t i = op.first + t;
             if (factor == 0.0) continue;
-            const ErrorRow& r = (*this)(op.first + t);
-            double* at = sum.data() + (r.first - first);
-            for (std::size_t i = 0; i < r.weights.size(); ++i) at[i] += factor * r.weights[i];
+            if (!filtered(i)) {
+                sum[i - first] += factor;
+                continue;
+            }
+            double* at = sum.data() + (i - half_ - first);
+            for (std::size_t k = 0; k < window_.size(); ++k) at[k] += factor * window_[k];
         }
         to.first = first;
         to.weights.swap(sum);
     }
 
 private:
+    // Whether point i takes the filter (else it is copied).
+    bool filtered(std::size_t i) const {
+        return filter_.width != 0 && k_ >= 2 * half_ + 1 && i >= half_ && i + half_ < k_;
+    }
+
     SmoothingFilter filter_;
     std::size_t k_, half_;
     std::vector<double> window_;
-    ErrorRow row_;
 };
 
 }  // namespace
@@ -142,7 +137,7 @@ LinearErrors dr_errors(const DrArgs& a, const RawErrors& sigma, const std::vecto
     // points, so that each row, taken through the smoothing, goes over the
     // unsmoothed ones (no smoothed set is made).
     const SplineWeights spline(std::move(q));
-    SmoothingRows smoothing(a.smoothing, k);
+    const SmoothingRows smoothing(a.smoothing, k);
     ErrorRow row, through;
     std::vector<double> z, knots, sum;
     return apply_operator(extended, grid.size(), [&](std::size_t j) -> const ErrorRow& {
