@@ -460,7 +460,7 @@ std::string check_calculations(const BatchOptions& o) {
         {runs(o, kStageBending), "--bending", model::check_bending_point(o.q_bend)},
         {true, "--rmax", model::check_rmax(o.rmax)},
         {true, "--dr", model::check_dr(o.dr)},
-        {true, "--damping", model::check_damping(o.damping)},
+        {o.window <= 1, "--damping", model::check_damping(o.damping)},  // only exp damps
         {sq, "--fit-rmin", model::check_fit_rmin(o.fit_rmin)},
         {true, "--qmax", model::check_transform_qmax(o.transform_qmax)},
     });

@@ -232,7 +232,9 @@ std::vector<std::string> calculation_warnings(const project& p, int calc) {
             return failures({check_input(2, input_ready(p, 1)), check_bending_point(e[kExpQBend])});
         case 3:
             return failures({check_input(3, input_ready(p, 2)), check_rmax(e[kExpRmax]), check_dr(e[kExpDr]),
-                             check_damping(e[kExpDamping]), check_transform_qmax(p.transform_qmax),
+                             // Only the exponential window damps.
+                             p.window == kWindowExponential ? check_damping(e[kExpDamping]) : std::string(),
+                             check_transform_qmax(p.transform_qmax),
                              check_fit_source(normalisation_method(p), density_source(p))});
         default:
             return {check_input(calc, false)};

@@ -17,6 +17,9 @@ GtkWidget* window_list() { return widget("grwindow"); }
 GtkWidget* qmax_entry() { return widget("grqmax"); }
 GtkWidget* fit_switch() { return widget("checkfitdens"); }
 
+// The damping factor takes part under the exponential window only.
+void show_damping(int window) { gtk_widget_set_sensitive(widget("df"), window == model::kWindowExponential); }
+
 // The sum rule and the low-r fit transform too: their S(q) is out of date
 // once the window or the Q limit changes.
 void transform_changed(project& p) {
@@ -30,6 +33,7 @@ void on_window_changed(GtkComboBox* combo, gpointer) {
     const int window = gtk_combo_box_get_active(combo);
     if (!has_active_project() || window < 0 || window == active().window) return;
     active().window = window;
+    show_damping(window);
     transform_changed(active());
 }
 
@@ -77,6 +81,7 @@ void show_density_source() {
 void init_gr_transform(int state) {
     const project& p = active();
     set_choice_quietly(window_list(), p.window, G_CALLBACK(on_window_changed));
+    show_damping(p.window);
     show_param(qmax_entry(), p.transform_qmax, state);
     show_density_source();
 }

@@ -347,6 +347,7 @@ TEST_F(AnalysisChainTest, TheLowRFitOfTheToolBoxesIsQuolBatchs) {
     user_click("Calcra");
     // The fit transforms with g(r)'s window, chosen first.
     user_open(ui.act[3]);
+    ASSERT_TRUE(reachable("df"));
     user_choose("grwindow", model::kWindowLorch);
     user_open(ui.act[1]);
     user_choose("combocor", 1);
@@ -362,7 +363,8 @@ TEST_F(AnalysisChainTest, TheLowRFitOfTheToolBoxesIsQuolBatchs) {
     user_open(ui.act[3]);
     user_type("rmax", "8");
     user_type("deltar", "0.02");
-    user_type("df", "0");  // the Lorch function has no damping
+    // The Lorch function has no damping: its entry is greyed out.
+    EXPECT_FALSE(gtk_widget_is_sensitive(widget("df")));
     user_toggle("checkfitdens", true);
     user_choose("combogr", 2);
     user_click("Calcgr");

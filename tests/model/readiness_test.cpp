@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "model/project.h"
 #include "model/readiness.h"
 
 namespace {
@@ -63,6 +64,23 @@ TEST(Readiness, EverySpeciesThatFailsHasItsWarning) {
     EXPECT_NE(w[0], w[1]);
     p.nspec = 0;
     EXPECT_EQ(model::sample_warnings(p), std::vector<std::string>{model::check_species_count(0)});
+}
+
+// The damping factor is asked for only under the window that damps.
+TEST(Readiness, DampingIsCheckedUnderTheExponentialWindowOnly) {
+    model::project p;
+    p.exp_prop[model::kExpDamping] = -1.0;
+    const std::string damping = model::check_damping(-1.0);
+    const auto warned = [&] {
+        for (const std::string& w : model::calculation_warnings(p, 3))
+            if (w == damping) return true;
+        return false;
+    };
+    EXPECT_TRUE(warned());
+    for (int window : {model::kWindowLorch, model::kWindowNone}) {
+        p.window = window;
+        EXPECT_FALSE(warned()) << window;
+    }
 }
 
 }  // namespace

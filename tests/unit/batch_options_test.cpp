@@ -252,6 +252,8 @@ TEST(BatchOptions, ChecksFollowTheCalculationsThatRun) {
         {"zero step", with(without("--dr"), {"--dr", "0"}), "--dr: \u03b4r must be > 0.0"},
         {"negative damping", with(kFullRun, {"--damping", "-0.1"}),
          "--damping: The damping factor must be >= 0.0"},
+        {"negative damping, exp window", with(kFullRun, {"--window", "exp", "--damping", "-0.1"}),
+         "--damping: The damping factor must be >= 0.0"},
     };
     for (const Case& c : cases) EXPECT_EQ(check(c.args), c.error) << c.what;
 }
@@ -264,6 +266,9 @@ TEST(BatchOptions, BoundsThatTheChecksAdmit) {
         with(without("--species"), {"--species", "H:1,He:1,Li:1,Be:1,B:1,C:1,N:1,O:1,F:1,Ne:1"}),
         with(without("--density"), {"--slope-density"}),
         with(kFullRun, {"--damping", "0", "--dead-time", "0", "--mu-cell", "0"}),
+        // Only the exponential window damps; a project's unset damping does not count.
+        with(kFullRun, {"--window", "lorch", "--damping", "-0.1"}),
+        with(kFullRun, {"--window", "none", "--damping", "-0.1"}),
     };
     for (const Args& a : accepted) EXPECT_EQ(check(a), "") << a[0] << " " << a[1];
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "analysis/bending.h"
@@ -29,6 +30,9 @@
 #include "analysis/structure_model.h"
 #include "analysis/tables.h"
 #include "analysis/xray_weights.h"
+#include "analysis/peaks.h"
+#include "model/errorchain.h"
+#include "model/firstpeaks.h"
 
 namespace {
 
@@ -186,6 +190,36 @@ TEST(ChainErrors, PropagatedErrorsMatchTheSpreadOfRepeatedMeasurements) {
     for (int t = 0; t < 4; ++t) expect_within_20_percent(pair.big_g[g_points[t]], g_values[t], "G(r)");
     expect_within_20_percent(n_sigma, n_values, "N(Si-O)");
     expect_within_20_percent(peak_sigma, peak_values, "first peak");
+}
+
+// The first peaks as the summary, the tool boxes and the reports give them
+// (the vertex of the parabola through the points above half the peak), with
+// their errors from the project-level chain that quol-batch and the desktop
+// program run: against the spread of 200 measurements.
+TEST(ChainErrors, ShownPeakPositionsMatchTheSpreadOfRepeatedMeasurements) {
+    const ChainInputs c = run_chain(1, true);
+    model::ErrorChain chain({true, SigmaSource::count_rate, kSetup.count_time}, c.dr.intensity, {});
+    chain.corrected(c.dr, {}, {}, c.nm.q);
+    chain.normalised(c.nm, c.k);
+    chain.bent(c.zd);
+    chain.transformed(c.cd, c.r, c.big_g, c.cd.rho_exp);
+    const std::optional<model::peak_value> sq = model::sq_peak_on(c.nm.q, c.s, &chain);
+    const std::optional<model::peak_value> gr = model::gr_peak_on(c.r, c.big_g, &chain);
+    ASSERT_TRUE(sq && sq->error && gr && gr->error);
+    std::vector<double> sq_values, gr_values;
+    for (std::uint32_t seed = 2; seed < 202; ++seed) {
+        const ChainInputs m = run_chain(seed, true);
+        sq_values.push_back(*sq_first_peak(m.nm.q, m.s));
+        gr_values.push_back(*gr_first_peak(m.r, m.big_g));
+    }
+    for (const auto& [what, propagated, observed] :
+         {std::tuple{"S(Q) first peak", *sq->error, spread(sq_values)},
+          std::tuple{"G(r) first peak", *gr->error, spread(gr_values)}}) {
+        std::printf("%-14s propagated %.4g  Monte-Carlo %.4g  ratio %.3f\n", what, propagated, observed,
+                    propagated / observed);
+        EXPECT_GT(propagated, 0.8 * observed) << what;
+        EXPECT_LT(propagated, 1.2 * observed) << what;
+    }
 }
 
 }  // namespace
