@@ -13,23 +13,38 @@ namespace {
 
 using PeakOf = std::optional<double> (*)(const std::vector<double>& x, const std::vector<double>& y);
 
-// The first-order weights d position / d y_j of the peak, by central
-// differences: the position is a smooth function of each y_j near y (a fit
-// over a set of points that small changes keep).
+// The first-order weights d position / d y_j of the peak at `position`, by
+// central differences: the position is a smooth function of each y_j near y
+// (a fit over a set of points that small changes keep). Only the points of
+// its parabola move it, around the peak: the weights are found outward from
+// there until a run of points that do not, so that a long curve costs a few
+// dozen evaluations of the peak rather than one per point.
 std::vector<double> position_weights(const std::vector<double>& x, const std::vector<double>& y,
-                                     PeakOf peak) {
+                                     PeakOf peak, double position) {
     std::vector<double> w(y.size(), 0.0);
+    if (y.empty()) return w;
     double scale = 0.0;
     for (double v : y) scale = std::max(scale, std::fabs(v));
     const double h = 1e-6 * (scale > 0.0 ? scale : 1.0);
     std::vector<double> moved = y;
-    for (std::size_t j = 0; j < y.size(); ++j) {
+    const auto weight_at = [&](std::size_t j) {
         moved[j] = y[j] + h;
         const std::optional<double> up = peak(x, moved);
         moved[j] = y[j] - h;
         const std::optional<double> down = peak(x, moved);
         moved[j] = y[j];
-        if (up && down) w[j] = (*up - *down) / (2.0 * h);
+        return up && down ? (*up - *down) / (2.0 * h) : 0.0;
+    };
+    const auto centre = static_cast<std::ptrdiff_t>(
+        std::min<std::size_t>(std::lower_bound(x.begin(), x.end(), position) - x.begin(), x.size() - 1));
+    constexpr int kQuietRun = 8;  // points in a row that leave the position as it is
+    for (const std::ptrdiff_t step : {-1, 1}) {
+        int quiet = 0;
+        for (std::ptrdiff_t j = step < 0 ? centre : centre + 1;
+             j >= 0 && j < static_cast<std::ptrdiff_t>(y.size()) && quiet < kQuietRun; j += step) {
+            w[static_cast<std::size_t>(j)] = weight_at(static_cast<std::size_t>(j));
+            quiet = w[static_cast<std::size_t>(j)] == 0.0 ? quiet + 1 : 0;
+        }
     }
     return w;
 }
@@ -47,7 +62,7 @@ std::optional<peak_value> peak_on(const std::vector<double>& x, const std::vecto
     peak_value v;
     v.position = *position;
     if (errors && (errors->*sigma)().size() == y.size()) {
-        v.error = (errors->*combination)(position_weights(x, y, peak));
+        v.error = (errors->*combination)(position_weights(x, y, peak, *position));
         v.estimated = errors->estimated();
     }
     return v;
