@@ -50,6 +50,12 @@ public:
 
     void keep(const Curve& c, int calculation, int curve) { curves_[{calculation, curve}] = c; }
     void drop(int calculation, int curve) { curves_.erase({calculation, curve}); }
+    // The propagated sigma of a stored result, one per point, kept with it
+    // for the project file.
+    void set_sigma(int calculation, int curve, const std::vector<double>& sigma) {
+        const auto it = curves_.find({calculation, curve});
+        if (it != curves_.end() && sigma.size() == it->second.x.size()) it->second.sigma = sigma;
+    }
     const Curve* curve(int calculation, int curve) const {
         const auto it = curves_.find({calculation, curve});
         return it == curves_.end() ? nullptr : &it->second;

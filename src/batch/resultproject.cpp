@@ -51,9 +51,13 @@ void set_sources(model::project& p, const BatchOptions& o) {
 // its last curve, as after the same analysis in the desktop program.
 void store_curves(model::workspace& w, const BatchOptions& o, const Capture& results) {
     model::project& p = w.proj[w.activep];
-    for (const auto& [id, c] : results.curves())
+    for (const auto& [id, c] : results.curves()) {
         model::save_curve(w, static_cast<int>(c.x.size()), c.x.data(), c.y.data(), id.first,
                           id.second);
+        // With its sigma (an input's third column, a result's propagated
+        // errors), so that the desktop shows the errors of the run.
+        if (c.sigma.size() == c.x.size()) p.curves[id.first][id.second].sigma = c.sigma;
+    }
     for (int stage = o.start; stage <= kStageGr; ++stage)
         if (runs(o, stage)) p.visok[stage] = p.calcok[stage] = 1;
     if (o.slope_density && !slope_density_kept(o, results)) p.calcok[kStageGr] = 0;

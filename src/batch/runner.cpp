@@ -188,6 +188,7 @@ private:
     // and the lines `note` (write_curve).
     bool write(const char* file, int calculation, int curve, const std::vector<double>& sigma = {},
                const std::string& note = {}) {
+        capture_.set_sigma(calculation, curve, sigma);
         if (!writes_output(o_, std::filesystem::path(file).stem().string())) return true;
         const Curve* c = capture_.curve(calculation, curve);
         if (!c) {

@@ -147,6 +147,26 @@ TEST_F(CoordinationTest, ShellOfTheExampleInTheToolBoxAsInQuolBatch) {
     edit(input, [&] { EXPECT_FALSE(gtk_widget_is_sensitive(control("sigmaband"))); });
 }
 
+// The project quol-batch writes keeps the errors of its run: opened in the
+// desktop, its shell and G(r)'s first peak show them before anything runs
+// again, as quol-batch reported them, and G(r) can draw its band.
+TEST_F(CoordinationTest, QuolBatchsProjectOpensWithItsErrors) {
+    const std::string report = open_batch_example({"--sigma", "counts", "--shell", "auto:Si-O"});
+    const auto [batch_n, batch_sigma] = batch_shell(report);
+    ASSERT_TRUE(batch_n > 0.0 && batch_sigma > 0.0) << report;
+    AnalysisTest::user_open(ui.act[3]);
+    settle();
+    EXPECT_EQ(gtk_label_get_text(GTK_LABEL(row_widget("shellvalue_1"))),
+              "N = " + model::value_with_error(batch_n, batch_sigma));
+    const curve& big_g = curve_at(3, 1);
+    EXPECT_EQ(big_g.sigma.size(), static_cast<std::size_t>(big_g.ndata));
+    const std::optional<model::peak_value> peak = model::gr_first_peak_of(active());
+    ASSERT_TRUE(peak && peak->error);
+    EXPECT_EQ(AnalysisTest::label("grpeak"),
+              "First peak of G(r): " + model::value_with_error(peak->position, *peak->error) + " Å");
+    EXPECT_FALSE(active().changed);
+}
+
 // The first peaks of S(Q) and G(r) in the S(q) and g(r) tool boxes: the
 // position alone until a g(r) run propagates the errors, then with its
 // deviation, as the model computes them; a new S(Q) is without one again.
