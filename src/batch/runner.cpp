@@ -287,10 +287,18 @@ private:
         report_constant();
         const double k = o_.method == 0 ? capture_.constant().value_or(0.0) : a.k_user;
         const std::vector<double> s_sigma =
-            errors_->normalised(a, k, model::constant_derivatives(settings_, a, k));
+            errors_->normalised(a, k, model::constant_derivatives(settings_, a, k, stored_fit()));
         const int status = pass_on("qsq.dat", 1, 1);
         if (status != kBatchOk || !write("sq.dat", 1, 2, s_sigma)) return kBatchFailed;
         return o_.method != model::kMethodLowRFit || fit_curve() ? kBatchOk : kBatchFailed;
+    }
+
+    // The low-r fit's curves as this run stored them (empty without them).
+    model::stored_fit stored_fit() const {
+        static const std::vector<double> none;
+        const Curve* g = capture_.curve(1, model::kFitCurve);
+        const Curve* line = capture_.curve(1, model::kFitLine);
+        return g && line ? model::stored_fit{g->x, g->y, line->y} : model::stored_fit{none, none, none};
     }
 
     // G(r) of the low-r fit over its range to fit.dat, its line named.

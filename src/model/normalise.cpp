@@ -55,15 +55,26 @@ bool find_constant(const project& p, NmArgs& a, CoreCallbacks& cb, density_fit_r
     return true;
 }
 
-DensityFitDerivatives constant_derivatives(const project& p, const NmArgs& a, double k) {
+DensityFitDerivatives constant_derivatives(const project& p, const NmArgs& a, double k,
+                                           const stored_fit& fit) {
     const int method = normalisation_method(p);
     if (method == kMethodKroghMoe) return {krogh_moe_derivatives(a, k, p.transform_qmax), {}};
-    if (method != kMethodLowRFit) return {};
+    if (method != kMethodLowRFit || fit.r.size() < 3) return {};
     DensityFitArgs args = fit_args(p);
     args.normalisation = a;
-    ConstantOnly quiet;
-    const std::optional<DensityFit> fit = fit_density(args, quiet);
-    return fit ? fit_derivatives(args, *fit) : DensityFitDerivatives{};
+    DensityFit about;
+    about.k = k;
+    about.r = fit.r;
+    about.g = fit.g;
+    about.line = fit.line;
+    return fit_derivatives(args, about);
+}
+
+stored_fit stored_fit_of(const project& p) {
+    static const std::vector<double> none;
+    if (static_cast<int>(p.curves[1].size()) <= kFitLine) return {none, none, none};
+    const curve& g = p.curves[1][kFitCurve];
+    return {g.data[0], g.data[1], p.curves[1][kFitLine].data[1]};
 }
 
 std::optional<double> high_angle_constant(const project& p, NmArgs a) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "analysis/callbacks.h"
 #include "analysis/density_fit.h"
@@ -21,12 +22,24 @@ namespace model {
 // curve cannot be stored), the curves left as they were.
 bool find_constant(const project& p, NmArgs& a, CoreCallbacks& cb, density_fit_result& found);
 
+// The low-r fit's G(r) and its line -4 pi rho r over the fit range, as S(q)
+// stores them (kFitCurve, kFitLine): r, g and line.
+struct stored_fit {
+    const std::vector<double>& r;
+    const std::vector<double>& g;
+    const std::vector<double>& line;
+};
+
 // The derivatives with respect to each intensity of `a` (as find_constant
 // took it) of the constant k that the sum rule or the low-r fit found there,
 // and of the fitted density: what the counting errors of S(q) and of a g(r)
-// with the fitted density need (model/errorchain.h). Empty for the high angle
-// and trial methods, or when the fit fails now.
-DensityFitDerivatives constant_derivatives(const project& p, const NmArgs& a, double k);
+// with the fitted density need (model/errorchain.h). The fit's are taken
+// about its stored curves, without running it again. Empty for the high
+// angle and trial methods.
+DensityFitDerivatives constant_derivatives(const project& p, const NmArgs& a, double k,
+                                           const stored_fit& fit);
+// The fit's curves as the project keeps them (empty without them).
+stored_fit stored_fit_of(const project& p);
 
 // The high angle constant of `a` (nm_args with the corrected intensity) with
 // the integration limit of the settings, computed without storing anything:

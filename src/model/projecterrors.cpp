@@ -50,7 +50,7 @@ void step(const project& p, int stage, ErrorChain& errors) {
         a.q = p.curves[1][0].data[0];
         a.intensity = p.curves[1][0].data[1];
         const double k = constant_used(p, a);
-        errors.normalised(a, k, constant_derivatives(p, a, k));
+        errors.normalised(a, k, constant_derivatives(p, a, k, stored_fit_of(p)));
         break;
     }
     case 2: {

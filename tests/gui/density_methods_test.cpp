@@ -10,6 +10,7 @@
 #include "../support/c_number.h"
 #include "analysis_fixture.h"
 #include "model/calculations.h"
+#include "model/errorchain.h"
 #include "model/methods.h"
 #include "project/project.h"
 #include "base/numbers.h"
@@ -120,6 +121,12 @@ TEST_F(DensityMethodsTest, TheLowRFitAndItsDensityFromTheToolBoxes) {
     const curve& g = active().curves[3][2];
     ASSERT_GT(g.ndata, 0) << "g(r) with the density chosen";
     EXPECT_NEAR(density_of_gr(active().curves[3][1], g) / fit.rho, 1.0, 1e-5);
+    // The run's errors know the constant's and the fitted density's, from
+    // the fit's curves that S(q) stored.
+    ASSERT_TRUE(active().errors);
+    EXPECT_GT(active().errors->constant_sigma(), 0.0);
+    EXPECT_GT(active().errors->fitted_density_sigma(), 0.0);
+    EXPECT_LT(active().errors->fitted_density_sigma(), fit.rho_error) << "the example's counts are many";
 
     // Saved, closed and opened again: the choices and the fit come back.
     const std::string path = active().path;
