@@ -7,8 +7,6 @@ namespace {
 
 using Complex = std::complex<double>;
 
-constexpr double kTwoPi = 6.283185307179586476925286766559;
-
 std::size_t power_of_two_at_least(std::size_t n) {
     std::size_t l = 1;
     while (l < n) l <<= 1;
@@ -23,83 +21,13 @@ Complex times(Complex a, Complex b) {
     return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
 }
 
-// The convolution needs the transforms in no particular order, so neither
-// transform reorders: the forward one (decimation in frequency, Gentleman &
-// Sande) leaves its result in bit-reversed order, and the inverse one
-// (decimation in time) takes it in that order and ends in the natural one.
-// a.size() is a power of two; twiddle[k] = exp(-2 pi i k / L), k < L / 2, and
-// the stage of span 2h takes every (L / 2h)-th. The two stages of span 4 and
-// 2, whose twiddles are 1 and -i, go together without multiplications.
-void forward_fft(std::vector<Complex>& a, const std::vector<Complex>& twiddle) {
-    const std::size_t l = a.size();
-    const std::size_t smallest = l >= 4 ? 4 : 1;
-    for (std::size_t half = l >> 1, stride = 1; half >= smallest; half >>= 1, stride <<= 1) {
-        for (std::size_t start = 0; start < l; start += 2 * half) {
-            Complex* lo = a.data() + start;
-            Complex* hi = lo + half;
-            for (std::size_t k = 0; k < half; ++k) {
-                const Complex u = lo[k], v = hi[k];
-                lo[k] = {u.real() + v.real(), u.imag() + v.imag()};
-                hi[k] = times({u.real() - v.real(), u.imag() - v.imag()}, twiddle[k * stride]);
-            }
-        }
-    }
-    if (l < 4) return;
-    for (Complex* x = a.data(); x < a.data() + l; x += 4) {
-        const Complex y0 = x[0] + x[2], y1 = x[1] + x[3], y2 = x[0] - x[2];
-        const Complex d = x[1] - x[3];
-        const Complex y3 = {d.imag(), -d.real()};  // times -i
-        x[0] = y0 + y1;
-        x[1] = y0 - y1;
-        x[2] = y2 + y3;
-        x[3] = y2 - y3;
-    }
-}
-
-// The inverse (conjugate twiddles, no 1/L) from bit-reversed order.
-void inverse_fft(std::vector<Complex>& a, const std::vector<Complex>& twiddle) {
-    const std::size_t l = a.size();
-    std::size_t half = 1, stride = l >> 1;
-    if (l >= 4) {
-        for (Complex* x = a.data(); x < a.data() + l; x += 4) {
-            const Complex y0 = x[0] + x[1], y1 = x[0] - x[1], y2 = x[2] + x[3];
-            const Complex d = x[2] - x[3];
-            const Complex v1 = {-d.imag(), d.real()};  // times i
-            x[0] = y0 + y2;
-            x[2] = y0 - y2;
-            x[1] = y1 + v1;
-            x[3] = y1 - v1;
-        }
-        half = 4;
-        stride = l >> 3;
-    }
-    for (; half < l; half <<= 1, stride >>= 1) {
-        for (std::size_t start = 0; start < l; start += 2 * half) {
-            Complex* lo = a.data() + start;
-            Complex* hi = lo + half;
-            for (std::size_t k = 0; k < half; ++k) {
-                const Complex w = twiddle[k * stride];
-                const double wr = w.real(), wi = -w.imag();
-                const double vr = hi[k].real() * wr - hi[k].imag() * wi;
-                const double vi = hi[k].real() * wi + hi[k].imag() * wr;
-                const Complex u = lo[k];
-                lo[k] = {u.real() + vr, u.imag() + vi};
-                hi[k] = {u.real() - vr, u.imag() - vi};
-            }
-        }
-    }
-}
-
 }  // namespace
 
 ChirpTransform::ChirpTransform(double q0, double dq, std::size_t n, double r0, double dr,
                                std::size_t count)
     : q0_(q0), dq_(dq), r0_(r0), dr_(dr), n_(n), count_(count),
-      length_(power_of_two_at_least(n + count > 1 ? n + count - 1 : 1)) {
+      length_(power_of_two_at_least(n + count > 1 ? n + count - 1 : 1)), fft_(length_) {
     const double a = dr * dq;
-    twiddle_.resize(std::max<std::size_t>(length_ / 2, 1));
-    for (std::size_t k = 0; k < twiddle_.size(); ++k)
-        twiddle_[k] = unit(-kTwoPi * static_cast<double>(k) / static_cast<double>(length_));
     // i^2 and m^2 are exact in double up to 2^53: the phases lose only the
     // rounding of one product each.
     const auto half_square = [a](std::size_t i) {
@@ -116,7 +44,7 @@ ChirpTransform::ChirpTransform(double q0, double dq, std::size_t n, double r0, d
     kernel_.assign(length_, Complex{});
     for (std::size_t m = 0; m < count; ++m) kernel_[m] = unit(-half_square(m));
     for (std::size_t m = 1; m < n; ++m) kernel_[length_ - m] = unit(-half_square(m));
-    forward_fft(kernel_, twiddle_);
+    fft_.forward(kernel_.data());
 }
 
 void ChirpTransform::sums(const double* w, std::size_t m) const {
@@ -124,9 +52,9 @@ void ChirpTransform::sums(const double* w, std::size_t m) const {
     b.resize(length_);
     for (std::size_t i = 0; i < m; ++i) b[i] = w[i] * in_chirp_[i];
     std::fill(b.begin() + static_cast<std::ptrdiff_t>(m), b.end(), Complex{});
-    forward_fft(b, twiddle_);
+    fft_.forward(b.data());
     for (std::size_t k = 0; k < length_; ++k) b[k] = times(b[k], kernel_[k]);
-    inverse_fft(b, twiddle_);
+    fft_.inverse(b.data());
     for (std::size_t j = 0; j < count_; ++j) b[j] = times(b[j], out_chirp_[j]);
 }
 

@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "analysis/fft.h"
+
 class ChirpTransform {
 public:
     // Inputs at q_i = q0 + i * dq (i < n), outputs at r_j = r0 + j * dr
@@ -40,10 +42,10 @@ private:
 
     double q0_, dq_, r0_, dr_;
     std::size_t n_, count_, length_;
+    Fft fft_;
     std::vector<std::complex<double>> in_chirp_;   // exp(i (r0 q_i + a i^2 / 2))
     std::vector<std::complex<double>> out_chirp_;  // exp(i (r_j q0 + a j^2 / 2)) / L
     std::vector<std::complex<double>> kernel_;     // transform of exp(-i a m^2 / 2)
-    std::vector<std::complex<double>> twiddle_;
     mutable std::vector<std::complex<double>> work_;
 };
 
