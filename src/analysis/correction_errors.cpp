@@ -90,6 +90,22 @@ public:
         const std::size_t last = op.first + op.weights.size() - 1;
         // Within half the filter of the ends (zeros where it reaches less).
         const std::size_t first = op.first > half_ ? op.first - half_ : 0;
+        if (filtered(op.first) && filtered(last)) {
+            // Every point takes the filter: each weight is a short sum over
+            // its neighbours, in the order the terms would come one point
+            // at a time.
+            const std::size_t width = window_.size(), n = op.weights.size();
+            sum.resize(n + width - 1);
+            for (std::size_t j = 0; j < sum.size(); ++j) {
+                double s = 0.0;
+                const std::size_t low = j >= n ? j - n + 1 : 0;
+                for (std::size_t k = std::min(j, width - 1) + 1; k-- > low;) s += op.weights[j - k] * window_[k];
+                sum[j] = s;
+            }
+            to.first = first;
+            to.weights.swap(sum);
+            return;
+        }
         const std::size_t end = std::max(last + 1, std::min(last + half_ + 1, k_));
         sum.assign(end - first, 0.0);
         for (std::size_t t = 0; t < op.weights.size(); ++t) {

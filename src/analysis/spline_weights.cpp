@@ -133,6 +133,19 @@ void SplineWeights::fill(double u, std::size_t reach, ErrorRow& row, std::vector
         put(last - 1, -t / h);
         add_columns(last - 1, t * (h - t * t / h), t * (2.0 * h + t * (3.0 + t / h)), from, z);
     }
+    if (from > 0 && to < last) {
+        // Away from the ends only inner rows of R reach the window, and
+        // (R^T z)_j = (z_(j+1) - z_j) / h_j - (z_j - z_(j-1)) / h_(j-1): each
+        // weight from its neighbours, with no sums carried from knot to knot.
+        const auto slope = [&](std::size_t k) { return (z[k + 1 - from] - z[k - from]) * inverse_h_[k]; };
+        double before = slope(row.first - 1);
+        for (std::size_t k = row.first; k <= end; ++k) {
+            const double after = slope(k);
+            row.weights[k - row.first] += after - before;
+            before = after;
+        }
+        return;
+    }
     const std::size_t base = from > 3 ? from - 1 : 0;
     knots.assign(std::min(last, to + 3) - base + 1, 0.0);
     for (std::size_t k = from; k <= to; ++k) {
