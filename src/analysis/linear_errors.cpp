@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kNegligible = 1e-13;
+constexpr double kNegligible = 1e-10;
 
 // sum over the window of w_k v_k (v indexed like the sources).
 double window_dot(const ErrorRow& row, const std::vector<double>& v) {
@@ -71,25 +71,6 @@ LinearErrors independent_errors(const std::vector<double>& sigma, bool estimated
         e.rows[i] = {i, {1.0}};
     }
     return e;
-}
-
-void add_scaled(ErrorRow& to, double factor, const ErrorRow& from) {
-    if (from.weights.empty() || factor == 0.0) return;
-    if (to.weights.empty()) {
-        to.first = from.first;
-        to.weights.assign(from.weights.size(), 0.0);
-    }
-    const std::size_t first = std::min(to.first, from.first);
-    const std::size_t end =
-        std::max(to.first + to.weights.size(), from.first + from.weights.size());
-    if (first < to.first || end > to.first + to.weights.size()) {
-        std::vector<double> grown(end - first, 0.0);
-        std::copy(to.weights.begin(), to.weights.end(), grown.begin() + (to.first - first));
-        to.weights.swap(grown);
-        to.first = first;
-    }
-    double* at = to.weights.data() + (from.first - to.first);
-    for (std::size_t k = 0; k < from.weights.size(); ++k) at[k] += factor * from.weights[k];
 }
 
 void trim(ErrorRow& row) {

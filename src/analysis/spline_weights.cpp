@@ -87,13 +87,6 @@ ErrorRow SplineWeights::at(double u, std::size_t reach) const {
     return row;
 }
 
-std::vector<ErrorRow> SplineWeights::rows(const std::vector<double>& u, std::size_t reach) const {
-    std::vector<ErrorRow> out(u.size());
-    std::vector<double> z, knots;
-    for (std::size_t j = 0; j < u.size(); ++j) fill(u[j], reach, out[j], z, knots);
-    return out;
-}
-
 void SplineWeights::fill(double u, std::size_t reach, ErrorRow& row, std::vector<double>& z,
                          std::vector<double>& knots) const {
     const std::size_t n = x_.size();

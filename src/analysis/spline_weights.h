@@ -28,8 +28,6 @@ public:
     // reach + 1 (within the knots), `interval` the one seval uses at u. Two
     // knots or fewer than two: the straight line, or no weights.
     ErrorRow at(double u, std::size_t reach) const;
-    // The same at every point of u, in turn.
-    std::vector<ErrorRow> rows(const std::vector<double>& u, std::size_t reach) const;
     // at(u, reach) into `row`, with z and knots as working storage (kept by
     // the caller between points).
     void fill(double u, std::size_t reach, ErrorRow& row, std::vector<double>& z,
