@@ -157,6 +157,7 @@ LinearErrors dr_errors(const DrArgs& a, const RawErrors& sigma, const std::vecto
     std::vector<double> z, knots, sum;
     return apply_operator(extended, grid.size(), [&](std::size_t j) -> const ErrorRow& {
         spline.fill(grid[j], kReach, row, z, knots);
+        trim(row);  // the tails the rows would lose at the end in any case
         smoothing.compose(row, through, sum);
         return through;
     });
