@@ -157,8 +157,7 @@ std::vector<double> local_variance(const CdArgs& a, const GridSums& sums, const 
 
 // The global modes: sum_gh t_g t_h S_gh + 2 sum_g t_g x_g, t_g the transform of
 // the shape and x_g that of the local part of its covariance with the points,
-// R D c_g (the rows of every mode met in one pass over the rows, each row
-// weighted by the source variances once).
+// R D c_g (one mode at a time, over D c_g).
 void add_mode_variance(const GridSums& sums, const LinearErrors& f, const std::vector<double>& d,
                        const std::vector<double>& r, std::vector<double>& v) {
     const std::size_t g = f.modes.size();
@@ -170,23 +169,19 @@ void add_mode_variance(const GridSums& sums, const LinearErrors& f, const std::v
         for (std::size_t p = 0; p < g; ++p)
             s[p * g + h] = dot_product(f.modes[p].functional.data(), dc.data(), dc.size());
     }
-    const std::size_t n = d.size();
-    std::vector<double> local(g * n, 0.0);  // mode p at p * n
-    std::vector<double> weighted;
-    for (std::size_t i = 0; i < std::min(n, f.rows.size()); ++i) {
-        if (d[i] == 0.0) continue;
-        const ErrorRow& row = f.rows[i];
-        weighted.resize(row.weights.size());
-        for (std::size_t k = 0; k < weighted.size(); ++k)
-            weighted[k] = row.weights[k] * var[row.first + k];
-        for (std::size_t p = 0; p < g; ++p)
-            local[p * n + i] = d[i] * dot_product(weighted.data(), f.modes[p].functional.data() + row.first,
-                                                  weighted.size());
-    }
     std::vector<std::vector<double>> t(g);
     for (std::size_t p = 0; p < g; ++p) t[p] = transformed(sums, d, f.modes[p].shape);
+    const std::size_t n = std::min(d.size(), f.rows.size());
+    std::vector<double> local(d.size(), 0.0);
     for (std::size_t p = 0; p < g; ++p) {
-        const std::vector<double> x = sums.sine(local.data() + p * n);
+        for (std::size_t k = 0; k < dc.size(); ++k) dc[k] = var[k] * f.modes[p].functional[k];
+        for (std::size_t i = 0; i < n; ++i) {
+            const ErrorRow& row = f.rows[i];
+            local[i] = d[i] == 0.0 ? 0.0
+                                   : d[i] * dot_product(row.weights.data(), dc.data() + row.first,
+                                                        row.weights.size());
+        }
+        const std::vector<double> x = sums.sine(local.data());
         for (std::size_t j = 0; j < r.size(); ++j) {
             double mode_part = 0.0;
             for (std::size_t h = 0; h < g; ++h) mode_part += t[h][j] * s[h * g + p];
