@@ -21,9 +21,11 @@ struct NormalisedErrors {
 // given (one value per point), is the derivative of K with respect to each
 // intensity instead, for a constant found another way. S(Q) = F / Q + 1 has
 // dS = dF / Q, and no error at the first point, which nm sets to 0.
+// The intensity's errors are taken by value: a caller done with them moves
+// them in, and F's are made from them in place.
 // dK/dI_i of the high-angle method: -K / sum I over the points from the
 // integration limit on, 0 below it.
 std::vector<double> high_angle_derivative(const NmArgs& args, double k);
 
-NormalisedErrors nm_errors(const NmArgs& args, double k, const LinearErrors& intensity,
+NormalisedErrors nm_errors(const NmArgs& args, double k, LinearErrors intensity,
                            const std::vector<double>& dk_dintensity = {});

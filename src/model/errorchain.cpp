@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "analysis/bending_errors.h"
 #include "analysis/coordination.h"
@@ -94,7 +95,7 @@ std::vector<double> ErrorChain::normalised(const NmArgs& args, double k,
         fitted_density_sources_ = source_weights(intensity, found.rho);
         fitted_density_sigma_ = sigma_of(fitted_density_sources_);
     }
-    NormalisedErrors n = nm_errors(args, k, intensity, dk);
+    NormalisedErrors n = nm_errors(args, k, std::move(*current_), dk);
     s_sigma_ = point_sigma(n.s);
     s_ = std::move(n.s);
     current_ = std::move(n.f);
