@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "analysis/bending.h"
@@ -110,8 +111,8 @@ void BM_chain_with_errors(benchmark::State& state) {
         const ChainRun run = run_chain(raw, chain);
         RawErrors sigma;
         sigma.intensity = count_rate_sigma(raw.intensity, 10.0);
-        const LinearErrors corrected = dr_errors(raw, sigma, run.n.q);
-        const NormalisedErrors normalised = nm_errors(run.n, run.k, corrected);
+        LinearErrors corrected = dr_errors(raw, sigma, run.n.q);
+        const NormalisedErrors normalised = nm_errors(run.n, run.k, std::move(corrected));
         benchmark::DoNotOptimize(point_sigma(normalised.s));
         const LinearErrors bent = zd_errors(run.z, normalised.f);
         benchmark::DoNotOptimize(cd_errors(run.c, run.r, run.big_g, chain.density, bent,
