@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "analysis/band_sums.h"
 #include "analysis/chirp_transform.h"
 #include "analysis/sine_transform.h"
 #include "analysis/tables.h"
@@ -94,37 +95,6 @@ std::vector<double> transformed(const GridSums& sums, const std::vector<double>&
     return sums.sine(w.data());
 }
 
-// The local part, for the rows scaled by d: S_m, the sum of the covariances
-// at lag m >= 0, and p_h, the sum of the covariances of the pairs (i, k) with
-// i + k = h (both orders). Each row is weighted by the source variances once
-// and then met with the rows it overlaps.
-void lag_sums(const LinearErrors& f, const std::vector<double>& d, std::size_t used,
-              std::vector<double>& s, std::vector<double>& p) {
-    p.assign(2 * used - 1, 0.0);
-    s.clear();
-    std::vector<double> weighted;
-    for (std::size_t i = 0; i < used; ++i) {
-        const ErrorRow& row = f.rows[i];
-        const std::size_t end = row.first + row.weights.size();
-        weighted.resize(row.weights.size());
-        for (std::size_t k = 0; k < weighted.size(); ++k)
-            weighted[k] = d[i] * row.weights[k] * f.source_variance[row.first + k];
-        for (std::size_t m = 0; i + m < used; ++m) {
-            const ErrorRow& other = f.rows[i + m];
-            if (m > 0 && other.first >= end && !other.weights.empty()) break;
-            const std::size_t from = std::max(row.first, other.first);
-            const std::size_t to = std::min(end, other.first + other.weights.size());
-            const double c =
-                from < to ? d[i + m] * dot_product(weighted.data() + (from - row.first),
-                                                   other.weights.data() + (from - other.first), to - from)
-                          : 0.0;
-            if (s.size() <= m) s.resize(m + 1, 0.0);
-            s[m] += c;
-            p[2 * i + m] += m == 0 ? c : 2.0 * c;
-        }
-    }
-}
-
 // sum_ik C_ik sin(r Q_i) sin(r Q_k) for the banded part: with
 // sin a sin b = (cos(a - b) - cos(a + b)) / 2,
 //   1/2 (S_0 + 2 sum_m cos(r m dQ) S_m) - 1/2 sum_h p_h cos(r (Q_i + Q_k)),
@@ -133,10 +103,10 @@ void lag_sums(const LinearErrors& f, const std::vector<double>& d, std::size_t u
 std::vector<double> local_variance(const CdArgs& a, const GridSums& sums, const LinearErrors& f,
                                    const std::vector<double>& d, const std::vector<double>& r) {
     const std::size_t used = cd_points_used(a);
-    std::vector<double> s, p;
-    lag_sums(f, d, used, s, p);
+    const BandSums band = band_sums(f, d, used);
+    const std::vector<double>& s = band.lag;
     const double dq = a.q[1] - a.q[0];
-    const std::vector<double> oscillating = sums.pair_cosine(p.data());
+    const std::vector<double> oscillating = sums.pair_cosine(band.pair.data());
     std::vector<double> v(r.size());
     for (std::size_t j = 0; j < r.size(); ++j) {
         // cos(r m dQ) by rotation through r dQ: the rounding grows by one
