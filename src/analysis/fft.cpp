@@ -43,27 +43,12 @@ typedef long long Mask __attribute__((vector_size(4 * sizeof(long long))));
     out = a * b_re + sign * (a_swapped * b_im);
 }
 
-// The forward stage of span 2 half (half >= 2) over [0, length).
-[[gnu::always_inline]] inline void forward_stage(Complex* a, std::size_t length, std::size_t half,
-                                                 const Complex* twiddle) {
-    for (std::size_t start = 0; start < length; start += 2 * half) {
-        Complex* lo = a + start;
-        Complex* hi = lo + half;
-        for (std::size_t k = 0; k < half; k += 2) {
-            Pack u, v, w, product;
-            load(u, lo + k);
-            load(v, hi + k);
-            load(w, twiddle + k);
-            store(lo + k, u + v);
-            multiply(product, u - v, w);
-            store(hi + k, product);
-        }
-    }
-}
-
-// The inverse stage of span 2 half (half >= 2, conjugate twiddles).
-[[gnu::always_inline]] inline void inverse_stage(Complex* a, std::size_t length, std::size_t half,
-                                                 const Complex* twiddle) {
+// The stage of span 2 half (half >= 2) over [0, length): the forward one
+// (decimation in frequency: sum, and difference times the twiddle) or the
+// inverse one (decimation in time, conjugate twiddles).
+template <bool Inverse>
+[[gnu::always_inline]] inline void stage(Complex* a, std::size_t length, std::size_t half,
+                                         const Complex* twiddle) {
     const Pack conjugate = {1.0, -1.0, 1.0, -1.0};
     for (std::size_t start = 0; start < length; start += 2 * half) {
         Complex* lo = a + start;
@@ -73,9 +58,15 @@ typedef long long Mask __attribute__((vector_size(4 * sizeof(long long))));
             load(u, lo + k);
             load(v, hi + k);
             load(w, twiddle + k);
-            multiply(t, v, conjugate * w);
-            store(lo + k, u + t);
-            store(hi + k, u - t);
+            if (Inverse) {
+                multiply(t, v, conjugate * w);
+                store(lo + k, u + t);
+                store(hi + k, u - t);
+            } else {
+                store(lo + k, u + v);
+                multiply(t, u - v, w);
+                store(hi + k, t);
+            }
         }
     }
 }
@@ -110,10 +101,10 @@ typedef long long Mask __attribute__((vector_size(4 * sizeof(long long))));
 // Length at least 4.
 [[gnu::always_inline]] inline void forward_packs(Complex* a, std::size_t l, const Complex* twiddle) {
     std::size_t half = l >> 1;
-    for (; half >= 4 && 2 * half > kBlock; half >>= 1) forward_stage(a, l, half, twiddle + half - 1);
+    for (; half >= 4 && 2 * half > kBlock; half >>= 1) stage<false>(a, l, half, twiddle + half - 1);
     const std::size_t block = std::min(l, kBlock);
     for (std::size_t b = 0; b < l; b += block) {
-        for (std::size_t h = half; h >= 4; h >>= 1) forward_stage(a + b, block, h, twiddle + h - 1);
+        for (std::size_t h = half; h >= 4; h >>= 1) stage<false>(a + b, block, h, twiddle + h - 1);
         forward_last_stages(a + b, block);
     }
 }
@@ -122,9 +113,9 @@ typedef long long Mask __attribute__((vector_size(4 * sizeof(long long))));
     const std::size_t block = std::min(l, kBlock);
     for (std::size_t b = 0; b < l; b += block) {
         inverse_first_stages(a + b, block);
-        for (std::size_t h = 4; 2 * h <= block; h <<= 1) inverse_stage(a + b, block, h, twiddle + h - 1);
+        for (std::size_t h = 4; 2 * h <= block; h <<= 1) stage<true>(a + b, block, h, twiddle + h - 1);
     }
-    for (std::size_t h = block; h < l; h <<= 1) inverse_stage(a, l, h, twiddle + h - 1);
+    for (std::size_t h = block; h < l; h <<= 1) stage<true>(a, l, h, twiddle + h - 1);
 }
 
 void forward_default(Complex* a, std::size_t l, const Complex* twiddle) { forward_packs(a, l, twiddle); }
