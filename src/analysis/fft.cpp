@@ -118,25 +118,39 @@ template <bool Inverse>
     for (std::size_t h = block; h < l; h <<= 1) stage<true>(a, l, h, twiddle + h - 1);
 }
 
-void forward_default(Complex* a, std::size_t l, const Complex* twiddle) { forward_packs(a, l, twiddle); }
-void inverse_default(Complex* a, std::size_t l, const Complex* twiddle) { inverse_packs(a, l, twiddle); }
+template <bool Inverse>
+void transform_default(Complex* a, std::size_t l, const Complex* twiddle) {
+    if (Inverse)
+        inverse_packs(a, l, twiddle);
+    else
+        forward_packs(a, l, twiddle);
+}
 
 // The same on 256-bit registers where the processor has them (chosen at run
 // time, so the program runs on any x86-64). The upper halves of the registers
 // are cleared on the way out, as the compiler does not do it here: left set,
 // they slow the 128-bit code that runs next.
-[[gnu::target("avx2")]] void forward_avx2(Complex* a, std::size_t l, const Complex* twiddle) {
-    forward_packs(a, l, twiddle);
-    __builtin_ia32_vzeroupper();
-}
-[[gnu::target("avx2")]] void inverse_avx2(Complex* a, std::size_t l, const Complex* twiddle) {
-    inverse_packs(a, l, twiddle);
+template <bool Inverse>
+[[gnu::target("avx2")]] void transform_avx2(Complex* a, std::size_t l, const Complex* twiddle) {
+    if (Inverse)
+        inverse_packs(a, l, twiddle);
+    else
+        forward_packs(a, l, twiddle);
     __builtin_ia32_vzeroupper();
 }
 
-using Transform = void (*)(Complex*, std::size_t, const Complex*);
-
-bool has_avx2() { return __builtin_cpu_supports("avx2"); }
+template <bool Inverse>
+void transform(Complex* a, std::size_t l, const Complex* twiddle) {
+    if (l < 4) {
+        // Length 2: one butterfly, its twiddle 1 either way.
+        if (l == 2) a[1] = std::exchange(a[0], a[0] + a[1]) - a[1];
+        return;
+    }
+    using Transform = void (*)(Complex*, std::size_t, const Complex*);
+    static const Transform chosen =
+        __builtin_cpu_supports("avx2") ? transform_avx2<Inverse> : transform_default<Inverse>;
+    chosen(a, l, twiddle);
+}
 
 }  // namespace
 
@@ -154,20 +168,6 @@ Fft::Fft(std::size_t length) : length_(length) {
         for (std::size_t k = 0; k < h; ++k) twiddle_[h - 1 + k] = last[k * (half / h)];
 }
 
-void Fft::forward(Complex* a) const {
-    if (length_ < 4) {
-        if (length_ == 2) a[1] = std::exchange(a[0], a[0] + a[1]) - a[1];
-        return;
-    }
-    static const Transform transform = has_avx2() ? forward_avx2 : forward_default;
-    transform(a, length_, twiddle_.data());
-}
+void Fft::forward(Complex* a) const { transform<false>(a, length_, twiddle_.data()); }
 
-void Fft::inverse(Complex* a) const {
-    if (length_ < 4) {
-        if (length_ == 2) a[1] = std::exchange(a[0], a[0] + a[1]) - a[1];
-        return;
-    }
-    static const Transform transform = has_avx2() ? inverse_avx2 : inverse_default;
-    transform(a, length_, twiddle_.data());
-}
+void Fft::inverse(Complex* a) const { transform<true>(a, length_, twiddle_.data()); }
