@@ -48,11 +48,12 @@ LinearErrors independent_errors(const std::vector<double>& sigma, bool estimated
 
 // Drops the weights at both ends of the window that are below 1e-10 of its
 // largest: the tails of the recursive and spline weights. They carry nothing
-// that a standard deviation could show: on a pattern of 30000 points those of
-// G(r) above 1 Angstrom move by 2e-10 of themselves, the size of the rounding
-// of the transform of the variances, while the rows of S(Q) are a third
-// narrower than with 1e-13 (24 weights instead of 34), which halves the
-// banded sums of the transform (they go with the square of the width).
+// that a standard deviation could show: on a pattern of 30000 points those
+// of G(r) above 1 Angstrom move by a few parts in 1e10, as much as the
+// rounding of the transform of the variances moves them, while the rows of
+// S(Q) are a third narrower than with 1e-13 (24 weights instead of 34),
+// which halves the banded sums of the transform (they go with the square of
+// the width).
 void trim(ErrorRow& row);
 // row = the window `weights` from index `first` on, trimmed as trim() does,
 // taking only the kept weights.
