@@ -72,11 +72,21 @@ std::vector<ErrorRow> smooth_running_rows(const std::vector<ErrorRow>& from, std
             end = std::max(end, r->first + r->weights.size());
         }
         if (first >= end) continue;
-        sum.assign(end - first, 0.0);
+        // Each weight summed over the five rows in the filter's order, in a
+        // register rather than added into memory row after row.
+        std::size_t low[5], high[5];
+        double factor[5];
         for (int t = 0; t < 5; ++t) {
-            const double factor = f.weights[t] / f.divisor;
-            double* at = sum.data() + (in[t]->first - first);
-            for (std::size_t k = 0; k < in[t]->weights.size(); ++k) at[k] += factor * in[t]->weights[k];
+            low[t] = in[t]->weights.empty() ? 0 : in[t]->first - first;
+            high[t] = low[t] + in[t]->weights.size();
+            factor[t] = f.weights[t] / f.divisor;
+        }
+        sum.resize(end - first);
+        for (std::size_t j = 0; j < sum.size(); ++j) {
+            double s = 0.0;
+            for (int t = 0; t < 5; ++t)
+                if (j >= low[t] && j < high[t]) s += factor[t] * in[t]->weights[j - low[t]];
+            sum[j] = s;
         }
         assign_trimmed(rows[i], first, sum);
     }
