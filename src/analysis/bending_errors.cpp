@@ -42,14 +42,21 @@ std::vector<std::vector<double>> cubic_coefficient_weights(const std::vector<dou
     return w;
 }
 
-// The running filter of zd on values: each point from 3 to m - 2 (1-based)
-// from its smoothed left neighbours and unsmoothed right ones.
-void smooth_running_values(std::vector<double>& v, const SmoothingFilter& f) {
-    for (std::size_t i = 2; i + 2 < v.size(); ++i) {
-        double sum = 0.0;
-        for (int t = 0; t < 5; ++t) sum += f.weights[t] * v[i - 2 + t];
-        v[i] = sum / f.divisor;
-    }
+// The running filter of zd on the shapes of the modes: each point from 3 to
+// m - 2 (1-based) from its smoothed left neighbours and unsmoothed right
+// ones. Each point waits for the one before it, so the shapes go through
+// together, one point of every shape at a time, and their chains overlap.
+void smooth_running_values(std::vector<ErrorMode>& modes, const SmoothingFilter& f) {
+    std::size_t m = 0;
+    for (const ErrorMode& mode : modes) m = std::max(m, mode.shape.size());
+    for (std::size_t i = 2; i + 2 < m; ++i)
+        for (ErrorMode& mode : modes) {
+            if (i + 2 >= mode.shape.size()) continue;
+            double* v = mode.shape.data();
+            double sum = 0.0;
+            for (int t = 0; t < 5; ++t) sum += f.weights[t] * v[i - 2 + t];
+            v[i] = sum / f.divisor;
+        }
 }
 
 // The same on the rows, from the unsmoothed rows `from`: each new row is sized
@@ -58,6 +65,8 @@ std::vector<ErrorRow> smooth_running_rows(const std::vector<ErrorRow>& from, std
                                           const SmoothingFilter& f) {
     std::vector<ErrorRow> rows(m);
     std::vector<double> sum;
+    double factor[5];
+    for (int t = 0; t < 5; ++t) factor[t] = f.weights[t] / f.divisor;
     for (std::size_t i = 0; i < m; ++i) {
         if (i < 2 || i + 2 >= m) {
             rows[i] = from[i];
@@ -75,11 +84,9 @@ std::vector<ErrorRow> smooth_running_rows(const std::vector<ErrorRow>& from, std
         // Each weight summed over the five rows in the filter's order, in a
         // register rather than added into memory row after row.
         std::size_t low[5], high[5];
-        double factor[5];
         for (int t = 0; t < 5; ++t) {
             low[t] = in[t]->weights.empty() ? 0 : in[t]->first - first;
             high[t] = low[t] + in[t]->weights.size();
-            factor[t] = f.weights[t] / f.divisor;
         }
         sum.resize(end - first);
         for (std::size_t j = 0; j < sum.size(); ++j) {
@@ -115,6 +122,6 @@ LinearErrors zd_errors(const ZdArgs& a, const LinearErrors& y) {
     }
     const SmoothingFilter f = savitzky_golay(5);
     w.rows = smooth_running_rows(y.rows, n - 1, f);
-    for (ErrorMode& m : w.modes) smooth_running_values(m.shape, f);
+    smooth_running_values(w.modes, f);
     return w;
 }
