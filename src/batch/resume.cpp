@@ -102,6 +102,22 @@ RunOutcome recorded_outcome(const std::string& results_dir, const std::string& r
     r.fitted_density = number(at(5));
     r.fitted_density_error = number(at(6));
     r.fit_residual = number(at(7));
+    // The errors and the shells, which follow the values (summary.cpp).
+    r.sq_peak_error = number(at(12));
+    r.gr_peak_error = number(at(13));
+    r.constant_error = number(at(14));
+    r.fitted_density_counting_error = number(at(15));
+    for (std::size_t column = 16; column < f.size(); column += 2) {
+        const std::optional<double> n = number(at(column)), error = number(at(column + 1));
+        std::optional<model::shell_value> shell;
+        if (n) {
+            shell.emplace();
+            shell->n = *n;
+            shell->has_error = error.has_value();
+            shell->error = error.value_or(0.0);
+        }
+        r.shells.push_back(shell);
+    }
     const std::string warnings = at(10);
     for (std::size_t begin = 0, end; !warnings.empty() && begin <= warnings.size(); begin = end + 3) {
         end = std::min(warnings.find(" | ", begin), warnings.size());

@@ -35,7 +35,8 @@ private:
 // density left out may be missing.
 bool results_complete(const BatchOptions& o, const RunTarget& target, const std::string& row);
 
-// The outcome of an input as a run recorded it: the status and values of
-// its summary row, and its S(Q), G(r) and g(r) read from the result files
-// in `results_dir` (for one that succeeded).
+// The outcome of an input as a run recorded it: the status, values and
+// errors of its summary row (of the shells their values and errors only),
+// and its S(Q), G(r) and g(r) read from the result files in `results_dir`
+// (for one that succeeded).
 RunOutcome recorded_outcome(const std::string& results_dir, const std::string& row);

@@ -57,7 +57,7 @@ std::string summary_table(const std::vector<SummaryRow>& rows, std::size_t shell
         for (std::size_t k = 0; k < shells; ++k) {
             const bool known = k < o.shells.size() && o.shells[k];
             t += '\t' + (known ? significant(o.shells[k]->n) : std::string()) + '\t' +
-                 (known ? significant(o.shells[k]->error) : std::string());
+                 (known && o.shells[k]->has_error ? significant(o.shells[k]->error) : std::string());
         }
         t += '\n';
     }

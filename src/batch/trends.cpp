@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "model/curve.h"
+#include "model/shells.h"
 #include "analysis/peaks.h"
 #include "plot/heatmap.h"
 #include "plot/render.h"
@@ -17,20 +18,68 @@ namespace {
 
 using Metric = std::function<std::optional<double>(const RunOutcome&)>;
 
+// A value of the summary and its counting error (none for the slope
+// density, whose error the summary does not give).
 struct MetricColumn {
-    const char* title;
+    std::string title;
     Metric value;
+    Metric error;
 };
 
+const Metric kNoError = [](const RunOutcome&) { return std::optional<double>(); };
+
 const MetricColumn kMetrics[] = {
-    {"normalisation constant", [](const RunOutcome& o) { return o.constant; }},
-    {"slope density [atoms/Å³]", [](const RunOutcome& o) { return o.density; }},
-    {"fitted density [atoms/Å³]", [](const RunOutcome& o) { return o.fitted_density; }},
+    {"normalisation constant", [](const RunOutcome& o) { return o.constant; },
+     [](const RunOutcome& o) { return o.constant_error; }},
+    {"slope density [atoms/Å³]", [](const RunOutcome& o) { return o.density; }, kNoError},
+    {"fitted density [atoms/Å³]", [](const RunOutcome& o) { return o.fitted_density; },
+     [](const RunOutcome& o) { return o.fitted_density_counting_error; }},
     {"S(Q) first peak, Q [Å⁻¹]",
-     [](const RunOutcome& o) { return sq_first_peak(o.sq.x, o.sq.y); }},
+     [](const RunOutcome& o) { return sq_first_peak(o.sq.x, o.sq.y); },
+     [](const RunOutcome& o) { return o.sq_peak_error; }},
     {"G(r) first peak, r [Å]",
-     [](const RunOutcome& o) { return gr_first_peak(o.reduced_gr.x, o.reduced_gr.y); }},
+     [](const RunOutcome& o) { return gr_first_peak(o.reduced_gr.x, o.reduced_gr.y); },
+     [](const RunOutcome& o) { return o.gr_peak_error; }},
 };
+
+// Shell k's value and error, when the input has them.
+MetricColumn shell_column(std::size_t k, const std::string& title) {
+    const auto shell = [k](const RunOutcome& o) -> const model::shell_value* {
+        return k < o.shells.size() && o.shells[k] ? &*o.shells[k] : nullptr;
+    };
+    return {title,
+            [shell](const RunOutcome& o) {
+                const model::shell_value* v = shell(o);
+                return v ? std::optional<double>(v->n) : std::nullopt;
+            },
+            [shell](const RunOutcome& o) {
+                const model::shell_value* v = shell(o);
+                return v && v->has_error ? std::optional<double>(v->error) : std::nullopt;
+            }};
+}
+
+// The panel of one column over the inputs in `order`; sigma only when
+// every input drawn has its error.
+TrendPanel panel_of(const MetricColumn& m, const std::vector<SeriesEntry>& entries,
+                    const std::vector<std::size_t>& order) {
+    TrendPanel p{m.title, {}, {}, {}};
+    bool every_error = true;
+    for (std::size_t k : order) {
+        const RunOutcome& o = *entries[k].outcome;
+        if (o.status != kBatchOk) continue;
+        const std::optional<double> v = m.value(o);
+        if (!v || !std::isfinite(*v)) continue;
+        const std::optional<double> e = m.error(o);
+        p.x.push_back(entries[k].value);
+        p.y.push_back(*v);
+        if (e && std::isfinite(*e))
+            p.sigma.push_back(std::fabs(*e));
+        else
+            every_error = false;
+    }
+    if (!every_error) p.sigma.clear();
+    return p;
+}
 
 // The axis from lo to hi widened by `margin` of the span on each side, so
 // that no point sits on the frame; a single value gets ±10 % (±1 at 0).
@@ -57,12 +106,20 @@ void draw_panel(cairo_t* cr, const TrendPanel& p, const std::string& axis) {
     c.data[0] = p.x;
     c.data[1] = p.y;
     c.ndata = static_cast<int>(p.x.size());
-    const auto [ylo, yhi] = std::minmax_element(p.y.begin(), p.y.end());
+    // The y range holds the band as well.
+    double ylo = p.y.front(), yhi = p.y.front();
+    for (std::size_t i = 0; i < p.y.size(); ++i) {
+        const double s = p.sigma.empty() ? 0.0 : p.sigma[i];
+        ylo = std::min(ylo, p.y[i] - s);
+        yhi = std::max(yhi, p.y[i] + s);
+    }
+    c.sigma = p.sigma;
+    c.sigma_band = !p.sigma.empty();
     fit_axis(c, 0, p.x.front(), p.x.back(), 0.02);
     // Whole series values (input numbers, kelvins) get whole ticks.
     if (std::all_of(p.x.begin(), p.x.end(), [](double v) { return v == std::round(v); }))
         c.majt[0] = std::max(c.majt[0], 1.0);
-    fit_axis(c, 1, *ylo, *yhi, 0.1);
+    fit_axis(c, 1, ylo, yhi, 0.1);
     c.datac = {0, 0, 0x4400, 0x9900};
     c.glyph = 12;  // filled circles
     c.gsize = p.x.size() > 50 ? 4.0 : 7.0;
@@ -79,31 +136,32 @@ void draw_panel(cairo_t* cr, const TrendPanel& p, const std::string& axis) {
 
 }  // namespace
 
-std::vector<TrendPanel> trend_panels(const std::vector<SeriesEntry>& entries) {
+std::vector<TrendPanel> trend_panels(const std::vector<SeriesEntry>& entries,
+                                     const std::vector<std::string>& shell_titles) {
     std::vector<std::size_t> order(entries.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return entries[a].value < entries[b].value;
     });
+    std::vector<MetricColumn> columns(std::begin(kMetrics), std::end(kMetrics));
+    for (std::size_t k = 0; k < shell_titles.size(); ++k) columns.push_back(shell_column(k, shell_titles[k]));
     std::vector<TrendPanel> panels;
-    for (const MetricColumn& m : kMetrics) {
-        TrendPanel p{m.title, {}, {}};
-        for (std::size_t k : order) {
-            const RunOutcome& o = *entries[k].outcome;
-            if (o.status != kBatchOk) continue;
-            const std::optional<double> v = m.value(o);
-            if (!v || !std::isfinite(*v)) continue;
-            p.x.push_back(entries[k].value);
-            p.y.push_back(*v);
-        }
+    for (const MetricColumn& m : columns) {
+        TrendPanel p = panel_of(m, entries, order);
         if (!p.x.empty()) panels.push_back(std::move(p));
     }
     return panels;
 }
 
+std::string shell_panel_title(std::size_t k, const std::string& first, const std::string& second) {
+    const std::string shell = "shell " + std::to_string(k + 1);
+    return first.empty() ? shell + ", area" : shell + ", N(" + first + "-" + second + ")";
+}
+
 int write_trends(const std::string& path, const std::vector<SeriesEntry>& entries,
-                 const std::string& axis, std::size_t& drawn) {
-    const std::vector<TrendPanel> panels = trend_panels(entries);
+                 const std::string& axis, const std::vector<std::string>& shell_titles,
+                 std::size_t& drawn) {
+    const std::vector<TrendPanel> panels = trend_panels(entries, shell_titles);
     if (panels.empty()) return 0;
     drawn = static_cast<std::size_t>(
         std::count_if(entries.begin(), entries.end(),

@@ -289,3 +289,70 @@ TEST(Overview, OneOutlierDoesNotFlattenTheOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Twelve inputs with the constant and its error, the slope density without
+// one, and two shells: the second missing from one input, the first without
+// an error in another when `all_errors` is false.
+std::vector<RunOutcome> shell_series(bool all_errors) {
+    std::vector<RunOutcome> o(12);
+    for (std::size_t k = 0; k < o.size(); ++k) {
+        o[k].status = kBatchOk;
+        o[k].constant = 1.0 + 0.01 * k;
+        o[k].constant_error = 0.02;
+        o[k].density = 0.066 + 0.0001 * k;
+        model::shell_value first;
+        first.n = 4.0 - 0.01 * k;
+        first.error = 0.1;
+        first.has_error = all_errors || k != 4;
+        model::shell_value second;
+        second.n = 3.1;
+        o[k].shells = {first, k == 7 ? std::optional<model::shell_value>() : second};
+    }
+    return o;
+}
+
+TEST(Trends, ValuesWithErrorsGetTheirBandAndShellsTheirPanels) {
+    for (const bool all_errors : {true, false}) {
+        SCOPED_TRACE(all_errors ? "every error known" : "one error missing");
+        const std::vector<RunOutcome> outcomes = shell_series(all_errors);
+        std::vector<SeriesEntry> entries;
+        for (std::size_t k = 0; k < outcomes.size(); ++k) entries.push_back({10.0 * k, &outcomes[k]});
+        const std::vector<std::string> titles = {shell_panel_title(0, "Si", "O"), shell_panel_title(1, "", "")};
+        const std::vector<TrendPanel> panels = trend_panels(entries, titles);
+        ASSERT_EQ(panels.size(), 4u);
+        EXPECT_EQ(panels[0].title, "normalisation constant");
+        EXPECT_EQ(panels[0].sigma, std::vector<double>(12, 0.02));
+        EXPECT_TRUE(panels[1].sigma.empty()) << "the slope density has no error";
+        EXPECT_EQ(panels[2].title, "shell 1, N(Si-O)");
+        EXPECT_EQ(panels[2].y.size(), 12u);
+        EXPECT_EQ(panels[2].sigma.size(), all_errors ? 12u : 0u) << "a band needs every error";
+        EXPECT_EQ(panels[3].title, "shell 2, area");
+        EXPECT_EQ(panels[3].y.size(), 11u) << "the input without the shell is left out";
+
+        // The band, blue at 30 % over white, behind the constant's points:
+        // in the density's panel only the edges of the line and the points
+        // come near its colour.
+        const fs::path png = fs::temp_directory_path() / ("quol_trend_band_" + std::to_string(getpid()) + ".png");
+        std::size_t drawn = 0;
+        ASSERT_EQ(write_trends(png.string(), entries, "input", titles, drawn), 0);
+        EXPECT_EQ(drawn, 12u);
+        const Picture picture(png);
+        ASSERT_TRUE(picture.ok());
+        fs::remove(png);
+        const std::array<int, 3> band = {179, 199, 224};
+        const auto band_pixels = [&](int k) {
+            const int x0 = (k % 2) * kTrendPanel[0], y0 = (k / 2) * kTrendPanel[1];
+            return picture.count(x0 + 140, y0 + 21, x0 + 665, y0 + 336, band);
+        };
+        EXPECT_GT(band_pixels(0), 10000);
+        EXPECT_LT(band_pixels(1), 1000);
+        if (all_errors)
+            EXPECT_GT(band_pixels(2), 10000);
+        else
+            EXPECT_LT(band_pixels(2), 1000);
+    }
+}
+
+}  // namespace
