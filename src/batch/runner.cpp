@@ -81,17 +81,25 @@ public:
 
 private:
     // The propagated errors of the summary's values: the peak positions and
-    // the shells.
+    // the shells, as the summary holds them (like the values).
     void errors_into(RunOutcome& r) const {
         r.sigma_source = model::sigma_source_name(errors_->source(), errors_->estimated());
-        if (runs(o_, kStageSq) && errors_->constant_sigma() > 0.0) r.constant_error = errors_->constant_sigma();
+        if (runs(o_, kStageSq) && errors_->constant_sigma() > 0.0)
+            r.constant_error = as_summarised(errors_->constant_sigma());
         if (runs(o_, kStageSq) && errors_->fitted_density_sigma() > 0.0)
-            r.fitted_density_counting_error = errors_->fitted_density_sigma();
+            r.fitted_density_counting_error = as_summarised(errors_->fitted_density_sigma());
         if (const Curve* s = capture_.curve(1, 2))
-            if (const auto peak = model::sq_peak_on(s->x, s->y, &*errors_)) r.sq_peak_error = peak->error;
+            if (const auto peak = model::sq_peak_on(s->x, s->y, &*errors_))
+                r.sq_peak_error = as_summarised(peak->error);
         if (const Curve* g = capture_.curve(3, 1); g && !errors_->big_g_sigma().empty()) {
-            if (const auto peak = model::gr_peak_on(g->x, g->y, &*errors_)) r.gr_peak_error = peak->error;
+            if (const auto peak = model::gr_peak_on(g->x, g->y, &*errors_))
+                r.gr_peak_error = as_summarised(peak->error);
             r.shells = shells_;
+            for (std::optional<model::shell_value>& shell : r.shells) {
+                if (!shell) continue;
+                shell->n = *as_summarised(shell->n);
+                shell->error = *as_summarised(shell->error);
+            }
         }
     }
 

@@ -229,9 +229,6 @@ bool write_series_files(const BatchOptions& o, const std::vector<DrawnInput>& in
     std::vector<SeriesEntry> entries;
     for (const DrawnInput& input : inputs) entries.push_back({input.value, input.outcome});
     const std::string axis = o.series_value.empty() ? "input" : "value from the file name";
-    std::vector<std::string> shell_titles;
-    for (std::size_t k = 0; k < o.shells.size(); ++k)
-        shell_titles.push_back(shell_panel_title(k, o.shells[k].first, o.shells[k].second));
     using Draw = std::function<int(const std::string&, std::size_t&)>;
     const auto picture = [&](const char* name, Draw draw) -> SeriesTask {
         return [&o, name, draw](std::ostream& to, std::ostream& e) {
@@ -246,7 +243,7 @@ bool write_series_files(const BatchOptions& o, const std::vector<DrawnInput>& in
             return write_overview_of(inputs, path, drawn);
         }),
         picture("trends.png", [&](const std::string& path, std::size_t& drawn) {
-            return write_trends(path, entries, axis, shell_titles, drawn);
+            return write_trends(path, entries, axis, drawn);
         }),
         picture("heatmap_sq.png", [&](const std::string& path, std::size_t& drawn) {
             return write_heat_map(path, entries, true, axis, drawn);

@@ -136,15 +136,17 @@ void draw_panel(cairo_t* cr, const TrendPanel& p, const std::string& axis) {
 
 }  // namespace
 
-std::vector<TrendPanel> trend_panels(const std::vector<SeriesEntry>& entries,
-                                     const std::vector<std::string>& shell_titles) {
+std::vector<TrendPanel> trend_panels(const std::vector<SeriesEntry>& entries) {
     std::vector<std::size_t> order(entries.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return entries[a].value < entries[b].value;
     });
     std::vector<MetricColumn> columns(std::begin(kMetrics), std::end(kMetrics));
-    for (std::size_t k = 0; k < shell_titles.size(); ++k) columns.push_back(shell_column(k, shell_titles[k]));
+    std::size_t shells = 0;
+    for (const SeriesEntry& e : entries) shells = std::max(shells, e.outcome->shells.size());
+    for (std::size_t k = 0; k < shells; ++k)
+        columns.push_back(shell_column(k, "shell " + std::to_string(k + 1) + ", N"));
     std::vector<TrendPanel> panels;
     for (const MetricColumn& m : columns) {
         TrendPanel p = panel_of(m, entries, order);
@@ -153,15 +155,9 @@ std::vector<TrendPanel> trend_panels(const std::vector<SeriesEntry>& entries,
     return panels;
 }
 
-std::string shell_panel_title(std::size_t k, const std::string& first, const std::string& second) {
-    const std::string shell = "shell " + std::to_string(k + 1);
-    return first.empty() ? shell + ", area" : shell + ", N(" + first + "-" + second + ")";
-}
-
 int write_trends(const std::string& path, const std::vector<SeriesEntry>& entries,
-                 const std::string& axis, const std::vector<std::string>& shell_titles,
-                 std::size_t& drawn) {
-    const std::vector<TrendPanel> panels = trend_panels(entries, shell_titles);
+                 const std::string& axis, std::size_t& drawn) {
+    const std::vector<TrendPanel> panels = trend_panels(entries);
     if (panels.empty()) return 0;
     drawn = static_cast<std::size_t>(
         std::count_if(entries.begin(), entries.end(),

@@ -27,14 +27,9 @@ struct TrendPanel {
 
 // The panels, in the columns' order of summary.tsv: normalisation constant,
 // slope density, fitted density, first peaks of S(Q) and G(r), then one per
-// coordination shell (titled by `shell_titles`, one per --shell); a value no
-// input has gets no panel.
-std::vector<TrendPanel> trend_panels(const std::vector<SeriesEntry>& entries,
-                                     const std::vector<std::string>& shell_titles = {});
-
-// The title of shell k's panel (k from 0): its pair's coordination number,
-// or the area without a pair.
-std::string shell_panel_title(std::size_t k, const std::string& first, const std::string& second);
+// coordination shell ("shell 1, N": the value of the column shell1_n, a
+// coordination number or an area); a value no input has gets no panel.
+std::vector<TrendPanel> trend_panels(const std::vector<SeriesEntry>& entries);
 
 constexpr int kTrendPanel[2] = {700, 420};  // pixels of one panel; two panels a row
 constexpr int kHeatMap[2] = {1000, 650};
@@ -43,8 +38,7 @@ constexpr int kHeatMap[2] = {1000, 650};
 // number of inputs with a value in some panel. Returns 0 or an errno
 // (nothing is written without panels).
 int write_trends(const std::string& path, const std::vector<SeriesEntry>& entries,
-                 const std::string& axis, const std::vector<std::string>& shell_titles,
-                 std::size_t& drawn);
+                 const std::string& axis, std::size_t& drawn);
 
 // The heat map of S(Q) (sq) or g(r) of the `drawn` entries that have it.
 // Returns 0 or an errno (nothing is written without such entries).

@@ -73,26 +73,34 @@ class ShardedSeries : public SeriesFolder {};
 
 // Five inputs, one of them unreadable, in three shards (2, 2 and 1 inputs)
 // into one folder, merged: every file equals those of one run, and the
-// status is that of the series.
+// status is that of the series; with shells as well (their panels in
+// trends.png, drawn by the merge from the summaries alone).
 TEST_F(ShardedSeries, MergedShardsEqualOneRunByteForByte) {
     const Args inputs = {noisy("a.dat", 1), noisy("b.dat", 2), data("missing.dat"), noisy("d.dat", 4),
                          noisy("e.dat", 5)};
-    const Outcome whole = run_batch(example_run(path("one"), inputs));
-    ASSERT_EQ(whole.status, 1) << whole.err;
-    // In an order that is not theirs, as on a cluster.
-    for (int k : {2, 0, 1}) {
-        const Outcome part = run_batch(example_run(path("split"), inputs, {"--shard", std::to_string(k) + "/3"}));
-        EXPECT_EQ(part.status, k == 2 ? 1 : 0) << part.err;
-        EXPECT_FALSE(fs::exists(dir_ / "split" / "summary.tsv"));
-        EXPECT_FALSE(fs::exists(dir_ / "split" / "overview.png"));
+    for (const Args& shells : {Args{}, Args{"--shell", "auto:Si-O", "--shell", "1.3:2.07"}}) {
+        SCOPED_TRACE(shells.empty() ? "no shells" : "two shells");
+        const std::string one = shells.empty() ? "one" : "one_shells";
+        const std::string split = shells.empty() ? "split" : "split_shells";
+        const Outcome whole = run_batch(example_run(path(one), inputs, shells));
+        ASSERT_EQ(whole.status, 1) << whole.err;
+        // In an order that is not theirs, as on a cluster.
+        for (int k : {2, 0, 1}) {
+            Args more = shells;
+            more.insert(more.end(), {"--shard", std::to_string(k) + "/3"});
+            const Outcome part = run_batch(example_run(path(split), inputs, more));
+            EXPECT_EQ(part.status, k == 2 ? 1 : 0) << part.err;
+            EXPECT_FALSE(fs::exists(dir_ / split / "summary.tsv"));
+            EXPECT_FALSE(fs::exists(dir_ / split / "overview.png"));
+        }
+        EXPECT_EQ(tree(dir_ / split / "d"), tree(dir_ / one / "d"));
+        const Outcome merged = run_batch({"--merge", path(split)});
+        EXPECT_EQ(merged.status, 1) << merged.err;
+        EXPECT_NE(merged.out.find("summary.tsv: 5 inputs"), std::string::npos) << merged.out;
+        EXPECT_NE(merged.out.find("overview.png: 4 inputs drawn"), std::string::npos) << merged.out;
+        expect_same_tree(dir_ / one, dir_ / split,
+                         {"summary.0-of-3.tsv", "summary.1-of-3.tsv", "summary.2-of-3.tsv"});
     }
-    EXPECT_EQ(tree(dir_ / "split" / "d"), tree(dir_ / "one" / "d"));
-    const Outcome merged = run_batch({"--merge", path("split")});
-    EXPECT_EQ(merged.status, 1) << merged.err;
-    EXPECT_NE(merged.out.find("summary.tsv: 5 inputs"), std::string::npos) << merged.out;
-    EXPECT_NE(merged.out.find("overview.png: 4 inputs drawn"), std::string::npos) << merged.out;
-    expect_same_tree(dir_ / "one", dir_ / "split",
-                     {"summary.0-of-3.tsv", "summary.1-of-3.tsv", "summary.2-of-3.tsv"});
 }
 
 // With --series-value the merge places the inputs as the run did; without

@@ -319,16 +319,15 @@ TEST(Trends, ValuesWithErrorsGetTheirBandAndShellsTheirPanels) {
         const std::vector<RunOutcome> outcomes = shell_series(all_errors);
         std::vector<SeriesEntry> entries;
         for (std::size_t k = 0; k < outcomes.size(); ++k) entries.push_back({10.0 * k, &outcomes[k]});
-        const std::vector<std::string> titles = {shell_panel_title(0, "Si", "O"), shell_panel_title(1, "", "")};
-        const std::vector<TrendPanel> panels = trend_panels(entries, titles);
+        const std::vector<TrendPanel> panels = trend_panels(entries);
         ASSERT_EQ(panels.size(), 4u);
         EXPECT_EQ(panels[0].title, "normalisation constant");
         EXPECT_EQ(panels[0].sigma, std::vector<double>(12, 0.02));
         EXPECT_TRUE(panels[1].sigma.empty()) << "the slope density has no error";
-        EXPECT_EQ(panels[2].title, "shell 1, N(Si-O)");
+        EXPECT_EQ(panels[2].title, "shell 1, N");
         EXPECT_EQ(panels[2].y.size(), 12u);
         EXPECT_EQ(panels[2].sigma.size(), all_errors ? 12u : 0u) << "a band needs every error";
-        EXPECT_EQ(panels[3].title, "shell 2, area");
+        EXPECT_EQ(panels[3].title, "shell 2, N");
         EXPECT_EQ(panels[3].y.size(), 11u) << "the input without the shell is left out";
 
         // The band, blue at 30 % over white, behind the constant's points:
@@ -336,7 +335,7 @@ TEST(Trends, ValuesWithErrorsGetTheirBandAndShellsTheirPanels) {
         // come near its colour.
         const fs::path png = fs::temp_directory_path() / ("quol_trend_band_" + std::to_string(getpid()) + ".png");
         std::size_t drawn = 0;
-        ASSERT_EQ(write_trends(png.string(), entries, "input", titles, drawn), 0);
+        ASSERT_EQ(write_trends(png.string(), entries, "input", drawn), 0);
         EXPECT_EQ(drawn, 12u);
         const Picture picture(png);
         ASSERT_TRUE(picture.ok());
