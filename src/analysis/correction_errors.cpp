@@ -154,9 +154,10 @@ LinearErrors dr_errors(const DrArgs& a, const RawErrors& sigma, const std::vecto
     const SplineWeights spline(std::move(q));
     const SmoothingRows smoothing(a.smoothing, k);
     ErrorRow row, through;
-    std::vector<double> z, knots, sum;
+    std::vector<double> sum;
+    SplineWeights::Scratch scratch;
     return apply_operator(extended, grid.size(), [&](std::size_t j) -> const ErrorRow& {
-        spline.fill(grid[j], kReach, row, z, knots);
+        spline.fill(grid[j], kReach, row, scratch);
         trim(row);  // the tails the rows would lose at the end in any case
         smoothing.compose(row, through, sum);
         return through;

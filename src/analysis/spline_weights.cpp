@@ -82,18 +82,28 @@ void SplineWeights::add_columns(std::size_t m, double a, double b, std::size_t f
 
 ErrorRow SplineWeights::at(double u, std::size_t reach) const {
     ErrorRow row;
-    std::vector<double> z, knots;
-    fill(u, reach, row, z, knots);
+    Scratch scratch;
+    fill(u, reach, row, scratch);
     return row;
 }
 
-void SplineWeights::fill(double u, std::size_t reach, ErrorRow& row, std::vector<double>& z,
-                         std::vector<double>& knots) const {
+void SplineWeights::fill(double u, std::size_t reach, ErrorRow& row, Scratch& scratch) const {
     const std::size_t n = x_.size();
     if (n < 2) return;
     const std::size_t last = n - 1;
-    const std::size_t above =
-        static_cast<std::size_t>(std::upper_bound(x_.begin(), x_.end(), u) - x_.begin());
+    std::vector<double>& z = scratch.z;
+    std::vector<double>& knots = scratch.knots;
+    // The first knot above u, as upper_bound finds it.
+    std::size_t above = std::min(scratch.above, n);
+    if (above > 0 && u < x_[above - 1])
+        above = static_cast<std::size_t>(std::upper_bound(x_.begin(), x_.begin() + above, u) - x_.begin());
+    else
+        for (std::size_t step = 0; above < n && x_[above] <= u; ++above)
+            if (++step == 8) {
+                above = static_cast<std::size_t>(std::upper_bound(x_.begin() + above, x_.end(), u) - x_.begin());
+                break;
+            }
+    scratch.above = above;
     const std::size_t i = above == 0 ? 0 : above - 1;
     row.first = i > reach ? i - reach : 0;
     const std::size_t end = std::min(last, i + reach + 1);

@@ -28,10 +28,16 @@ public:
     // reach + 1 (within the knots), `interval` the one seval uses at u. Two
     // knots or fewer than two: the straight line, or no weights.
     ErrorRow at(double u, std::size_t reach) const;
-    // at(u, reach) into `row`, with z and knots as working storage (kept by
-    // the caller between points).
-    void fill(double u, std::size_t reach, ErrorRow& row, std::vector<double>& z,
-              std::vector<double>& knots) const;
+
+    // Working storage of fill(), kept by the caller between points, and where
+    // the last point fell among the knots: points in ascending order find
+    // their interval a step or two on from there instead of by bisection.
+    struct Scratch {
+        std::vector<double> z, knots;
+        std::size_t above = 0;  // the first knot above the last point
+    };
+    // at(u, reach) into `row`.
+    void fill(double u, std::size_t reach, ErrorRow& row, Scratch& scratch) const;
 
 private:
     // Adds a * column m + b * column m + 1 of T^-1 into z, whose first entry

@@ -74,3 +74,25 @@ TEST(SplineWeights, AreTheSplineThroughEachUnitVector) {
 }
 
 }  // namespace
+
+namespace {
+
+// One scratch carried through points in ascending order (each a step or two
+// on), with a jump of many knots, and back: the same rows as each point
+// alone.
+TEST(SplineWeights, OneScratchForManyPointsGivesTheRowsOfEachAlone) {
+    const std::vector<double> x = uneven_knots(60);
+    const SplineWeights weights(x);
+    std::vector<double> u = evaluation_points(x);
+    u.insert(u.end(), {x[3] + 0.1, x[50] + 0.2, x[10], x[0] - 1.0, x[59] + 1.0, x[20] + 0.5});
+    SplineWeights::Scratch scratch;
+    ErrorRow row;
+    for (double at : u) {
+        weights.fill(at, 10, row, scratch);
+        const ErrorRow alone = weights.at(at, 10);
+        EXPECT_EQ(row.first, alone.first) << "u " << at;
+        EXPECT_EQ(row.weights, alone.weights) << "u " << at;
+    }
+}
+
+}  // namespace
