@@ -41,9 +41,14 @@ ChirpTransform::ChirpTransform(double q0, double dq, std::size_t n, double r0, d
     for (std::size_t j = 0; j < count; ++j)
         out_chirp_[j] = unit(static_cast<double>(j) * dr * q0 + half_square(j)) /
                         static_cast<double>(length_);
+    // exp(-i a m^2 / 2), which with outputs from r = 0 (as G(r) has them) is
+    // the conjugate of the input chirp, bit for bit (sin is odd, cos even).
+    const auto kernel_at = [&](std::size_t m) {
+        return r0 == 0.0 && m < n ? std::conj(in_chirp_[m]) : unit(-half_square(m));
+    };
     kernel_.assign(length_, Complex{});
-    for (std::size_t m = 0; m < count; ++m) kernel_[m] = unit(-half_square(m));
-    for (std::size_t m = 1; m < n; ++m) kernel_[length_ - m] = unit(-half_square(m));
+    for (std::size_t m = 0; m < count; ++m) kernel_[m] = kernel_at(m);
+    for (std::size_t m = 1; m < n; ++m) kernel_[length_ - m] = kernel_at(m);
     fft_.forward(kernel_.data());
 }
 
