@@ -41,8 +41,11 @@ public:
     double constant = 0.0, density = 0.0;
 };
 
-// 30000 raw points of a synchrotron-like pattern in Q (0.001 to 30 1/Angstrom).
-DrArgs raw_pattern() {
+// 30000 raw points of a synchrotron-like pattern in Q (0.001 to 30 1/Angstrom),
+// on the grid of the results or, `off_grid`, each moved by up to 0.3 of a
+// step, as a measured pattern's points fall between the grid's: the errors'
+// rows then carry the spline's whole window.
+DrArgs raw_pattern(bool off_grid = false) {
     DrArgs a;
     a.lambda = 0.2;
     a.mu_sample = 0.3;
@@ -51,7 +54,7 @@ DrArgs raw_pattern() {
     a.data_type = 2;
     a.smoothing = 1;
     for (int i = 1; i <= 30000; ++i) {
-        const double q = 0.001 * i;
+        const double q = 0.001 * i + (off_grid ? 0.0003 * std::sin(1.3 * i) : 0.0);
         a.x.push_back(q);
         a.intensity.push_back(500.0 * std::exp(-0.004 * q * q) *
                               (1.0 + 0.3 * std::sin(2.6 * q) * std::exp(-0.02 * q * q)));
@@ -94,19 +97,18 @@ ChainRun run_chain(const DrArgs& raw, Chain& chain) {
     return run;
 }
 
-void BM_chain(benchmark::State& state) {
+void chain_benchmark(benchmark::State& state, bool off_grid) {
     Chain chain;
-    const DrArgs raw = raw_pattern();
+    const DrArgs raw = raw_pattern(off_grid);
     for (auto _ : state) benchmark::DoNotOptimize(run_chain(raw, chain));
     state.counters["grid_points"] = static_cast<double>(chain.last_x.size());
 }
-BENCHMARK(BM_chain)->Unit(benchmark::kMillisecond);
 
 // The same chain with the counting errors carried from the raw points to
 // S(Q), G(r) and g(r).
-void BM_chain_with_errors(benchmark::State& state) {
+void chain_with_errors_benchmark(benchmark::State& state, bool off_grid) {
     Chain chain;
-    const DrArgs raw = raw_pattern();
+    const DrArgs raw = raw_pattern(off_grid);
     for (auto _ : state) {
         const ChainRun run = run_chain(raw, chain);
         RawErrors sigma;
@@ -119,6 +121,14 @@ void BM_chain_with_errors(benchmark::State& state) {
                                            slope_density_weights(run.c, run.r)));
     }
 }
+
+void BM_chain(benchmark::State& state) { chain_benchmark(state, false); }
+void BM_chain_with_errors(benchmark::State& state) { chain_with_errors_benchmark(state, false); }
+void BM_chain_off_grid(benchmark::State& state) { chain_benchmark(state, true); }
+void BM_chain_with_errors_off_grid(benchmark::State& state) { chain_with_errors_benchmark(state, true); }
+BENCHMARK(BM_chain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_chain_with_errors)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_chain_off_grid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_chain_with_errors_off_grid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
