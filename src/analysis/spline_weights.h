@@ -10,8 +10,10 @@
 // z_(k+1) = -e_k z_k / b_(k+1), z_(k-1) = -e_(k-1) z_k / f_(k-1), with a the
 // diagonal, e the off-diagonal, f and b the forward and backward pivots. The
 // entries fall by a factor of about 3.7 per knot, so a window of knots around
-// u carries the weights to rounding, in O(window) per point instead of a
-// spline through every unit vector.
+// u carries the weights in O(window) per point instead of a spline through
+// every unit vector. The weights a reach of r knots each side leaves out are
+// below about 3.7^-r of the largest: 2e-6 at a reach of 10, which moves a
+// variance by about 1e-11 of itself; rounding from a reach of about 28.
 #pragma once
 
 #include <cstddef>
