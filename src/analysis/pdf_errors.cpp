@@ -127,24 +127,21 @@ std::vector<double> local_variance(const CdArgs& a, const GridSums& sums, const 
 
 // The global modes: sum_gh t_g t_h S_gh + 2 sum_g t_g x_g, t_g the transform of
 // the shape and x_g that of the local part of its covariance with the points,
-// R D c_g (one mode at a time, over D c_g).
+// R D c_g, S_gh = c_g . D c_h: one mode at a time, each from its D c_g.
 void add_mode_variance(const GridSums& sums, const LinearErrors& f, const std::vector<double>& d,
                        const std::vector<double>& r, std::vector<double>& v) {
     const std::size_t g = f.modes.size();
     if (g == 0) return;
     const std::vector<double>& var = f.source_variance;
-    std::vector<double> s(g * g), dc(var.size());
-    for (std::size_t h = 0; h < g; ++h) {
-        for (std::size_t k = 0; k < dc.size(); ++k) dc[k] = var[k] * f.modes[h].functional[k];
-        for (std::size_t p = 0; p < g; ++p)
-            s[p * g + h] = dot_product(f.modes[p].functional.data(), dc.data(), dc.size());
-    }
     std::vector<std::vector<double>> t(g);
     for (std::size_t p = 0; p < g; ++p) t[p] = transformed(sums, d, f.modes[p].shape);
     const std::size_t n = std::min(d.size(), f.rows.size());
-    std::vector<double> local(d.size(), 0.0);
+    std::vector<double> dc(var.size()), s(g), local(d.size(), 0.0);
     for (std::size_t p = 0; p < g; ++p) {
+        // D c_p, and from it S_hp = c_h . D c_p and the local part R D c_p.
         for (std::size_t k = 0; k < dc.size(); ++k) dc[k] = var[k] * f.modes[p].functional[k];
+        for (std::size_t h = 0; h < g; ++h)
+            s[h] = dot_product(f.modes[h].functional.data(), dc.data(), dc.size());
         for (std::size_t i = 0; i < n; ++i) {
             const ErrorRow& row = f.rows[i];
             local[i] = d[i] == 0.0 ? 0.0
@@ -154,7 +151,7 @@ void add_mode_variance(const GridSums& sums, const LinearErrors& f, const std::v
         const std::vector<double> x = sums.sine(local.data());
         for (std::size_t j = 0; j < r.size(); ++j) {
             double mode_part = 0.0;
-            for (std::size_t h = 0; h < g; ++h) mode_part += t[h][j] * s[h * g + p];
+            for (std::size_t h = 0; h < g; ++h) mode_part += t[h][j] * s[h];
             v[j] += t[p][j] * (mode_part + 2.0 * x[j]);
         }
     }
